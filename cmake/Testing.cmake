@@ -1,0 +1,15 @@
+include(GoogleTest)
+enable_testing()
+
+# albrix_test(NAME SOURCES... [LIBS libs...]): a GoogleTest executable run under Wine.
+function(albrix_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_UNPARSED_ARGUMENTS} ${T_SOURCES})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main shell32)
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 120
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
+    PROPERTIES TIMEOUT 120)
+endfunction()

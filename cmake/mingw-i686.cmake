@@ -1,0 +1,16 @@
+# Cross-compiles for 32-bit Windows with mingw-w64 (posix thread model: std::mutex and
+# GoogleTest need it) and links the C and C++ runtimes statically.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR i686)
+set(triple i686-w64-mingw32)
+set(CMAKE_C_COMPILER ${triple}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${triple}-g++-posix)
+set(CMAKE_RC_COMPILER ${triple}-windres)
+set(CMAKE_FIND_ROOT_PATH /usr/${triple})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(static_runtime "-static -static-libgcc -static-libstdc++")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "${static_runtime}")
+set(CMAKE_SHARED_LINKER_FLAGS_INIT "${static_runtime}")
+set(CMAKE_MODULE_LINKER_FLAGS_INIT "${static_runtime}")

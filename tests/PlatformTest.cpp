@@ -1,0 +1,39 @@
+// The test environment itself: Chinese ANSI code page and a CJK font behind the names the
+// windows ask for.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "AnsiText.h"
+
+namespace albrix {
+namespace {
+
+TEST(PlatformTest, AnsiCodePageIsChinese) { EXPECT_EQ(GetACP(), 936u); }
+
+TEST(PlatformTest, ChineseTextSurvivesTheAnsiRoundTrip) {
+  const std::wstring text = L"集邮目录：纪念邮票 J.1-2008";
+  const std::string ansi = ToAnsi(text);
+  EXPECT_EQ(ansi.size(), 2 * 9 + 9u);  // two bytes per Chinese character
+  EXPECT_EQ(FromAnsi(ansi), text);
+  EXPECT_EQ(AnsiWholeCharsLength(ansi.substr(0, 3)), 2u);
+}
+
+TEST(PlatformTest, SongTiDrawsChineseGlyphs) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  HFONT font = CreateFontW(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, GB2312_CHARSET, 0, 0, 0, 0, L"宋体");
+  HGDIOBJ old = SelectObject(dc, font);
+  WORD glyphs[2] = {};
+  ASSERT_EQ(GetGlyphIndicesW(dc, L"邮票", 2, glyphs, GGI_MARK_NONEXISTING_GLYPHS), 2u);
+  EXPECT_NE(glyphs[0], 0xFFFF);
+  EXPECT_NE(glyphs[1], 0xFFFF);
+  SIZE size{};
+  GetTextExtentPoint32W(dc, L"邮票", 2, &size);
+  EXPECT_GT(size.cx, 12);
+  SelectObject(dc, old);
+  DeleteObject(font);
+  DeleteDC(dc);
+}
+
+}  // namespace
+}  // namespace albrix
