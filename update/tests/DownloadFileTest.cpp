@@ -93,6 +93,13 @@ TEST_F(DownloadFileTest, TenThousandBytesArriveInBlocksOf4096ThenComplete) {
   EXPECT_EQ(test::ReadBytes(local_ / L"ten.bin"), bytes);
 }
 
+TEST_F(DownloadFileTest, ServerSeesTheProgramNameAsAgent) {
+  download_.Download(server_ + L"special/headers", local_ / L"headers.txt");
+  EXPECT_EQ(events_.back(), L"complete");
+  EXPECT_NE(test::ReadBytes(local_ / L"headers.txt").find("User-Agent: download_tests\n"), std::string::npos)
+      << test::ReadBytes(local_ / L"headers.txt");
+}
+
 TEST_F(DownloadFileTest, EmptyFileCompletesWithoutBytesAndLeavesAnEmptyFile) {
   const std::wstring name = Serve("");
   download_.Download(server_ + name, local_ / L"empty.bin");

@@ -8,6 +8,7 @@
 Besides the files it answers two paths that break the rules on purpose:
   /special/nolength/NAME   the file NAME without a Content-Length (ended by closing)
   /special/halfway/NAME    the full Content-Length of NAME, but only its first half, then close
+  /special/headers         the request's own headers, as text
 Anything missing is a 404 with an HTML page, as real servers send.
 """
 import http.server
@@ -25,6 +26,13 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 
     def do_GET(self):
         parts = self.path.split("/")
+        if self.path == "/special/headers":
+            data = str(self.headers).encode("latin-1")
+            self.send_response(200)
+            self.send_header("Content-Length", str(len(data)))
+            self.end_headers()
+            self.wfile.write(data)
+            return
         if len(parts) == 4 and parts[1] == "special" and parts[2] in ("nolength", "halfway"):
             path = os.path.join(self.directory, os.path.basename(parts[3]))
             if not os.path.isfile(path):
