@@ -13,6 +13,7 @@ Anything missing is a 404 with an HTML page, as real servers send.
 """
 import http.server
 import os
+import shutil
 import signal
 import sys
 import time
@@ -91,7 +92,8 @@ def serve(state, files):
 def start(state):
     stop(state)
     files = os.path.join(state, "files")
-    os.makedirs(files, exist_ok=True)
+    shutil.rmtree(files, ignore_errors=True)  # a clean folder for every run
+    os.makedirs(files)
     if os.fork() == 0:
         # Detached, with no descriptor of the caller's: the test runner waits for its pipes.
         os.setsid()

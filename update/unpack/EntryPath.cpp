@@ -1,6 +1,7 @@
 #include "EntryPath.h"
 
 #include <cwctype>
+#include <string_view>
 
 namespace albrix {
 namespace {
@@ -43,8 +44,9 @@ std::optional<std::wstring> EntryPath(const std::wstring& entryName) {
     start = end + 1;
     if (part.empty() || part == L".") continue;
     if (OnlyDotsAndBlanks(part) || IsDeviceName(part)) return std::nullopt;
+    // Characters no file name may hold would fail only halfway through the unpacking.
     for (wchar_t c : part) {
-      if (c < 0x20) return std::nullopt;
+      if (c < 0x20 || std::wstring_view(L"<>\"|?*").find(c) != std::wstring_view::npos) return std::nullopt;
     }
     if (!path.empty()) path += L'\\';
     path += part;

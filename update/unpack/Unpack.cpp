@@ -65,7 +65,7 @@ void Unpack(const UnpackCommand& command, const std::function<void(const std::ws
     const auto path = EntryPath(entry.name);
     if (!path) {
       throw UnpackError(L"the archive " + command.archive + L" holds the entry \"" + entry.name +
-                        L"\", which points outside the target folder; nothing was unpacked");
+                        L"\", which points outside the target folder or is no valid file name; nothing was unpacked");
     }
     paths.push_back(*path);
   }

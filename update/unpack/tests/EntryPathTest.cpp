@@ -49,6 +49,11 @@ INSTANTIATE_TEST_SUITE_P(Names, EntryPathTest,
                                            Case{L"console.txt", L"console.txt"},
                                            Case{L"com10", L"com10"},
                                            Case{L"tab\there", nullptr},
+                                           Case{L"what?.txt", nullptr},
+                                           Case{L"a|b", nullptr},
+                                           Case{L"data/<x>", nullptr},
+                                           Case{L"say \"hi\"", nullptr},
+                                           Case{L"star*", nullptr},
                                            Case{L"", nullptr},
                                            Case{L"./", nullptr}));
 

@@ -249,8 +249,8 @@ TEST_F(UnpackToolTest, DOSOutputsCollectsTheToolsOutputAndReturnsWhenItEnds) {
   DOSOutputs dos;
   std::vector<std::wstring> chunks;
   dos.ReceiveOutputs = [&](const std::wstring& chunk) { chunks.push_back(chunk); };
-  const std::wstring output =
-      dos.ExecuteCommand(Tool() + L" x -o+ " + temp_ / L"tree.pak" + L" " + target_);
+  // The updater's very command line: the tool is found beside the program that runs it.
+  const std::wstring output = dos.ExecuteCommand(L"unpack x -o+ " + temp_ / L"tree.pak" + L" " + target_);
   EXPECT_EQ(output, dos.Outputs());
   size_t lines = 0;
   for (size_t at = output.find(L"\r\n"); at != std::wstring::npos; at = output.find(L"\r\n", at + 2)) ++lines;
