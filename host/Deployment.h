@@ -37,8 +37,6 @@ inline std::wstring WebServer() {
 inline std::wstring WebServerRoot() { return WebServer() + L"/"; }
 
 // Full address of a file in one of the server's folders.
-inline std::wstring WebAddress(const wchar_t* folder, const std::wstring& file) {
-  return WebServer() + folder + file;
-}
+inline std::wstring WebAddress(const wchar_t* folder, const std::wstring& file) { return WebServer() + folder + file; }
 
 }  // namespace albrix::deployment

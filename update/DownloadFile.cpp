@@ -22,9 +22,7 @@ constexpr long kEmptyArgumentsNumber = 5;
 const wchar_t kEmptyArguments[] = L"参数调用错误！所指定的参数不能为空！";
 const wchar_t kNoInternet[] = L"无法链接到Internet!";
 
-std::wstring FailedText(const std::wstring& url) {
-  return L"下载 " + url.substr(url.rfind(L'/') + 1) + L" 失败！";
-}
+std::wstring FailedText(const std::wstring& url) { return L"下载 " + url.substr(url.rfind(L'/') + 1) + L" 失败！"; }
 
 // The server sees the program's executable name, without its extension.
 std::string AgentName() {
@@ -122,8 +120,8 @@ DownloadFile::Ending DownloadFile::Transfer(const std::wstring& url, const std::
   Raise(GetFileZise, size);
 
   DeleteFileA(file.c_str());
-  Handle local(CreateFileA(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL, nullptr));
+  Handle local(CreateFileA(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                           nullptr));
   if (!local) throw PlatformError::Last();
   cancelRequest_ = false;
   long total = 0;

@@ -1,9 +1,10 @@
 #include "DownloadFile.h"
 
+// Before windows.h, which would bring the older socket header.
 #include <winsock2.h>
-#include <windows.h>
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <string>
 #include <vector>

@@ -76,8 +76,7 @@ UnpackCommand UnpackCommand::Parse(const std::wstring& commandLine,
     const std::wstring archive = commandLine.substr(tokens[next].start, tokens[split].end - tokens[next].start);
     if (isFile(archive)) {
       command.archive = archive;
-      command.target =
-          commandLine.substr(tokens[split + 1].start, tokens.back().end - tokens[split + 1].start);
+      command.target = commandLine.substr(tokens[split + 1].start, tokens.back().end - tokens[split + 1].start);
       return command;
     }
   }

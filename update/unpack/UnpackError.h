@@ -7,8 +7,7 @@ namespace albrix {
 
 class UnpackError : public std::runtime_error {
  public:
-  explicit UnpackError(std::wstring message)
-      : std::runtime_error("unpack failed"), message_(std::move(message)) {}
+  explicit UnpackError(std::wstring message) : std::runtime_error("unpack failed"), message_(std::move(message)) {}
   const std::wstring& Message() const { return message_; }
 
  private:

@@ -1,8 +1,7 @@
 #include "ZipArchive.h"
 
-#include <windows.h>
-
 #include <unzip.h>
+#include <windows.h>
 // After unzip.h: it needs the declarations that one brings.
 #include <iowin32.h>
 

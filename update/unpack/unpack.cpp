@@ -1,13 +1,14 @@
 // The archive tool: extracts a ZIP archive into a folder (see UnpackCommand.h).
 // Exit code 0 when every file is out, 1 for a command line it cannot understand, 2 when the
 // archive cannot be unpacked.
+#include "Unpack.h"
+
 #include <windows.h>
 
 #include <exception>
 #include <string>
 
 #include "AnsiText.h"
-#include "Unpack.h"
 #include "UnpackCommand.h"
 #include "UnpackError.h"
 

@@ -1,6 +1,6 @@
-#include "EntryPath.h"
-
 #include <gtest/gtest.h>
+
+#include "EntryPath.h"
 
 namespace albrix {
 namespace {
@@ -22,40 +22,43 @@ TEST_P(EntryPathTest, NameBecomesAPathBelowTheTargetOrIsRefused) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, EntryPathTest,
-                         ::testing::Values(Case{L"readme.txt", L"readme.txt"},
-                                           Case{L"data/cat.db", L"data\\cat.db"},
-                                           Case{L"data/", L"data"},
-                                           Case{L"data\\sub\\x.bin", L"data\\sub\\x.bin"},
-                                           Case{L"./a//b/./c.txt", L"a\\b\\c.txt"},
-                                           Case{L"图片/邮票.txt", L"图片\\邮票.txt"},
-                                           Case{L"a..b/..c", L"a..b\\..c"},
-                                           Case{L"../evil.txt", nullptr},
-                                           Case{L"..\\evil.txt", nullptr},
-                                           Case{L"data/../../evil.txt", nullptr},
-                                           Case{L"data/..", nullptr},
-                                           Case{L"data/... /x", nullptr},
-                                           Case{L"data/. ./x", nullptr},
-                                           Case{L"/abs.txt", nullptr},
-                                           Case{L"\\abs.txt", nullptr},
-                                           Case{L"\\\\server\\share\\x", nullptr},
-                                           Case{L"C:/abs.txt", nullptr},
-                                           Case{L"C:evil.txt", nullptr},
-                                           Case{L"file.txt:stream", nullptr},
-                                           Case{L"data/CON", nullptr},
-                                           Case{L"nul.txt", nullptr},
-                                           Case{L"com1", nullptr},
-                                           Case{L"lpt9.log", nullptr},
-                                           Case{L"console.txt", L"console.txt"},
-                                           Case{L"com10", L"com10"},
-                                           Case{L"tab\there", nullptr},
-                                           Case{L"what?.txt", nullptr},
-                                           Case{L"a|b", nullptr},
-                                           Case{L"data/<x>", nullptr},
-                                           Case{L"say \"hi\"", nullptr},
-                                           Case{L"star*", nullptr},
-                                           Case{L"", nullptr},
-                                           Case{L"./", nullptr}));
+const Case kCases[] = {
+    {L"readme.txt", L"readme.txt"},
+    {L"data/cat.db", L"data\\cat.db"},
+    {L"data/", L"data"},
+    {L"data\\sub\\x.bin", L"data\\sub\\x.bin"},
+    {L"./a//b/./c.txt", L"a\\b\\c.txt"},
+    {L"图片/邮票.txt", L"图片\\邮票.txt"},
+    {L"a..b/..c", L"a..b\\..c"},
+    {L"console.txt", L"console.txt"},
+    {L"com10", L"com10"},
+    {L"../evil.txt", nullptr},
+    {L"..\\evil.txt", nullptr},
+    {L"data/../../evil.txt", nullptr},
+    {L"data/..", nullptr},
+    {L"data/... /x", nullptr},
+    {L"data/. ./x", nullptr},
+    {L"/abs.txt", nullptr},
+    {L"\\abs.txt", nullptr},
+    {L"\\\\server\\share\\x", nullptr},
+    {L"C:/abs.txt", nullptr},
+    {L"C:evil.txt", nullptr},
+    {L"file.txt:stream", nullptr},
+    {L"data/CON", nullptr},
+    {L"nul.txt", nullptr},
+    {L"com1", nullptr},
+    {L"lpt9.log", nullptr},
+    {L"tab\there", nullptr},
+    {L"what?.txt", nullptr},
+    {L"a|b", nullptr},
+    {L"data/<x>", nullptr},
+    {L"say \"hi\"", nullptr},
+    {L"star*", nullptr},
+    {L"", nullptr},
+    {L"./", nullptr},
+};
+
+INSTANTIATE_TEST_SUITE_P(Names, EntryPathTest, ::testing::ValuesIn(kCases));
 
 }  // namespace
 }  // namespace albrix

@@ -1,7 +1,6 @@
 // Runs the real unpack.exe on archives made here with minizip's writer.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 #include <zip.h>
 // After zip.h: it needs the declarations that one brings.
 #include <iowin32.h>
@@ -63,8 +62,8 @@ struct ToolRun {
 ToolRun Unpack(const std::wstring& arguments, const test::TempFolder& scratch) {
   const std::wstring log = scratch / L"unpack.log";
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-  Handle out(CreateFileW(log.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, CREATE_ALWAYS, 0,
-                         nullptr));
+  Handle out(
+      CreateFileW(log.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, CREATE_ALWAYS, 0, nullptr));
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
@@ -73,8 +72,7 @@ ToolRun Unpack(const std::wstring& arguments, const test::TempFolder& scratch) {
   PROCESS_INFORMATION process{};
   std::wstring line = Tool() + L" " + arguments;
   ToolRun run;
-  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                      &process)) {
+  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
     ADD_FAILURE() << "unpack.exe does not start";
     return run;
   }
@@ -132,9 +130,9 @@ TEST_F(UnpackToolTest, ArchiveWithFoldersExtractsByteIdenticalFilesOneLinePerFil
   EXPECT_EQ(run.output,
             L"Unpacked readme.txt\r\nUnpacked data\\cat.db\r\nUnpacked data\\sub\\deep.bin\r\nUnpacked empty.txt\r\n"
             L"Unpacked 图片\\邮票.txt\r\n");
-  EXPECT_EQ(Contents(target_), (std::vector<std::wstring>{L"data\\", L"data\\cat.db", L"data\\sub\\",
-                                                           L"data\\sub\\deep.bin", L"empty.txt", L"readme.txt",
-                                                           L"图片\\", L"图片\\邮票.txt"}));
+  EXPECT_EQ(Contents(target_),
+            (std::vector<std::wstring>{L"data\\", L"data\\cat.db", L"data\\sub\\", L"data\\sub\\deep.bin", L"empty.txt",
+                                       L"readme.txt", L"图片\\", L"图片\\邮票.txt"}));
   EXPECT_EQ(test::ReadBytes(target_ + L"readme.txt"), "read me\r\n");
   EXPECT_EQ(test::ReadBytes(target_ + L"data\\cat.db"), Pattern(100000, 7));
   EXPECT_EQ(test::ReadBytes(target_ + L"data\\sub\\deep.bin"), Pattern(5000, 13));
@@ -217,9 +215,13 @@ TEST_F(UnpackToolTest, DamagedArchivesFailClearlyAndWriteNothing) {
 }
 
 TEST_F(UnpackToolTest, EntriesPointingOutsideTheTargetAreRefusedAndNothingIsWritten) {
-  const std::vector<std::string> names = {"../evil.txt", "..\\evil.txt", "data/../../evil.txt",
-                                          "/albrix-unpack-evil.txt", "\\albrix-unpack-evil.txt",
-                                          "C:/albrix-unpack-evil.txt", "C:albrix-unpack-evil.txt"};
+  const std::vector<std::string> names = {"../evil.txt",
+                                          "..\\evil.txt",
+                                          "data/../../evil.txt",
+                                          "/albrix-unpack-evil.txt",
+                                          "\\albrix-unpack-evil.txt",
+                                          "C:/albrix-unpack-evil.txt",
+                                          "C:albrix-unpack-evil.txt"};
   for (const auto& name : names) {
     SCOPED_TRACE(name);
     WriteZip(temp_ / L"evil.pak", {{"good.txt", "good"}, {name, "evil"}});
