@@ -105,11 +105,11 @@ DownloadFile::Ending DownloadFile::Transfer(const std::wstring& url, const std::
   }
   InternetHandle resource(InternetOpenUrlA(internet.get(), ToAnsi(url).c_str(), nullptr, 0,
                                            INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE, 0));
-  const std::string file = ToAnsi(fileName);
   if (!resource) {
     failure = FailedText(url);
     return Ending::Failed;
   }
+  const std::string file = ToAnsi(fileName);
   if (HttpStatus(resource.get()) >= 400) {
     // The server's error page is not the file, and an older copy must not pass for it.
     DeleteFileA(file.c_str());
