@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "GdiObject.h"
 #include "PublicFunction.h"
 
@@ -65,10 +67,17 @@ TEST(PublicFunctionTest, FillSolidFillsExactlyTheRectangle) {
 }
 
 TEST(PublicFunctionTest, FillSolidKeepsNoBrush) {
+  // GetGuiResources counts nothing under Wine: a leak would exhaust the GDI handle table
+  // (65536 entries there, a 10000 quota on Windows) long before the loop ends.
+  constexpr int kMoreThanTheHandleTable = 70000;
   Canvas canvas(4, 4);
-  const DWORD before = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
-  for (int i = 0; i < 200; ++i) FillSolid(canvas.dc(), RECT{0, 0, 4, 4}, 0x000080 + i);
-  EXPECT_EQ(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), before);
+  for (int i = 0; i < kMoreThanTheHandleTable; ++i)
+    FillSolid(canvas.dc(), RECT{0, 0, 4, 4}, static_cast<OLE_COLOR>(i & 0xFFFFFF));
+  std::vector<GdiObject<HBRUSH>> brushes;
+  for (int i = 0; i < 100; ++i) {
+    brushes.emplace_back(CreateSolidBrush(0x123456));
+    ASSERT_TRUE(brushes.back()) << "handle table exhausted after " << i << " brushes";
+  }
 }
 
 TEST(PublicFunctionTest, CellSizeDropsTheRemainder) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 
 #include "TestWindow.h"
 #include "WatchWhell.h"
@@ -82,6 +83,18 @@ TEST(WatchWhellTest, NewWatcherReleasesTheCurrentWatch) {
   const WatchWhell newcomer;
   EXPECT_EQ(window.Procedure(), TestWindowProcedure());
   EXPECT_FALSE(watcher.Watching());
+}
+
+TEST(WatchWhellTest, EachThreadKeepsItsOwnWatch) {
+  TestWindow window;
+  WatchWhell watcher;
+  watcher.Watch(window.get());
+  std::thread([] {
+    WatchWhell other;
+    other.Watch(nullptr);
+  }).join();
+  EXPECT_TRUE(watcher.Watching());
+  EXPECT_NE(window.Procedure(), TestWindowProcedure());
 }
 
 TEST(WatchWhellTest, StopWithNothingWatchedDoesNothing) {

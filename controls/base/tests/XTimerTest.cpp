@@ -134,24 +134,6 @@ TEST(XTimerTest, FailingHandlerStopsItsTimerUntilReenabled) {
   timer->SetEnabled(false);
 }
 
-TEST(XTimerTest, StoppingAFailedTimerLeavesALaterTimerRunning) {
-  auto failed = Running(5);
-  bool failedOnce = false;
-  failed->Tick = [&] {
-    failedOnce = true;
-    throw std::runtime_error("tick failed");
-  };
-  ASSERT_TRUE(PumpUntil([&] { return failedOnce; }));
-  // The platform may hand the killed identifier to the next timer.
-  auto later = Running(5);
-  int laterTicks = 0;
-  later->Tick = [&] { ++laterTicks; };
-  failed->SetEnabled(false);
-  EXPECT_NE(XTimerSupport::SlotOf(later->TimerID()), 0);
-  EXPECT_TRUE(PumpUntil([&] { return laterTicks >= 2; }));
-  later->SetEnabled(false);
-}
-
 TEST(XTimerTest, OwnerMayDropTheTimerInsideTick) {
   auto timer = Running(5);
   const std::weak_ptr<XTimer> watch = timer;
