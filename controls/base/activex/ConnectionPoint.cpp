@@ -2,6 +2,8 @@
 
 #include <olectl.h>
 
+#include "Enumerator.h"
+
 namespace albrix {
 
 STDMETHODIMP ConnectionPoint::QueryInterface(REFIID iid, void** object) {
@@ -54,8 +56,16 @@ STDMETHODIMP ConnectionPoint::Unadvise(DWORD cookie) {
 
 STDMETHODIMP ConnectionPoint::EnumConnections(IEnumConnections** connections) {
   if (!connections) return E_POINTER;
-  *connections = nullptr;
-  return E_NOTIMPL;  // optional for a connection point; no container of ours needs it
+  struct Copy {
+    void operator()(CONNECTDATA& out, const CONNECTDATA& in) const { (out = in).pUnk->AddRef(); }
+  };
+  struct Clear {
+    void operator()(CONNECTDATA& data) const { data.pUnk->Release(); }
+  };
+  std::vector<CONNECTDATA> snapshot;
+  for (auto& [cookie, sink] : sinks_) snapshot.push_back(CONNECTDATA{sink.get(), cookie});
+  *connections = new (std::nothrow) Enumerator<IEnumConnections, CONNECTDATA, Copy, Clear>(IID_IEnumConnections, snapshot);
+  return *connections ? S_OK : E_OUTOFMEMORY;
 }
 
 }  // namespace albrix

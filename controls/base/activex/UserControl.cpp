@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "Enumerator.h"
 #include "MemoryCanvas.h"
 #include "OleColor.h"
 #include "Module.h"
@@ -550,8 +551,15 @@ void UserControl::WriteString(IPropertyBag* bag, const wchar_t* name, const std:
 
 STDMETHODIMP UserControl::EnumConnectionPoints(IEnumConnectionPoints** points) {
   if (!points) return E_POINTER;
-  *points = nullptr;
-  return E_NOTIMPL;  // containers find the points by interface
+  struct Copy {
+    void operator()(IConnectionPoint*& out, IConnectionPoint* in) const { (out = in)->AddRef(); }
+  };
+  struct Clear {
+    void operator()(IConnectionPoint* point) const { point->Release(); }
+  };
+  using PointEnumerator = Enumerator<IEnumConnectionPoints, IConnectionPoint*, Copy, Clear>;
+  *points = new (std::nothrow) PointEnumerator(IID_IEnumConnectionPoints, {&events_, &propertyNotify_});
+  return *points ? S_OK : E_OUTOFMEMORY;
 }
 
 STDMETHODIMP UserControl::FindConnectionPoint(REFIID iid, IConnectionPoint** point) {

@@ -78,6 +78,46 @@ TEST_F(ButtonTest, MembersAreReachedByTheirIdentifiers) {
   EXPECT_EQ(L"确定", read.Text());
 }
 
+TEST_F(ButtonTest, PutMarksThePropertyChangedForTheHost) {
+  Site();
+  Variant caption(L"确定"), off(false);
+  Put(container.Control(), kCaption, caption);
+  Put(container.Control(), kEnabled, off);
+  EXPECT_EQ((std::vector<DISPID>{kCaption, kEnabled}), container.ChangedProperties());
+  ComRef<IPersistStreamInit> persist;
+  ASSERT_EQ(S_OK, control->QueryInterface(IID_IPersistStreamInit, persist.put_void()));
+  EXPECT_EQ(S_OK, persist->IsDirty());
+}
+
+TEST_F(ButtonTest, EnumeratesItsConnectionPointsAndConnections) {
+  Site();
+  ComRef<IConnectionPointContainer> points;
+  ASSERT_EQ(S_OK, control->QueryInterface(IID_IConnectionPointContainer, points.put_void()));
+  ComRef<IEnumConnectionPoints> each;
+  ASSERT_EQ(S_OK, points->EnumConnectionPoints(each.put()));
+  IConnectionPoint* found[3] = {};
+  ULONG count = 0;
+  EXPECT_EQ(S_FALSE, each->Next(3, found, &count));
+  ASSERT_EQ(2u, count);
+  IID iids[2] = {};
+  for (ULONG i = 0; i < count; ++i) {
+    found[i]->GetConnectionInterface(&iids[i]);
+    found[i]->Release();
+  }
+  EXPECT_TRUE(IsEqualIID(DIID___vmButton, iids[0]));
+  EXPECT_TRUE(IsEqualIID(IID_IPropertyNotifySink, iids[1]));
+
+  ComRef<IConnectionPoint> events;
+  ASSERT_EQ(S_OK, points->FindConnectionPoint(DIID___vmButton, events.put()));
+  ComRef<IEnumConnections> connections;
+  ASSERT_EQ(S_OK, events->EnumConnections(connections.put()));
+  CONNECTDATA data{};
+  ASSERT_EQ(S_OK, connections->Next(1, &data, nullptr));
+  EXPECT_EQ(static_cast<IUnknown*>(static_cast<IDispatch*>(&container.Events())), data.pUnk);
+  data.pUnk->Release();
+  EXPECT_EQ(S_FALSE, connections->Next(1, &data, nullptr));
+}
+
 TEST_F(ButtonTest, MouseDownAndUpOnTheButtonRaiseClickAsEventFour) {
   Site();
   ASSERT_TRUE(IsWindow(container.ControlWindow()));

@@ -39,6 +39,7 @@ TestContainer::TestContainer() {
   desc.sCharset = GB2312_CHARSET;
   OleCreateFontIndirect(&desc, IID_IFontDisp, font_.put_void());
   events_ = ComRef<EventRecorder>::Adopt(EventRecorder::Create());
+  changes_ = ComRef<PropertyChangeRecorder>::Adopt(PropertyChangeRecorder::Create());
 }
 
 TestContainer::~TestContainer() {
@@ -72,6 +73,8 @@ HRESULT TestContainer::Site(IUnknown* control, const Options& options) {
       SUCCEEDED(control->QueryInterface(IID_IConnectionPointContainer, points.put_void())) &&
       SUCCEEDED(points->FindConnectionPoint(eventsIid, eventPoint_.put())))
     eventPoint_->Advise(static_cast<IDispatch*>(events_.get()), &eventCookie_);
+  if (points && SUCCEEDED(points->FindConnectionPoint(IID_IPropertyNotifySink, changePoint_.put())))
+    changePoint_->Advise(changes_.get(), &changeCookie_);
 
   if (options.show) ShowWindow(window_, SW_SHOWNOACTIVATE);
   return object_->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, this, 0, window_, &position_);
@@ -80,6 +83,8 @@ HRESULT TestContainer::Site(IUnknown* control, const Options& options) {
 void TestContainer::Unsite() {
   if (eventPoint_) eventPoint_->Unadvise(eventCookie_);
   eventPoint_.reset();
+  if (changePoint_) changePoint_->Unadvise(changeCookie_);
+  changePoint_.reset();
   if (object_) {
     object_->Close(OLECLOSE_NOSAVE);
     object_->SetClientSite(nullptr);
@@ -88,6 +93,7 @@ void TestContainer::Unsite() {
   dispatch_.reset();
   object_.reset();
   events_->Clear();
+  changes_->changed.clear();
 }
 
 HWND TestContainer::ControlWindow() const {

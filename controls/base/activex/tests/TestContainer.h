@@ -1,8 +1,8 @@
 #pragma once
 // A small ActiveX container for tests: a window with one control sited in it, in-place
 // active, with ambient UserMode, Font, DisplayAsDefault, BackColor and DisplayName, a
-// property bag for its saved properties, and an event sink that records what the control
-// raises. The container is owned by the test (its reference count does not free it);
+// property bag for its saved properties, an event sink that records what the control
+// raises and a property notification sink that records what it marks changed. The container is owned by the test (its reference count does not free it);
 // it closes and releases its control when it goes.
 #include <ocidl.h>
 #include <olectl.h>
@@ -11,6 +11,7 @@
 
 #include "ComRef.h"
 #include "EventRecorder.h"
+#include "PropertyChangeRecorder.h"
 
 namespace albrix::test {
 
@@ -44,6 +45,7 @@ class TestContainer final : public IOleClientSite,
   IDispatch* Control() const { return dispatch_.get(); }
   IOleObject* OleObject() const { return object_.get(); }
   EventRecorder& Events() { return *events_.get(); }
+  std::vector<DISPID>& ChangedProperties() { return changes_->changed; }
   int FocusChanges() const { return focusChanges_; }
 
   // Changes an ambient property and tells the control.
@@ -117,6 +119,9 @@ class TestContainer final : public IOleClientSite,
   ComRef<IConnectionPoint> eventPoint_;
   DWORD eventCookie_ = 0;
   ComRef<EventRecorder> events_;
+  ComRef<IConnectionPoint> changePoint_;
+  DWORD changeCookie_ = 0;
+  ComRef<PropertyChangeRecorder> changes_;
   int focusChanges_ = 0;
 };
 
