@@ -2,7 +2,7 @@ include(GoogleTest)
 enable_testing()
 
 # albrix_test(NAME SOURCES... [LIBS libs...] [PROPERTIES name value...]): a GoogleTest
-# executable run under Wine; PROPERTIES go to each of its tests.
+# executable run under Wine; PROPERTIES are added to each of its tests (a RESOURCE_LOCK, say).
 function(albrix_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
   add_executable(${name} ${T_UNPARSED_ARGUMENTS} ${T_SOURCES})
