@@ -8,9 +8,6 @@ namespace {
 
 using Library = std::unique_ptr<std::remove_pointer_t<HMODULE>, decltype(&FreeLibrary)>;
 
-Library LoadNamed(const std::string& name) {
-  return Library(LoadLibraryA(name.c_str()), &FreeLibrary);
-}
 
 template <typename F>
 F Export(HMODULE module, const char* name) {
@@ -32,17 +29,21 @@ struct Bound {
   decltype(&::GetThemeMetric) getThemeMetric = nullptr;
 };
 
+// Module data of this thread, without a destructor: one that runs at thread end hangs the
+// thread when the library was unloaded first. A bound library stays loaded for the thread.
 struct Binding {
-  std::string name = "uxtheme.dll";
-  Library library{nullptr, &FreeLibrary};
+  const char* name = "uxtheme.dll";
+  HMODULE library = nullptr;
   Bound bound;
 
-  void Rebind(const std::string& library_name) {
+  void Rebind(const char* library_name) {
+    if (library) FreeLibrary(library);
+    library = nullptr;
     bound = Bound{};
-    library.reset();
     name = library_name;
   }
 };
+static_assert(std::is_trivially_destructible_v<Binding>);
 
 thread_local Binding binding;
 
@@ -52,8 +53,8 @@ constexpr HRESULT kUnbound = HRESULT_FROM_WIN32(ERROR_PROC_NOT_FOUND);
 template <typename F, typename R, typename... Args>
 R Call(F& slot, const char* name, R fallback, Args... args) {
   if (!slot) {
-    if (!binding.library) binding.library = LoadNamed(binding.name);
-    if (binding.library) slot = Export<F>(binding.library.get(), name);
+    if (!binding.library) binding.library = LoadLibraryA(binding.name);
+    if (binding.library) slot = Export<F>(binding.library, name);
   }
   return slot ? slot(args...) : fallback;
 }
@@ -61,7 +62,7 @@ R Call(F& slot, const char* name, R fallback, Args... args) {
 }  // namespace
 
 bool ThemeAPI::ThemeEnabled() {
-  const Library library = LoadNamed(binding.name);
+  const Library library(LoadLibraryA(binding.name), &FreeLibrary);
   if (!library) return false;
   const auto isAppThemed = Export<decltype(&::IsAppThemed)>(library.get(), "IsAppThemed");
   return isAppThemed && isAppThemed() != FALSE;
@@ -126,8 +127,9 @@ HRESULT ThemeAPI::GetThemeMetric(HTHEME theme, HDC dc, int part, int state, int 
               property, value);
 }
 
-ThemeAPI::LibraryOverride::LibraryOverride(const std::string& library) : previous_(binding.name) {
-  binding.Rebind(library);
+ThemeAPI::LibraryOverride::LibraryOverride(const std::string& library)
+    : library_(library), previous_(binding.name) {
+  binding.Rebind(library_.c_str());
 }
 
 ThemeAPI::LibraryOverride::~LibraryOverride() { binding.Rebind(previous_); }

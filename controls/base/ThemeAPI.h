@@ -48,7 +48,8 @@ class ThemeAPI {
     ~LibraryOverride();
 
    private:
-    std::string previous_;
+    const std::string library_;
+    const char* const previous_;
   };
 };
 
