@@ -1,0 +1,105 @@
+#!/usr/bin/env python3
+"""Draws the album's window pictures as 24-bit bitmaps into the given folder.
+
+The pictures are plain shapes and gradients of our own: the main window's background
+(a stamp with a perforated edge on a blue field), the home-page link image (a globe),
+the strip near the bottom edge (a perforation row) and the About box's stamp.
+"""
+import math
+import os
+import struct
+import sys
+
+
+def write_bmp(path, width, height, pixel):
+    """pixel(x, y) -> (r, g, b), y from the top."""
+    stride = (width * 3 + 3) & ~3
+    rows = []
+    for y in range(height - 1, -1, -1):
+        row = bytearray()
+        for x in range(width):
+            r, g, b = pixel(x, y)
+            row += bytes((b, g, r))
+        row += b"\0" * (stride - width * 3)
+        rows.append(bytes(row))
+    data = b"".join(rows)
+    header = struct.pack("<2sIHHI", b"BM", 54 + len(data), 0, 0, 54)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(data), 2835, 2835, 0, 0)
+    with open(path, "wb") as f:
+        f.write(header + info + data)
+
+
+def mix(a, b, t):
+    return tuple(int(round(a[i] + (b[i] - a[i]) * t)) for i in range(3))
+
+
+def perforated(x, y, left, top, right, bottom, pitch, radius):
+    """True inside the stamp rectangle but outside the perforation holes on its edge."""
+    if not (left <= x < right and top <= y < bottom):
+        return False
+    for edge_y in (top, bottom - 1):
+        cx = left + ((x - left + pitch // 2) // pitch) * pitch
+        if (x - cx) ** 2 + (y - edge_y) ** 2 < radius * radius:
+            return False
+    for edge_x in (left, right - 1):
+        cy = top + ((y - top + pitch // 2) // pitch) * pitch
+        if (x - edge_x) ** 2 + (y - cy) ** 2 < radius * radius:
+            return False
+    return True
+
+
+def background(x, y, w=760, h=520):
+    field = mix((28, 72, 140), (120, 170, 220), y / h)
+    if perforated(x, y, 40, 40, 300, 480, 16, 5):
+        if 56 <= x < 284 and 56 <= y < 464:
+            t = (y - 56) / 408
+            inner = mix((250, 236, 200), (236, 196, 140), t)
+            if (x - 220) ** 2 + (y - 130) ** 2 < 34 ** 2:
+                return (240, 150, 60)
+            if y > 330 + 40 * math.sin((x - 56) / 36.0):
+                return mix((90, 150, 90), (50, 110, 70), t)
+            return inner
+        return (252, 250, 244)
+    if 330 <= x < 730 and 120 <= y < 122:
+        return (230, 236, 246)
+    return field
+
+
+def globe(x, y, size=24):
+    c = (size - 1) / 2
+    d = math.hypot(x - c, y - c)
+    if d > c:
+        return (255, 255, 255)
+    lon = abs(x - c) < 1 or abs(math.hypot((x - c) * 2.2, y - c) - c) < 1.2
+    lat = abs(y - c) < 1 or abs(abs(y - c) - c * 0.55) < 0.8
+    if d > c - 1.5 or lon or lat:
+        return (20, 70, 160)
+    return (160, 205, 245)
+
+
+def strip(x, y, w=400, h=12):
+    cx = (x // 12) * 12 + 6
+    if (x - cx) ** 2 + (y - h // 2) ** 2 < 16:
+        return (120, 170, 220)
+    return (255, 255, 255)
+
+
+def about_stamp(x, y):
+    if perforated(x, y, 4, 4, 92, 116, 10, 3):
+        if 14 <= x < 82 and 14 <= y < 106:
+            return mix((60, 110, 190), (28, 72, 140), (y - 14) / 92)
+        return (252, 250, 244)
+    return (255, 255, 255)
+
+
+def main():
+    out = sys.argv[1]
+    os.makedirs(out, exist_ok=True)
+    write_bmp(os.path.join(out, "MainBack.bmp"), 760, 520, background)
+    write_bmp(os.path.join(out, "WebLink.bmp"), 24, 24, globe)
+    write_bmp(os.path.join(out, "Copying.bmp"), 400, 12, strip)
+    write_bmp(os.path.join(out, "AboutStamp.bmp"), 96, 120, about_stamp)
+
+
+if __name__ == "__main__":
+    main()

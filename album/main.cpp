@@ -1,0 +1,18 @@
+// Albrix: the stamp-catalogue album.
+#include <ole2.h>
+#include <windows.h>
+
+#include "MessageLoop.h"
+#include "frmMain.h"
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  if (FAILED(OleInitialize(nullptr))) return 1;
+  int code;
+  {
+    albrix::frmMain main;
+    main.Show();
+    code = albrix::RunMessageLoop();
+  }
+  OleUninitialize();
+  return code;
+}

@@ -1,0 +1,97 @@
+#include "ControlFactory.h"
+
+#include <oleauto.h>
+
+#include <map>
+
+
+namespace albrix {
+
+namespace {
+
+// Libraries loaded for this thread's controls. A library is freed with the thread's data
+// only when it says it can be unloaded (no object of it is left).
+class LoadedLibraries {
+ public:
+  LoadedLibraries() = default;
+  LoadedLibraries(const LoadedLibraries&) = delete;
+  LoadedLibraries& operator=(const LoadedLibraries&) = delete;
+  ~LoadedLibraries() {
+    for (auto& [path, module] : modules_) {
+      using CanUnload = HRESULT(STDAPICALLTYPE*)();
+      auto canUnload = reinterpret_cast<CanUnload>(reinterpret_cast<void*>(GetProcAddress(module, "DllCanUnloadNow")));
+      if (!canUnload || canUnload() == S_OK) FreeLibrary(module);
+    }
+  }
+  HMODULE Load(const std::wstring& path) {
+    auto found = modules_.find(path);
+    if (found != modules_.end()) return found->second;
+    HMODULE module = LoadLibraryW(path.c_str());
+    if (module) modules_[path] = module;
+    return module;
+  }
+
+ private:
+  std::map<std::wstring, HMODULE> modules_;
+};
+
+thread_local LoadedLibraries libraries;
+
+bool ClassIdFromTypeLibrary(const std::wstring& path, const std::wstring& className, CLSID* clsid) {
+  ComPtr<ITypeLib> lib;
+  if (FAILED(LoadTypeLibEx(path.c_str(), REGKIND_NONE, lib.put()))) return false;
+  for (UINT i = 0, n = lib->GetTypeInfoCount(); i < n; ++i) {
+    TYPEKIND kind;
+    if (FAILED(lib->GetTypeInfoType(i, &kind)) || kind != TKIND_COCLASS) continue;
+    BSTR name = nullptr;
+    if (FAILED(lib->GetDocumentation(static_cast<INT>(i), &name, nullptr, nullptr, nullptr))) continue;
+    bool match = name && className == name;
+    SysFreeString(name);
+    if (!match) continue;
+    ComPtr<ITypeInfo> info;
+    TYPEATTR* attr = nullptr;
+    if (FAILED(lib->GetTypeInfo(i, info.put())) || FAILED(info->GetTypeAttr(&attr))) return false;
+    *clsid = attr->guid;
+    info->ReleaseTypeAttr(attr);
+    return true;
+  }
+  return false;
+}
+
+ComPtr<IUnknown> FromLibraryFile(const std::wstring& path, const std::wstring& className) {
+  if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) return {};
+  CLSID clsid;
+  if (!ClassIdFromTypeLibrary(path, className, &clsid)) return {};
+  HMODULE module = libraries.Load(path);
+  if (!module) return {};
+  using GetClassObject = HRESULT(STDAPICALLTYPE*)(REFCLSID, REFIID, void**);
+  auto get = reinterpret_cast<GetClassObject>(reinterpret_cast<void*>(GetProcAddress(module, "DllGetClassObject")));
+  ComPtr<IClassFactory> factory;
+  if (!get || FAILED(get(clsid, IID_IClassFactory, factory.put_void()))) return {};
+  ComPtr<IUnknown> control;
+  factory->CreateInstance(nullptr, IID_IUnknown, control.put_void());
+  return control;
+}
+
+}  // namespace
+
+std::wstring LibraryFileOf(const std::wstring& libraryName) {
+  if (libraryName == L"VelmoCommandButton") return L"VelmoButton.ocx";
+  return libraryName + L".ocx";
+}
+
+ComPtr<IUnknown> CreateControl(const std::wstring& progId, const std::wstring& folder) {
+  size_t dot = progId.find(L'.');
+  if (dot != std::wstring::npos) {
+    ComPtr<IUnknown> control =
+        FromLibraryFile(folder + LibraryFileOf(progId.substr(0, dot)), progId.substr(dot + 1));
+    if (control) return control;
+  }
+  CLSID clsid;
+  ComPtr<IUnknown> control;
+  if (SUCCEEDED(CLSIDFromProgID(progId.c_str(), &clsid)))
+    CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, control.put_void());
+  return control;
+}
+
+}  // namespace albrix

@@ -1,0 +1,225 @@
+#include "ControlPart.h"
+
+#include <olectl.h>
+
+#include "ControlFactory.h"
+#include "ControlSite.h"
+#include "DesignBag.h"
+#include "EventSink.h"
+#include "Extender.h"
+#include "Form.h"
+#include "ProgramFolder.h"
+
+namespace albrix {
+
+namespace {
+
+SIZEL Himetric(long widthPixels, long heightPixels) {
+  HDC screen = GetDC(nullptr);
+  SIZEL size{MulDiv(widthPixels, 2540, GetDeviceCaps(screen, LOGPIXELSX)),
+             MulDiv(heightPixels, 2540, GetDeviceCaps(screen, LOGPIXELSY))};
+  ReleaseDC(nullptr, screen);
+  return size;
+}
+
+// The type information of a class's default source interface.
+ComPtr<ITypeInfo> DefaultSourceInfo(IUnknown* object) {
+  ComPtr<IProvideClassInfo> provide;
+  ComPtr<ITypeInfo> coclass;
+  object->QueryInterface(IID_IProvideClassInfo, provide.put_void());
+  if (!provide || FAILED(provide->GetClassInfo(coclass.put()))) return {};
+  TYPEATTR* attr = nullptr;
+  if (FAILED(coclass->GetTypeAttr(&attr))) return {};
+  ComPtr<ITypeInfo> source;
+  for (UINT i = 0; i < attr->cImplTypes && !source; ++i) {
+    INT flags = 0;
+    HREFTYPE ref;
+    if (SUCCEEDED(coclass->GetImplTypeFlags(i, &flags)) &&
+        (flags & (IMPLTYPEFLAG_FDEFAULT | IMPLTYPEFLAG_FSOURCE)) == (IMPLTYPEFLAG_FDEFAULT | IMPLTYPEFLAG_FSOURCE) &&
+        SUCCEEDED(coclass->GetRefTypeOfImplType(i, &ref)))
+      coclass->GetRefTypeInfo(ref, source.put());
+  }
+  coclass->ReleaseTypeAttr(attr);
+  return source;
+}
+
+}  // namespace
+
+ControlPart::ControlPart(Form& form, const DesignPart& design, Part* container)
+    : Part(form, design, container), progId_(design.kind), saved_(design.saved) {}
+
+ControlPart::~ControlPart() { Destroy(); }
+
+void ControlPart::Create() {
+  object_ = CreateControl(progId_, ProgramFolder());
+  if (!object_) return;
+  ole_ = object_.As<IOleObject>(IID_IOleObject);
+  dispatch_ = object_.As<IDispatch>(IID_IDispatch);
+  site_ = new ControlSite(*this);
+  DWORD status = 0;
+  if (ole_) ole_->GetMiscStatus(DVASPECT_CONTENT, &status);
+  bool siteFirst = ole_ && (status & OLEMISC_SETCLIENTSITEFIRST);
+  if (siteFirst) ole_->SetClientSite(site_);
+  Persist(siteFirst);
+  ConnectEvents();
+  Activate();
+}
+
+void ControlPart::Persist(bool siteSet) {
+  if (auto bagged = object_.As<IPersistPropertyBag>(IID_IPersistPropertyBag)) {
+    if (saved_.empty()) {
+      bagged->InitNew();
+    } else {
+      auto* bag = new DesignBag(saved_);
+      bagged->Load(bag, nullptr);
+      bag->Release();
+    }
+  } else if (auto streamed = object_.As<IPersistStreamInit>(IID_IPersistStreamInit)) {
+    streamed->InitNew();
+  }
+  if (ole_ && !siteSet) ole_->SetClientSite(site_);
+}
+
+void ControlPart::ConnectEvents() {
+  GUID events{};
+  auto provide2 = object_.As<IProvideClassInfo2>(IID_IProvideClassInfo2);
+  if (!provide2 || FAILED(provide2->GetGUID(GUIDKIND_DEFAULT_SOURCE_DISP_IID, &events))) return;
+  auto points = object_.As<IConnectionPointContainer>(IID_IConnectionPointContainer);
+  if (!points || FAILED(points->FindConnectionPoint(events, eventPoint_.put()))) return;
+  ComPtr<ITypeInfo> info = DefaultSourceInfo(object_.get());
+  sink_ = new EventSink(*this, events, info.get());
+  if (FAILED(eventPoint_->Advise(sink_, &eventCookie_))) {
+    eventCookie_ = 0;
+    eventPoint_.reset();
+  }
+}
+
+void ControlPart::Activate() {
+  if (!ole_) return;
+  SIZEL extent = Himetric(Width(), Height());
+  ole_->SetExtent(DVASPECT_CONTENT, &extent);
+  RECT r{Left(), Top(), Left() + Width(), Top() + Height()};
+  ole_->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, site_, 0, ParentWindow(), &r);
+  if (auto inPlace = object_.As<IOleInPlaceObject>(IID_IOleInPlaceObject)) inPlace->GetWindow(&window_);
+  Register(window_);
+  Placed();
+  if (!Enabled()) SetEnabled(false);
+}
+
+void ControlPart::Destroy() {
+  if (!object_) return;
+  if (eventPoint_ && eventCookie_) eventPoint_->Unadvise(eventCookie_);
+  eventPoint_.reset();
+  if (auto inPlace = object_.As<IOleInPlaceObject>(IID_IOleInPlaceObject)) inPlace->InPlaceDeactivate();
+  if (ole_) {
+    ole_->Close(OLECLOSE_NOSAVE);
+    ole_->SetClientSite(nullptr);
+  }
+  Register(nullptr);
+  window_ = nullptr;
+  if (sink_) std::exchange(sink_, nullptr)->Detach();
+  if (extender_) {
+    extender_->Detach();
+    std::exchange(extender_, nullptr)->Release();
+  }
+  if (site_) {
+    site_->Detach();
+    std::exchange(site_, nullptr)->Release();
+  }
+  dispatch_.reset();
+  ole_.reset();
+  object_.reset();
+}
+
+IDispatch* ControlPart::Extender() {
+  if (!object_) return nullptr;
+  if (!extender_) extender_ = new albrix::Extender(*this);
+  extender_->AddRef();
+  return extender_;
+}
+
+void ControlPart::Moved() {
+  if (!ole_) return;
+  SIZEL extent = Himetric(Width(), Height());
+  ole_->SetExtent(DVASPECT_CONTENT, &extent);
+  RECT r{Left(), Top(), Left() + Width(), Top() + Height()};
+  if (auto inPlace = object_.As<IOleInPlaceObject>(IID_IOleInPlaceObject)) inPlace->SetObjectRects(&r, &r);
+}
+
+void ControlPart::SetEnabled(bool enabled) {
+  Part::SetEnabled(enabled);
+  VARIANT v;
+  V_VT(&v) = VT_BOOL;
+  V_BOOL(&v) = enabled ? VARIANT_TRUE : VARIANT_FALSE;
+  Put(L"Enabled", v);  // the control's own Enabled, when it has one
+}
+
+void ControlPart::SetFocus() {
+  if (ole_ && window_) {
+    RECT r{Left(), Top(), Left() + Width(), Top() + Height()};
+    ole_->DoVerb(OLEIVERB_UIACTIVATE, nullptr, site_, 0, ParentWindow(), &r);
+  }
+  Part::SetFocus();
+}
+
+HRESULT ControlPart::IdOf(const wchar_t* member, DISPID* id) const {
+  if (!dispatch_) return E_NOINTERFACE;
+  LPOLESTR name = const_cast<LPOLESTR>(member);
+  return dispatch_->GetIDsOfNames(IID_NULL, &name, 1, LOCALE_USER_DEFAULT, id);
+}
+
+HRESULT ControlPart::Get(const wchar_t* member, VARIANT* result) {
+  DISPID id;
+  HRESULT hr = IdOf(member, &id);
+  if (FAILED(hr)) return hr;
+  DISPPARAMS none{};
+  return dispatch_->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, result, nullptr, nullptr);
+}
+
+HRESULT ControlPart::Put(const wchar_t* member, const VARIANT& value) {
+  DISPID id;
+  HRESULT hr = IdOf(member, &id);
+  if (FAILED(hr)) return hr;
+  VARIANT arg = value;
+  DISPID named = DISPID_PROPERTYPUT;
+  DISPPARAMS params{&arg, &named, 1, 1};
+  return dispatch_->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYPUT, &params, nullptr, nullptr, nullptr);
+}
+
+HRESULT ControlPart::Call(const wchar_t* member, std::vector<VARIANT> args, VARIANT* result) {
+  DISPID id;
+  HRESULT hr = IdOf(member, &id);
+  if (FAILED(hr)) return hr;
+  std::vector<VARIANT> reversed(args.rbegin(), args.rend());
+  DISPPARAMS params{reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
+  return dispatch_->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, result, nullptr, nullptr);
+}
+
+bool ControlPart::TranslateKey(MSG& msg) {
+  if (!uiActive_) return false;
+  auto active = object_.As<IOleInPlaceActiveObject>(IID_IOleInPlaceActiveObject);
+  return active && active->TranslateAccelerator(&msg) == S_OK;
+}
+
+bool ControlPart::TryMnemonic(MSG& msg) {
+  auto control = object_.As<IOleControl>(IID_IOleControl);
+  if (!control || !window_ || !IsWindowVisible(window_) || !IsWindowEnabled(window_)) return false;
+  CONTROLINFO info{};
+  info.cb = sizeof info;
+  if (FAILED(control->GetControlInfo(&info)) || !info.hAccel || info.cAccel == 0) return false;
+  std::vector<ACCEL> keys(info.cAccel);
+  keys.resize(CopyAcceleratorTableW(info.hAccel, keys.data(), info.cAccel));
+  bool shift = GetKeyState(VK_SHIFT) < 0, ctrl = GetKeyState(VK_CONTROL) < 0;
+  for (const ACCEL& key : keys) {
+    bool wantsShift = key.fVirt & FSHIFT, wantsCtrl = key.fVirt & FCONTROL;  // Alt is down: WM_SYSKEYDOWN
+    bool virtualKey = key.fVirt & FVIRTKEY;
+    WPARAM code = virtualKey ? key.key : static_cast<WPARAM>(LOBYTE(VkKeyScanW(key.key)));
+    if (code == msg.wParam && wantsShift == shift && wantsCtrl == ctrl) {
+      control->OnMnemonic(&msg);
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace albrix

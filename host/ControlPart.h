@@ -1,0 +1,73 @@
+#pragma once
+// A hosted ActiveX control: created from its ProgID (see ControlFactory), given its saved
+// properties through a property bag, sited, in-place activated in its container and
+// connected to the form's event handlers. A control whose library is not there is absent:
+// the part has no window and every call to it fails quietly with an error result.
+#include <ocidl.h>
+
+#include <string>
+#include <vector>
+
+#include "ComPtr.h"
+#include "Part.h"
+
+namespace albrix {
+
+class ControlSite;
+class EventSink;
+class Extender;
+
+class ControlPart : public Part {
+ public:
+  ControlPart(Form& form, const DesignPart& design, Part* container);
+  ~ControlPart() override;
+
+  void Create() override;
+  void Destroy() override;
+  HWND Window() const override { return window_; }
+  HWND ContainerWindow() const override { return window_; }
+  void SetEnabled(bool enabled) override;
+  void SetFocus() override;
+
+  bool Present() const { return static_cast<bool>(object_); }
+  // The control's own dispatch interface (no new reference); null when absent.
+  IDispatch* Object() const { return dispatch_.get(); }
+  // The extender, with one reference for the caller.
+  IDispatch* Extender();
+
+  // Late-bound calls by member name; arguments in declared order.
+  HRESULT Get(const wchar_t* member, VARIANT* result);
+  HRESULT Put(const wchar_t* member, const VARIANT& value);
+  HRESULT Call(const wchar_t* member, std::vector<VARIANT> args, VARIANT* result = nullptr);
+
+  // Keyboard: the control's own keys while it is active, and its mnemonics.
+  bool TranslateKey(MSG& msg);
+  bool TryMnemonic(MSG& msg);
+
+  // From the site.
+  void UIActivated(bool active) { uiActive_ = active; }
+
+ protected:
+  void Moved() override;
+
+ private:
+  void Persist(bool siteSet);
+  void ConnectEvents();
+  void Activate();
+  HRESULT IdOf(const wchar_t* member, DISPID* id) const;
+
+  std::wstring progId_;
+  DesignValues saved_;
+  ComPtr<IUnknown> object_;
+  ComPtr<IOleObject> ole_;
+  ComPtr<IDispatch> dispatch_;
+  ControlSite* site_ = nullptr;
+  EventSink* sink_ = nullptr;
+  albrix::Extender* extender_ = nullptr;
+  ComPtr<IConnectionPoint> eventPoint_;
+  DWORD eventCookie_ = 0;
+  HWND window_ = nullptr;
+  bool uiActive_ = false;
+};
+
+}  // namespace albrix

@@ -1,0 +1,115 @@
+#pragma once
+// A top-level window built from its design data. A form creates, loads and activates its
+// hosted parts in design order, routes their events by part name and event name to the
+// handlers its class registers (with the control-array index in the part), and unloads
+// them in reverse order. Each showing uses a new instance; unloading the main form ends
+// the program's message loop and so everything still open.
+#include <oaidl.h>
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DesignData.h"
+#include "FontSpec.h"
+#include "GdiHandle.h"
+
+namespace albrix {
+
+class Part;
+
+// One event of a part: its arguments in declared order, by reference where the part
+// passes them so (a handler may change them).
+struct PartEvent {
+  Part& part;
+  const std::wstring& name;
+  DISPPARAMS& params;
+  VARIANT& Arg(unsigned n) const { return params.rgvarg[params.cArgs - 1 - n]; }
+  // Argument n converted (by-reference arguments read through); fallback when missing.
+  long Long(unsigned n, long fallback = 0) const;
+  double Double(unsigned n, double fallback = 0) const;
+};
+using EventHandler = std::function<void(PartEvent&)>;
+
+class Form {
+ public:
+  // Design data from the RCDATA resource `design` of the program.
+  explicit Form(const wchar_t* design);
+  explicit Form(DesignData design);
+  Form(const Form&) = delete;
+  Form& operator=(const Form&) = delete;
+  virtual ~Form();
+
+  // Loads the form (window and parts, then the Load handler) if it is not loaded.
+  void Load();
+  void Show();
+  // Shows the form modally over the thread's other windows; returns once it is unloaded.
+  void ShowModal();
+  void Unload();
+  bool Loaded() const { return window_ != nullptr; }
+  HWND Window() const { return window_; }
+  // Unloading this form ends the program's message loop.
+  void SetMainForm() { main_ = true; }
+  void Minimize();
+
+  long ScaleWidth() const;
+  long ScaleHeight() const;
+  const FontSpec& Font() const { return font_; }
+  COLORREF BackColor() const { return backColor_; }
+  const std::wstring& Name() const { return design_.formName; }
+
+  // The part by name and control-array index (-1 for a single part); null when absent.
+  Part* Find(const std::wstring& name, int index = -1) const;
+  template <class T>
+  T& Get(const std::wstring& name, int index = -1) const {
+    return dynamic_cast<T&>(Require(name, index));
+  }
+  Part& Require(const std::wstring& name, int index = -1) const;
+  const std::vector<std::unique_ptr<Part>>& Parts() const { return parts_; }
+
+  // Called by parts when they raise an event.
+  void Raise(Part& part, const std::wstring& event, DISPPARAMS& params);
+  void Raise(Part& part, const std::wstring& event);
+
+  // Keyboard: moves the focus to the next (or previous) part in tab order.
+  void TabNext(bool backwards);
+  // Paints the lines whose container is `container` (null: the form).
+  void PaintLines(HDC dc, const Part* container) const;
+
+  // The form that owns a window (the form's own window or any window inside it).
+  static Form* FromWindow(HWND window);
+
+ protected:
+  void On(const std::wstring& part, const std::wstring& event, EventHandler handler);
+  virtual void OnLoad() {}
+  virtual void OnResize() {}
+  virtual void OnUnload() {}
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp);
+  LRESULT Handle(UINT message, WPARAM wp, LPARAM lp);
+  void CreateWindowFromDesign();
+  void CreateParts();
+  void PaintBackground(HDC dc);
+
+  struct Route {
+    std::wstring part, event;
+    EventHandler handler;
+  };
+
+  DesignData design_;
+  HWND window_ = nullptr;
+  bool main_ = false;
+  bool unloading_ = false;
+  bool ready_ = false;  // parts made: resizing lays them out
+  FontSpec font_;
+  COLORREF backColor_;
+  GdiHandle<HBRUSH> backBrush_;
+  GdiHandle<HFONT> hfont_;
+  std::vector<std::unique_ptr<Part>> parts_;
+  std::vector<Route> routes_;
+};
+
+}  // namespace albrix

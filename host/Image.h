@@ -1,0 +1,26 @@
+#pragma once
+// An image: a picture shown at its own size (or stretched to the part with Stretch), on
+// what lies beneath it.
+#include <ocidl.h>
+
+#include "ComPtr.h"
+#include "IntrinsicPart.h"
+
+namespace albrix {
+
+class Image : public IntrinsicPart {
+ public:
+  Image(Form& form, const DesignPart& design, Part* container);
+  void SetPicture(IPicture* picture);
+  IPicture* Picture() const { return picture_.get(); }
+
+ protected:
+  const wchar_t* WindowClass() const override { return L"AlbrixImage"; }
+  void Paint(HDC dc) override;
+
+ private:
+  ComPtr<IPicture> picture_;
+  bool stretch_;
+};
+
+}  // namespace albrix

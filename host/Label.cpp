@@ -1,0 +1,37 @@
+#include "Label.h"
+
+#include "AnsiText.h"
+
+namespace albrix {
+
+Label::Label(Form& form, const DesignPart& design, Part* container)
+    : IntrinsicPart(form, design, container),
+      alignment_(LongOf(design.values, L"Alignment", 0)),
+      opaque_(LongOf(design.values, L"BackStyle", 1) == 1) {
+  static const std::wstring none;
+  caption_ = ValueOf(design.values, L"Caption", none);
+}
+
+void Label::SetCaption(const std::wstring& caption) {
+  caption_ = caption;
+  if (Window()) InvalidateRect(Window(), nullptr, FALSE);
+}
+
+void Label::Paint(HDC dc) {
+  RECT r;
+  GetClientRect(Window(), &r);
+  if (opaque_) {
+    GdiHandle<HBRUSH> brush(CreateSolidBrush(BackColor()));
+    FillRect(dc, &r, brush.get());
+  } else {
+    PaintParentBackground(dc);
+  }
+  Selected font(dc, FontHandle());
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, Enabled() ? ForeColor() : GetSysColor(COLOR_GRAYTEXT));
+  UINT align = alignment_ == 1 ? DT_RIGHT : alignment_ == 2 ? DT_CENTER : DT_LEFT;
+  std::string text = ToAnsi(caption_);
+  DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &r, align | DT_WORDBREAK | DT_EXPANDTABS);
+}
+
+}  // namespace albrix
