@@ -1,0 +1,276 @@
+// Picture decoding, fitting into a picture box, and the inverted resize bar.
+#include <gtest/gtest.h>
+#include <olectl.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "AnsiText.h"
+#include "DesignData.h"
+#include "Form.h"
+#include "GdiHandle.h"
+#include "PictureBox.h"
+#include "PictureHelpers.h"
+#include "support/Files.h"
+
+namespace albrix::test {
+namespace {
+
+constexpr COLORREF kRed = RGB(255, 0, 0), kBlue = RGB(0, 0, 255), kWhite = RGB(255, 255, 255);
+
+bool Near(COLORREF a, COLORREF b) {
+  return std::abs(GetRValue(a) - GetRValue(b)) < 24 && std::abs(GetGValue(a) - GetGValue(b)) < 24 &&
+         std::abs(GetBValue(a) - GetBValue(b)) < 24;
+}
+
+std::vector<unsigned char> FileBytes(const wchar_t* name) {
+  std::string bytes = ReadBytes(std::wstring(L"testpictures\\") + name);
+  return {bytes.begin(), bytes.end()};
+}
+
+// Renders a picture at its own size into a memory bitmap and reads pixels back.
+class Rendered {
+ public:
+  explicit Rendered(IPicture* picture) : size_(PicturePixels(picture)) {
+    HDC screen = GetDC(nullptr);
+    dc_ = CreateCompatibleDC(screen);
+    bitmap_.reset(CreateCompatibleBitmap(screen, size_.cx, size_.cy));
+    ReleaseDC(nullptr, screen);
+    old_ = SelectObject(dc_, bitmap_.get());
+    OLE_XSIZE_HIMETRIC w = 0;
+    OLE_YSIZE_HIMETRIC h = 0;
+    picture->get_Width(&w);
+    picture->get_Height(&h);
+    picture->Render(dc_, 0, 0, size_.cx, size_.cy, 0, h, w, -h, nullptr);
+  }
+  ~Rendered() {
+    SelectObject(dc_, old_);
+    DeleteDC(dc_);
+  }
+  SIZE Size() const { return size_; }
+  COLORREF At(int x, int y) const { return GetPixel(dc_, x, y); }
+
+ private:
+  SIZE size_;
+  HDC dc_;
+  GdiHandle<HBITMAP> bitmap_;
+  HGDIOBJ old_;
+};
+
+// Every message box the code under test shows on this thread is read and closed.
+struct ShownBox {
+  std::wstring text, title;
+  bool warningIcon = false;
+};
+thread_local std::vector<ShownBox> shownBoxes;
+
+BOOL CALLBACK ReadAndCloseBox(HWND window, LPARAM) {
+  char cls[32] = {};
+  GetClassNameA(window, cls, sizeof cls);
+  if (std::string(cls) != "#32770" || !IsWindowVisible(window)) return TRUE;
+  ShownBox box;
+  char text[512] = {};
+  GetDlgItemTextA(window, 0xFFFF, text, sizeof text);
+  box.text = FromAnsi(text);
+  GetWindowTextA(window, text, sizeof text);
+  box.title = FromAnsi(text);
+  for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+    if (HICON icon = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0)))
+      box.warningIcon |= icon == LoadIcon(nullptr, IDI_EXCLAMATION);
+  shownBoxes.push_back(box);
+  PostMessageW(window, WM_COMMAND, IDOK, 0);
+  return TRUE;
+}
+
+void CALLBACK CloseMessageBoxes(HWND, UINT, UINT_PTR, DWORD) { EnumThreadWindows(GetCurrentThreadId(), ReadAndCloseBox, 0); }
+
+class PictureFromBytesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    OleInitialize(nullptr);
+    shownBoxes.clear();
+    timer_ = SetTimer(nullptr, 0, 50, CloseMessageBoxes);
+  }
+  void TearDown() override {
+    KillTimer(nullptr, timer_);
+    OleUninitialize();
+  }
+  UINT_PTR timer_ = 0;
+};
+
+TEST_F(PictureFromBytesTest, DecodesGifJpegAndBitmapBytes) {
+  for (const wchar_t* name : {L"stamp.gif", L"stamp.jpg", L"stamp.bmp"}) {
+    SCOPED_TRACE(FromAnsi(ToAnsi(name)));
+    std::vector<unsigned char> bytes = FileBytes(name);
+    ASSERT_GT(bytes.size(), 20u);
+    ComPtr<IPicture> picture = PictureFromBytes(bytes);
+    ASSERT_TRUE(picture);
+    Rendered rendered(picture.get());
+    EXPECT_EQ(rendered.Size().cx, 40);
+    EXPECT_EQ(rendered.Size().cy, 30);
+    EXPECT_TRUE(Near(rendered.At(5, 5), kRed));
+    EXPECT_TRUE(Near(rendered.At(32, 24), kBlue));
+  }
+  EXPECT_TRUE(shownBoxes.empty());
+}
+
+TEST_F(PictureFromBytesTest, GarbageGivesNoPictureAndNoMessage) {
+  std::vector<unsigned char> garbage(300);
+  for (size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<unsigned char>(i * 37 + 11);
+  EXPECT_FALSE(PictureFromBytes(garbage));
+  EXPECT_FALSE(PictureFromBytes({0x42}));
+  EXPECT_TRUE(shownBoxes.empty());
+}
+
+TEST_F(PictureFromBytesTest, EmptyArrayWarnsAndGivesNoPicture) {
+  EXPECT_FALSE(PictureFromBytes({}));
+  ASSERT_EQ(shownBoxes.size(), 1u);
+  EXPECT_EQ(shownBoxes[0].text, L"图像生成失败！");
+  EXPECT_TRUE(shownBoxes[0].warningIcon);
+}
+
+// A picture of solid blue, `width` by `height` pixels.
+ComPtr<IPicture> BluePicture(int width, int height) {
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+  ReleaseDC(nullptr, screen);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  GdiHandle<HBRUSH> blue(CreateSolidBrush(kBlue));
+  RECT all{0, 0, width, height};
+  FillRect(dc, &all, blue.get());
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  PICTDESC desc{};
+  desc.cbSizeofstruct = sizeof desc;
+  desc.picType = PICTYPE_BITMAP;
+  desc.bmp.hbitmap = bitmap;
+  ComPtr<IPicture> picture;
+  OleCreatePictureIndirect(&desc, IID_IPicture, TRUE, picture.put_void());
+  return picture;
+}
+
+class FitPictureTest : public ::testing::TestWithParam<int> {
+ protected:
+  void SetUp() override {
+    OleInitialize(nullptr);
+    form_ = std::make_unique<Form>(DesignData::Parse(
+        L"Form frmTest\nClientWidth = 300\nClientHeight = 300\n"
+        L"Part pbxImage PictureBox\nLeft = 10\nTop = 10\nWidth = 200\nHeight = 200\nBorderStyle = 0\n"
+        L"AutoRedraw = True\nBackColor = &HFFFFFF&\nScaleMode = " +
+        std::to_wstring(GetParam()) + L"\n"));
+    form_->Load();
+    box_ = &form_->Get<PictureBox>(L"pbxImage");
+  }
+  void TearDown() override {
+    form_.reset();
+    OleUninitialize();
+  }
+  COLORREF At(int x, int y) const { return GetPixel(box_->hDC(), x, y); }
+  // The painted area: the bounding box of the blue pixels.
+  RECT Painted() const {
+    RECT r{200, 200, -1, -1};
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 200; ++x)
+        if (At(x, y) == kBlue) r = {std::min<LONG>(r.left, x), std::min<LONG>(r.top, y), std::max<LONG>(r.right, x + 1),
+                                    std::max<LONG>(r.bottom, y + 1)};
+    return r;
+  }
+  std::unique_ptr<Form> form_;
+  PictureBox* box_ = nullptr;
+};
+
+void ExpectRect(const RECT& r, LONG left, LONG top, LONG width, LONG height) {
+  EXPECT_EQ(r.left, left);
+  EXPECT_EQ(r.top, top);
+  EXPECT_EQ(r.right - r.left, width);
+  EXPECT_EQ(r.bottom - r.top, height);
+}
+
+TEST_P(FitPictureTest, LargerPictureIsShrunkToTheBoxKeepingItsShape) {
+  EXPECT_TRUE(FitPicture(BluePicture(400, 300).get(), *box_));
+  ExpectRect(Painted(), 0, 25, 200, 150);
+  EXPECT_EQ(At(100, 10), kWhite);
+}
+
+TEST_P(FitPictureTest, TallerPictureIsShrunkToTheBoxHeight) {
+  EXPECT_TRUE(FitPicture(BluePicture(100, 400).get(), *box_));
+  ExpectRect(Painted(), 75, 0, 50, 200);
+}
+
+TEST_P(FitPictureTest, SmallerPictureIsCentredUnscaled) {
+  EXPECT_FALSE(FitPicture(BluePicture(100, 50).get(), *box_));
+  ExpectRect(Painted(), 50, 75, 100, 50);
+}
+
+TEST_P(FitPictureTest, PictureOfTheBoxSizeIsNotShrunk) {
+  EXPECT_FALSE(FitPicture(BluePicture(200, 200).get(), *box_));
+  ExpectRect(Painted(), 0, 0, 200, 200);
+}
+
+TEST_P(FitPictureTest, FittingClearsWhatWasThere) {
+  FitPicture(BluePicture(200, 200).get(), *box_);
+  FitPicture(BluePicture(100, 50).get(), *box_);
+  ExpectRect(Painted(), 50, 75, 100, 50);
+}
+
+TEST_P(FitPictureTest, NoPictureLeavesTheBoxAsItWas) {
+  FitPicture(BluePicture(100, 50).get(), *box_);
+  EXPECT_FALSE(FitPicture(nullptr, *box_));
+  ExpectRect(Painted(), 50, 75, 100, 50);
+}
+
+INSTANTIATE_TEST_SUITE_P(ScaleModes, FitPictureTest, ::testing::Values(1, 3));
+
+// A white top-level window to draw resize bars over, and the screen read back.
+class DrawResizeLineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window_ = CreateWindowExW(WS_EX_TOPMOST, L"STATIC", L"", WS_POPUP | WS_VISIBLE | SS_WHITERECT, 100, 100, 200, 100,
+                              nullptr, nullptr, nullptr, nullptr);
+    UpdateWindow(window_);
+  }
+  void TearDown() override { DestroyWindow(window_); }
+  // Columns (screen x) whose pixel at screen row y is not white, between x 100 and 300.
+  std::vector<int> DarkColumns(int y) const {
+    std::vector<int> dark;
+    HDC screen = GetDC(nullptr);
+    for (int x = 100; x < 300; ++x)
+      if (GetPixel(screen, x, y) != kWhite) dark.push_back(x);
+    ReleaseDC(nullptr, screen);
+    return dark;
+  }
+  HWND window_ = nullptr;
+};
+
+TEST_F(DrawResizeLineTest, TwoCallsLeaveOneBarAndAFinalInversionNone) {
+  ASSERT_TRUE(DarkColumns(150).empty());
+  RECT last{};
+  DrawResizeLine({150, 110, 160, 190}, last, RGB(0, 0, 0));
+  EXPECT_EQ(DarkColumns(150), (std::vector<int>{150, 151}));
+  DrawResizeLine({200, 110, 210, 190}, last, RGB(0, 0, 0));
+  EXPECT_EQ(DarkColumns(150), (std::vector<int>{200, 201}));
+  EXPECT_TRUE(DarkColumns(105).empty());  // the bar spans the rectangle's height only
+  EXPECT_EQ(last.left, 200);
+  RECT stored = last;
+  DrawResizeLine(stored, last, RGB(0, 0, 0));  // erases the bar, then draws it again ...
+  EXPECT_EQ(DarkColumns(150), (std::vector<int>{200, 201}));
+  // ... so a drag ends with one inversion at the stored rectangle, from an empty last.
+  RECT none{};
+  DrawResizeLine(stored, none, RGB(0, 0, 0));
+  EXPECT_TRUE(DarkColumns(150).empty());
+}
+
+TEST_F(DrawResizeLineTest, ANarrowRectangleStillGetsItsBarErased) {
+  RECT last{};
+  DrawResizeLine({150, 110, 150, 190}, last, RGB(0, 0, 0));
+  DrawResizeLine({180, 110, 180, 190}, last, RGB(0, 0, 0));
+  EXPECT_EQ(DarkColumns(150), (std::vector<int>{180, 181}));
+  RECT none{};
+  DrawResizeLine(last, none, RGB(0, 0, 0));
+  EXPECT_TRUE(DarkColumns(150).empty());
+}
+
+}  // namespace
+}  // namespace albrix::test
