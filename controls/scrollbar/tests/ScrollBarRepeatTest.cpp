@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <memory>
 #include <vector>
 
 #include "MessageLoop.h"
@@ -89,6 +91,22 @@ TEST_P(RepeatTest, ReleaseInsideTheFirstStepStopsTheRepeat) {
   wait->SetEnabled(false);
   EXPECT_TRUE(ticks.empty());
   EXPECT_EQ(rig.bar().Value(), 0);
+}
+
+TEST_P(RepeatTest, RepeatStepBeyondTheLongRangeStopsTheRepeatAndKeepsTheValue) {
+  rig.bar().SetMax(LONG_MAX);
+  rig.bar().SetSmallChange(5);
+  rig.bar().SetValue(LONG_MAX - 1);
+  ticks.clear();
+  rig.Down(195);
+  const std::shared_ptr<XTimer> timer = rig.bar().mclsTimer();
+  ASSERT_NE(timer, nullptr);
+  // The overflow reaches the timer, which stops.
+  ASSERT_TRUE(PumpUntil([&] { return timer->TimerID() == 0; }));
+  EXPECT_EQ(rig.bar().Value(), LONG_MAX - 1);
+  EXPECT_TRUE(ticks.empty());
+  rig.Up(195);
+  EXPECT_EQ(rig.bar().mclsTimer(), nullptr);
 }
 
 }  // namespace
