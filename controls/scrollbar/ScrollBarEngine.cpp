@@ -17,8 +17,13 @@ constexpr long kRepeatInterval = 10;
 constexpr long kShiftOnly = 1;
 constexpr long kLeftButtonWithShift = MK_LBUTTON | MK_SHIFT;
 
-// Whole pixels and values: nearest, ties to even (the default rounding mode).
-long RoundEven(double value) { return static_cast<long>(std::nearbyint(value)); }
+// Whole pixels and values: nearest, ties to even (the default rounding mode). A Value left
+// far outside its range by the owner puts the thumb far off the bar; held within a bound
+// that later pixel sums cannot overflow.
+long RoundEven(double value) {
+  constexpr double kBound = 1 << 30;
+  return static_cast<long>(std::nearbyint(std::fmax(-kBound, std::fmin(kBound, value))));
+}
 
 // a + b, or OverflowError when it leaves the 32-bit range.
 long CheckedSum(long a, long long b) {
@@ -35,7 +40,7 @@ ScrollBarEngine::~ScrollBarEngine() { StopRepeat(); }
 
 void ScrollBarEngine::SetSkinHandle(HBITMAP skin) {
   skin_ = skin;
-  const SIZE cell = skin ? GetCellSize(skin, 4, 4) : SIZE{0, 0};
+  const SIZE cell = GetCellSize(skin, 4, 4);  // 0 x 0 for no skin
   const bool vertical = axis_ == Axis::Vertical;
   thickness_ = vertical ? cell.cx : cell.cy;
   arrow_ = vertical ? cell.cy : cell.cx;

@@ -42,7 +42,8 @@ class ScrollBarEngine {
   virtual ~ScrollBarEngine();
 
   // The events carry the engine's stored value itself: a handler that assigns to it changes
-  // Value without clamping or redrawing.
+  // Value without clamping or redrawing. Raised synchronously inside the call that changed
+  // the value (or inside a repeat tick); a handler must not destroy the engine.
   std::function<void(long& value)> Change;
   std::function<void(long& value)> Scroll;
 
@@ -79,7 +80,9 @@ class ScrollBarEngine {
 
   // Keyboard and pointer input of the owner's window (coordinates of the window drawn into;
   // keys is the MK_ key-state word of the button message). Step arithmetic that leaves the
-  // 32-bit range throws OverflowError and leaves Value unchanged.
+  // 32-bit range throws OverflowError and leaves Value unchanged (inside a repeat tick the
+  // timer takes the error and stops). Starting a repeat throws XTimerError when the
+  // platform has no timer left.
   void KeyDown(short keyCode, short shift);
   void MouseDown(long button, long x, long y, long keys);
   void MouseMove(long button, long x, long y);

@@ -92,6 +92,16 @@ TEST_P(EngineTest, HandlerChangesTheStoredValueWithoutClamping) {
   EXPECT_EQ(bar.Value(), 1000);
 }
 
+TEST_P(EngineTest, ValueLeftFarOutsideTheRangePutsTheThumbOffTheBar) {
+  bar.SetMax(1);
+  bar.Change = [](long& value) { value = LONG_MAX; };
+  bar.SetValue(1);
+  bar.DrawControl(ScrollBarEngine::kNormal, ScrollBarEngine::kAllParts);
+  EXPECT_GT(bar.ThumbStart(), bar.TrackEnd());
+  EXPECT_EQ(CellOf(rig.At(5)), CellCode(0, 0));
+  EXPECT_EQ(CellOf(rig.At(100)), CellCode(2, 3));  // bare track
+}
+
 TEST_P(EngineTest, MinAndMaxDoNotClampTheValue) {
   bar.SetValue(80);
   bar.SetMax(50);
