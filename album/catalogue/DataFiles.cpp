@@ -96,7 +96,8 @@ std::wstring GetTempDir() {
 
 std::wstring GetTempFile(const std::wstring& folder, const std::wstring& prefix) {
   std::string buffer(1024, '\0');
-  GetTempFileNameA(ToAnsi(folder).c_str(), ToAnsi(prefix).c_str(), 0, buffer.data());
+  // On failure the platform may still have written a name into the buffer.
+  if (!GetTempFileNameA(ToAnsi(folder).c_str(), ToAnsi(prefix).c_str(), 0, buffer.data())) return L"";
   return UpToNul(buffer);
 }
 

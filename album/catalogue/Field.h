@@ -18,7 +18,8 @@ class Field {
   const FieldValue& Value() const;
   // Bytes of a byte value, characters of a text, 0 for Null (FieldValue::ActualSize).
   long ActualSize() const;
-  // The value's first `size` bytes (all of them when size >= ActualSize), in one piece.
+  // The value's first `size` bytes (all of them when size >= ActualSize), in one piece;
+  // none for Null. DataError for a value that is not bytes.
   Bytes GetChunk(long size) const;
 
  private:
