@@ -10,7 +10,13 @@ namespace albrix {
 
 void Catalogue::Open(const std::wstring& storedPath, const std::wstring& sql) {
   CloseCatalogue();
-  OpenCatalogue(UnpackDataFile(storedPath), sql);
+  const std::wstring copy = UnpackDataFile(storedPath);
+  try {
+    OpenCatalogue(copy, sql);
+  } catch (const DataError& error) {
+    // The user knows the stored file, not its temporary copy.
+    throw DataError(L"数据文件“" + storedPath + L"”不能打开：" + error.Description());
+  }
 }
 
 void Catalogue::OpenCatalogue(const std::wstring& tempPath, const std::wstring& sql) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 
 #include "AnsiText.h"
 #include "DataError.h"
@@ -86,6 +87,49 @@ FieldValue ReadValue(sqlite3_stmt* statement, int column, bool dateColumn) {
   }
 }
 
+// A Jet date constant between "#": year-month-day with "-" or "/", or month/day/year.
+bool JetDate(const std::string& text, Date& date) {
+  int a = 0, b = 0, c = 0, used = 0;
+  char s1 = 0, s2 = 0;
+  if (std::sscanf(text.c_str(), "%d%c%d%c%d%n", &a, &s1, &b, &s2, &c, &used) != 5 ||
+      used != static_cast<int>(text.size()) || s1 != s2 || (s1 != '-' && s1 != '/')) {
+    return false;
+  }
+  const bool yearFirst = text.find(s1) == 4;
+  char iso[16];
+  std::snprintf(iso, sizeof iso, "%04d-%02d-%02d", yearFirst ? a : c, yearFirst ? b : a, yearFirst ? c : b);
+  return FieldValue::ParseDate(iso, date);
+}
+
+// Jet writes date constants between "#" (#1990-1-5#, #1/5/1990#); the databases keep
+// dates as "YYYY-MM-DD" text, so outside quotes each such constant becomes that text.
+std::string WithDateTexts(const std::string& sql) {
+  std::string out;
+  char closing = 0;
+  for (size_t i = 0; i < sql.size(); ++i) {
+    const char c = sql[i];
+    if (closing) {
+      if (c == closing) closing = 0;
+    } else if (c == '\'' || c == '"') {
+      closing = c;
+    } else if (c == '[') {
+      closing = ']';
+    } else if (c == '#') {
+      const size_t end = sql.find('#', i + 1);
+      Date date;
+      if (end != std::string::npos && JetDate(sql.substr(i + 1, end - i - 1), date)) {
+        char text[16];
+        std::snprintf(text, sizeof text, "'%04d-%02d-%02d'", date.year, date.month, date.day);
+        out += text;
+        i = end;
+        continue;
+      }
+    }
+    out += c;
+  }
+  return out;
+}
+
 bool OnlyBlanksOrSemicolons(const char* text) {
   for (; *text; ++text) {
     if (*text != ';' && !std::isspace(static_cast<unsigned char>(*text))) return false;
@@ -98,7 +142,7 @@ class SqliteDatabase : public Database {
   SqliteDatabase(Handle file, Connection db) : file_(std::move(file)), db_(std::move(db)) {}
 
   QueryResult Query(const std::wstring& sql) override {
-    const std::string text = ToUtf8(sql);
+    const std::string text = WithDateTexts(ToUtf8(sql));
     sqlite3_stmt* raw = nullptr;
     const char* tail = nullptr;
     if (sqlite3_prepare_v2(db_.get(), text.c_str(), static_cast<int>(text.size()) + 1, &raw, &tail) !=

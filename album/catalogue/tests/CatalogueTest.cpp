@@ -94,7 +94,8 @@ TEST_F(CatalogueTest, ADamagedFileFailsWithADescriptionAndLeavesNoCopy) {
   for (size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<char>(i * 7919 % 251);
   for (const std::string& bytes : {garbage, std::string(), std::string("ALBRIX"), garbage.substr(0, 100)}) {
     Catalogue catalogue;
-    OpenFails(catalogue, StoredFile(bytes));
+    const std::wstring description = OpenFails(catalogue, StoredFile(bytes));
+    EXPECT_NE(description.find(L"damaged.dat"), std::wstring::npos);
     EXPECT_FALSE(catalogue.Records());
     EXPECT_EQ(catalogue.ActiveConnection(), nullptr);
     EXPECT_TRUE(temp_.AlxFiles().empty()) << bytes.size();

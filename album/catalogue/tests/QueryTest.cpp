@@ -147,6 +147,7 @@ TEST_F(QueryTest, SearchesGiveTheMatchingIssuesInIdOrder) {
   struct Case {
     std::vector<std::wstring> conditions;
     std::function<bool(const Issue&)> keep;
+    bool matchesNone = false;  // else the sample must hold matches, or the case proves little
   };
   const Case cases[] = {
       {{L"名称 like '%熊猫%'"}, [](const Issue& i) { return Has(i.name, L"熊猫"); }},
@@ -168,14 +169,16 @@ TEST_F(QueryTest, SearchesGiveTheMatchingIssuesInIdOrder) {
       {{L"(发行数量>=40000000 or 序号 like 'J%')"},
        [](const Issue& i) { return *i.quantity >= 40000000 || i.serial[0] == L'J'; }},
       {{L"名称 like \"%长城%\""}, [](const Issue& i) { return Has(i.name, L"长城"); }},
-      {{L"名称 like '%没有这样的邮票%'"}, [](const Issue&) { return false; }},
+      {{L"发行时间>=#1990-1-1# and 发行时间<#6/1/1992#"},
+       [](const Issue& i) { return i.date >= L"1990-01-01" && i.date < L"1992-06-01"; }},
+      {{L"名称 like '%#1990-1-1#%'"}, [](const Issue&) { return false; }, true},
+      {{L"名称 like '%没有这样的邮票%'"}, [](const Issue&) { return false; }, true},
   };
   for (const Case& c : cases) {
     const std::wstring sql = Search(c.conditions);
     const std::vector<long> expected = IdsWhere(jt_, c.keep);
     EXPECT_EQ(Ids(sql), expected) << ToAnsi(sql);
-    const bool meantEmpty = c.conditions[0].find(L"没有") != std::wstring::npos;
-    EXPECT_EQ(expected.empty(), meantEmpty) << "the sample has no case for " << ToAnsi(sql);
+    EXPECT_EQ(expected.empty(), c.matchesNone) << ToAnsi(sql);
   }
 }
 
