@@ -39,7 +39,7 @@ std::string ToUtf8(const std::wstring& text) {
 struct CloseConnection {
   void operator()(sqlite3* db) const { sqlite3_close(db); }
 };
-using Connection = std::unique_ptr<sqlite3, CloseConnection>;
+using SqliteConnection = std::unique_ptr<sqlite3, CloseConnection>;
 
 struct FinalizeStatement {
   void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
@@ -139,7 +139,7 @@ bool OnlyBlanksOrSemicolons(const char* text) {
 
 class SqliteDatabase : public Database {
  public:
-  SqliteDatabase(Handle file, Connection db) : file_(std::move(file)), db_(std::move(db)) {}
+  SqliteDatabase(Handle file, SqliteConnection db) : file_(std::move(file)), db_(std::move(db)) {}
 
   QueryResult Query(const std::wstring& sql) override {
     const std::string text = WithDateTexts(ToUtf8(sql));
@@ -173,7 +173,7 @@ class SqliteDatabase : public Database {
 
  private:
   Handle file_;  // keeps others out of the file while the database is open
-  Connection db_;
+  SqliteConnection db_;
 };
 
 [[noreturn]] void FileError(const std::wstring& path, DWORD error) {
@@ -227,7 +227,7 @@ std::unique_ptr<Database> OpenDatabase(const std::wstring& path, bool exclusive)
 
   sqlite3* raw = nullptr;
   const int opened = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, nullptr);
-  Connection db(raw);
+  SqliteConnection db(raw);
   if (opened != SQLITE_OK) {
     sqlite3_free(image);
     throw DataError(L"不能建立数据库连接。");
