@@ -92,8 +92,16 @@ void AddTable(Database& database, const std::string& name, const TsvTable& table
     throw std::runtime_error(sqlite3_errmsg(database.db));
   }
   std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(raw, sqlite3_finalize);
-  for (const std::vector<TsvCell>& row : table.rows) {
-    for (size_t c = 0; c < row.size(); ++c) BindCell(raw, static_cast<int>(c + 1), table.columns[c], row[c], pictures);
+  for (size_t r = 0; r < table.rows.size(); ++r) {
+    const std::vector<TsvCell>& row = table.rows[r];
+    for (size_t c = 0; c < row.size(); ++c) {
+      try {
+        BindCell(raw, static_cast<int>(c + 1), table.columns[c], row[c], pictures);
+      } catch (const std::exception& error) {
+        throw std::runtime_error(name + " row " + std::to_string(r + 1) + " column " + table.columns[c].name + ": " +
+                                 error.what());
+      }
+    }
     if (sqlite3_step(raw) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(database.db));
     sqlite3_reset(raw);
   }
