@@ -148,6 +148,33 @@ TEST_F(ButtonTest, MouseEventArgumentsArriveByReference) {
   EXPECT_EQ(7, container.Events().Events()[0].args[0].iVal);
 }
 
+TEST_F(ButtonTest, ClickHandlerMayCloseAndReleaseTheButton) {
+  Site();
+  HWND window = container.ControlWindow();
+  container.Events().handler = [&](DISPID id, DISPPARAMS&) {
+    if (id != kClick) return;
+    container.Unsite();  // the host unloads the form from its click handler
+    control.reset();
+  };
+  SendMessageW(window, WM_KEYDOWN, VK_SPACE, 0);
+  SendMessageW(window, WM_KEYUP, VK_SPACE, 0);
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_FALSE(control);
+}
+
+TEST_F(ButtonTest, CloseDestroysTheWindowAndTheButtonCanBeActivatedAgain) {
+  Site();
+  HWND first = container.ControlWindow();
+  ASSERT_EQ(S_OK, container.OleObject()->Close(OLECLOSE_NOSAVE));
+  EXPECT_FALSE(IsWindow(first));
+  RECT pos{0, 0, 60, 20};
+  ASSERT_EQ(S_OK, container.OleObject()->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, &container, 0,
+                                                container.Window(), &pos));
+  EXPECT_TRUE(IsWindow(container.ControlWindow()));
+  ClickWithMouse();
+  EXPECT_EQ(1u, Clicks());
+}
+
 TEST_F(ButtonTest, ReleasingTheMouseOutsideDoesNotClick) {
   Site();
   Send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
