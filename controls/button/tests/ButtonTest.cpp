@@ -175,6 +175,19 @@ TEST_F(ButtonTest, CloseDestroysTheWindowAndTheButtonCanBeActivatedAgain) {
   EXPECT_EQ(1u, Clicks());
 }
 
+TEST_F(ButtonTest, MouseActivationMakesTheButtonTheActiveObjectAndFocusIsReported) {
+  Site();
+  EXPECT_FALSE(container.ActiveObject());
+  Send(WM_MOUSEACTIVATE, WPARAM(container.Window()), MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN));
+  ComRef<IOleInPlaceActiveObject> active;
+  ASSERT_EQ(S_OK, control->QueryInterface(IID_IOleInPlaceActiveObject, active.put_void()));
+  EXPECT_EQ(active.get(), container.ActiveObject());
+  const int before = container.FocusChanges();
+  Send(WM_SETFOCUS);
+  Send(WM_KILLFOCUS);
+  EXPECT_EQ(before + 2, container.FocusChanges());
+}
+
 TEST_F(ButtonTest, ReleasingTheMouseOutsideDoesNotClick) {
   Site();
   Send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
