@@ -190,6 +190,7 @@ class UserControl : public IOleObject,
   void DestroyControlWindow();
   void PaintWindow();
   void ReadUserMode();
+  bool AmbientAs(DISPID id, VARTYPE vt, VARIANT& value) const;
 
   const ControlClass& class_;
   std::atomic<ULONG> refs_{0};  // CreateControl takes the first
