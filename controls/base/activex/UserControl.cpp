@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Enumerator.h"
+#include "ErrorText.h"
 #include "MemoryCanvas.h"
 #include "OleColor.h"
 #include "Module.h"
@@ -645,8 +646,16 @@ HRESULT UserControl::RaiseError(long number, const std::wstring& source, const s
   return MAKE_HRESULT(SEVERITY_ERROR, FACILITY_CONTROL, number & 0xFFFF);
 }
 
+HRESULT UserControl::RaiseError(long number) const {
+  BSTR name = nullptr;
+  if (typeLib_) typeLib_->GetDocumentation(-1, &name, nullptr, nullptr, nullptr);
+  std::wstring source(name ? name : L"", SysStringLen(name));
+  SysFreeString(name);
+  return RaiseError(number, source, StandardErrorText(number));
+}
+
 HRESULT UserControl::InvalidPropertyValue(const std::wstring& source) const {
-  return RaiseError(380, source, L"无效的属性值");
+  return RaiseError(380, source, StandardErrorText(380));
 }
 
 HRESULT UserControl::StoreColor(OLE_COLOR& stored, OLE_COLOR value, const wchar_t* name, const std::wstring& source) {
