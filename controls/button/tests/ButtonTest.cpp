@@ -383,6 +383,19 @@ TEST_F(ButtonTest, DrawsInItsBackColourAndPushedInWhilePressed) {
   EXPECT_LT(Brightness(pressedTop), Brightness(top));
 }
 
+TEST_F(ButtonTest, CaptionIsDrawnInTheAmbientFont) {
+  auto ink = [&](int points) {
+    TestContainer::Options options;
+    options.fontPoints = points;
+    Site(options);
+    return ControlPicture(control.get(), 160, 40).CountOf(GetSysColor(COLOR_BTNTEXT), RECT{0, 0, 160, 40});
+  };
+  int small = ink(9);
+  int large = ink(20);
+  EXPECT_GT(small, 5);
+  EXPECT_GT(large, small * 2);
+}
+
 TEST_F(ButtonTest, DefaultButtonHasAHighlightedBorder) {
   TestContainer::Options options;
   options.displayAsDefault = true;
