@@ -2,11 +2,13 @@
 #include <ole2.h>
 #include <windows.h>
 
+#include "AlbumControls.h"
 #include "MessageLoop.h"
 #include "frmMain.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   if (FAILED(OleInitialize(nullptr))) return 1;
+  albrix::AddAlbumControls();
   int code;
   {
     albrix::frmMain main;

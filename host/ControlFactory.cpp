@@ -3,7 +3,7 @@
 #include <oleauto.h>
 
 #include <map>
-
+#include <vector>
 
 namespace albrix {
 
@@ -37,6 +37,21 @@ class LoadedLibraries {
 
 thread_local LoadedLibraries libraries;
 
+struct ProgramControl {
+  std::wstring progId;
+  CLSID clsid;
+  ClassObjectSource source;
+};
+thread_local std::vector<ProgramControl> programControls;
+
+ComPtr<IUnknown> FromClassObject(ClassObjectSource source, REFCLSID clsid) {
+  ComPtr<IClassFactory> factory;
+  ComPtr<IUnknown> control;
+  if (SUCCEEDED(source(clsid, IID_IClassFactory, factory.put_void())))
+    factory->CreateInstance(nullptr, IID_IUnknown, control.put_void());
+  return control;
+}
+
 bool ClassIdFromTypeLibrary(const std::wstring& path, const std::wstring& className, CLSID* clsid) {
   ComPtr<ITypeLib> lib;
   if (FAILED(LoadTypeLibEx(path.c_str(), REGKIND_NONE, lib.put()))) return false;
@@ -64,13 +79,8 @@ ComPtr<IUnknown> FromLibraryFile(const std::wstring& path, const std::wstring& c
   if (!ClassIdFromTypeLibrary(path, className, &clsid)) return {};
   HMODULE module = libraries.Load(path);
   if (!module) return {};
-  using GetClassObject = HRESULT(STDAPICALLTYPE*)(REFCLSID, REFIID, void**);
-  auto get = reinterpret_cast<GetClassObject>(reinterpret_cast<void*>(GetProcAddress(module, "DllGetClassObject")));
-  ComPtr<IClassFactory> factory;
-  if (!get || FAILED(get(clsid, IID_IClassFactory, factory.put_void()))) return {};
-  ComPtr<IUnknown> control;
-  factory->CreateInstance(nullptr, IID_IUnknown, control.put_void());
-  return control;
+  auto get = reinterpret_cast<ClassObjectSource>(reinterpret_cast<void*>(GetProcAddress(module, "DllGetClassObject")));
+  return get ? FromClassObject(get, clsid) : ComPtr<IUnknown>();
 }
 
 }  // namespace
@@ -80,7 +90,18 @@ std::wstring LibraryFileOf(const std::wstring& libraryName) {
   return libraryName + L".ocx";
 }
 
+void AddProgramControl(const std::wstring& progId, const CLSID& clsid, ClassObjectSource source) {
+  for (ProgramControl& own : programControls)
+    if (_wcsicmp(own.progId.c_str(), progId.c_str()) == 0) {
+      own = {progId, clsid, source};
+      return;
+    }
+  programControls.push_back({progId, clsid, source});
+}
+
 ComPtr<IUnknown> CreateControl(const std::wstring& progId, const std::wstring& folder) {
+  for (const ProgramControl& own : programControls)
+    if (_wcsicmp(own.progId.c_str(), progId.c_str()) == 0) return FromClassObject(own.source, own.clsid);
   size_t dot = progId.find(L'.');
   if (dot != std::wstring::npos) {
     ComPtr<IUnknown> control =

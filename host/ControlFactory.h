@@ -15,7 +15,12 @@ namespace albrix {
 // The library file that holds a control library, when it is not the library name + ".ocx".
 std::wstring LibraryFileOf(const std::wstring& libraryName);
 
-// Null when neither way gives the control.
+// A control class of the program itself (the album's "Albrix.DragBox"): created through its
+// class object, before any library file or registration is looked at. Kept per thread.
+using ClassObjectSource = HRESULT(STDAPICALLTYPE*)(REFCLSID clsid, REFIID iid, void** object);
+void AddProgramControl(const std::wstring& progId, const CLSID& clsid, ClassObjectSource source);
+
+// Null when no way gives the control.
 ComPtr<IUnknown> CreateControl(const std::wstring& progId, const std::wstring& folder);
 
 }  // namespace albrix

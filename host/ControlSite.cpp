@@ -4,6 +4,7 @@
 
 #include "ControlPart.h"
 #include "Form.h"
+#include "PartContainer.h"
 
 namespace albrix {
 
@@ -57,8 +58,9 @@ STDMETHODIMP ControlSite::GetMoniker(DWORD, DWORD, IMoniker** moniker) {
 }
 
 STDMETHODIMP ControlSite::GetContainer(IOleContainer** container) {
-  *container = nullptr;
-  return E_NOINTERFACE;
+  if (!container) return E_POINTER;
+  *container = part_ ? new PartContainer(part_->Owner()) : nullptr;
+  return *container ? S_OK : E_NOINTERFACE;
 }
 
 STDMETHODIMP ControlSite::GetWindow(HWND* window) {

@@ -108,6 +108,12 @@ void Form::Load() {
   if (window_) OnResize();
 }
 
+void Form::LoadInside(HWND parent) {
+  if (window_) return;
+  parent_ = parent;
+  Load();
+}
+
 void Form::CreateWindowFromDesign() {
   static bool registered = false;
   if (!registered) {
@@ -124,6 +130,13 @@ void Form::CreateWindowFromDesign() {
   }
   backBrush_.reset(CreateSolidBrush(backColor_));
   hfont_ = font_.Create();
+  if (!TopLevel()) {
+    RECT inner{};
+    GetClientRect(parent_, &inner);
+    window_ = CreateWindowExW(0, kFormClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0,
+                              inner.right, inner.bottom, parent_, nullptr, GetModuleHandleW(nullptr), this);
+    return;
+  }
   DWORD style = WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
   DWORD exStyle = 0;
   switch (LongOf(design_.form, L"BorderStyle", 2)) {
@@ -139,7 +152,7 @@ void Form::CreateWindowFromDesign() {
   static const std::wstring none;
   HWND owner = nullptr;
   for (Form* form : liveForms)
-    if (form != this && form->window_ && IsWindowEnabled(form->window_)) owner = form->window_;
+    if (form != this && form->TopLevel() && form->window_ && IsWindowEnabled(form->window_)) owner = form->window_;
   window_ = CreateWindowExW(exStyle, kFormClass, L"", style, x, y, w, h, owner, nullptr, GetModuleHandleW(nullptr), this);
   SetWindowTextA(window_, ToAnsi(ValueOf(design_.form, L"Caption", none)).c_str());
 }
@@ -165,7 +178,8 @@ void Form::ShowModal() {
   if (!window_) return;
   std::vector<HWND> disabled;
   for (Form* form : liveForms)
-    if (form != this && form->window_ && IsWindowEnabled(form->window_)) disabled.push_back(form->window_);
+    if (form != this && form->TopLevel() && form->window_ && IsWindowEnabled(form->window_))
+      disabled.push_back(form->window_);
   for (HWND w : disabled) EnableWindow(w, FALSE);
   Show();
   PumpWhile([this] { return Loaded(); });

@@ -44,6 +44,9 @@ class Form {
 
   // Loads the form (window and parts, then the Load handler) if it is not loaded.
   void Load();
+  // Loads the form as a borderless child window filling `parent`: a control that hosts
+  // parts of its own puts them on such a form inside its window.
+  void LoadInside(HWND parent);
   void Show();
   // Shows the form modally over the thread's other windows; returns once it is unloaded.
   void ShowModal();
@@ -93,6 +96,7 @@ class Form {
   void CreateWindowFromDesign();
   void CreateParts();
   void PaintBackground(HDC dc);
+  bool TopLevel() const { return parent_ == nullptr; }
 
   struct Route {
     std::wstring part, event;
@@ -101,6 +105,7 @@ class Form {
 
   DesignData design_;
   HWND window_ = nullptr;
+  HWND parent_ = nullptr;  // set for a form inside a control's window
   bool main_ = false;
   bool unloading_ = false;
   bool ready_ = false;  // parts made: resizing lays them out

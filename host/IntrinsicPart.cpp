@@ -86,9 +86,19 @@ void IntrinsicPart::RaiseMouse(const wchar_t* event, WPARAM wp, LPARAM lp) {
   VARIANT args[4];  // last first
   V_VT(&args[3]) = VT_I2, V_I2(&args[3]) = button;
   V_VT(&args[2]) = VT_I2, V_I2(&args[2]) = shift;
-  V_VT(&args[1]) = VT_R4, V_R4(&args[1]) = static_cast<float>(ToScale(static_cast<short>(LOWORD(lp))));
-  V_VT(&args[0]) = VT_R4, V_R4(&args[0]) = static_cast<float>(ToScale(static_cast<short>(HIWORD(lp))));
+  V_VT(&args[1]) = VT_R4, V_R4(&args[1]) = static_cast<float>(ToScaleX(static_cast<short>(LOWORD(lp))));
+  V_VT(&args[0]) = VT_R4, V_R4(&args[0]) = static_cast<float>(ToScaleY(static_cast<short>(HIWORD(lp))));
   DISPPARAMS params{args, nullptr, 4, 0};
+  Owner().Raise(*this, event, params);
+}
+
+// KeyDown and KeyUp (KeyCode, Shift), KeyPress (KeyAscii).
+void IntrinsicPart::RaiseKey(const wchar_t* event, WPARAM key, bool withShift) {
+  short shift = (GetKeyState(VK_SHIFT) < 0 ? 1 : 0) | (GetKeyState(VK_CONTROL) < 0 ? 2 : 0) | (GetKeyState(VK_MENU) < 0 ? 4 : 0);
+  VARIANT args[2];  // last first
+  V_VT(&args[1]) = VT_I2, V_I2(&args[1]) = static_cast<short>(key);
+  V_VT(&args[0]) = VT_I2, V_I2(&args[0]) = shift;
+  DISPPARAMS params{withShift ? args : args + 1, nullptr, withShift ? 2u : 1u, 0};
   Owner().Raise(*this, event, params);
 }
 
@@ -139,6 +149,13 @@ LRESULT IntrinsicPart::Handle(UINT message, WPARAM wp, LPARAM lp) {
     }
     case WM_LBUTTONDBLCLK:
       Owner().Raise(*this, L"DblClick");
+      return 0;
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+      RaiseKey(message == WM_KEYDOWN ? L"KeyDown" : L"KeyUp", wp, true);
+      return 0;
+    case WM_CHAR:
+      RaiseKey(L"KeyPress", wp, false);
       return 0;
     default:
       break;

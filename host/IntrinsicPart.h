@@ -1,7 +1,8 @@
 #pragma once
 // The runtime's own parts that have a window (picture box, label, image): window, colours,
 // font, mouse pointer (99 = the custom MouseIcon) and the mouse events Click, DblClick,
-// MouseDown, MouseMove and MouseUp (Button, Shift, X, Y in the part's scale).
+// MouseDown, MouseMove and MouseUp (Button, Shift, X, Y in the part's scale), and the keys of
+// the focused part: KeyDown, KeyUp (KeyCode, Shift) and KeyPress (KeyAscii).
 #include <string>
 
 #include "FontSpec.h"
@@ -36,7 +37,8 @@ class IntrinsicPart : public Part {
   virtual void Paint(HDC dc) = 0;
   virtual LRESULT Handle(UINT message, WPARAM wp, LPARAM lp);
   // Pixels to the part's scale for mouse events.
-  virtual double ToScale(int pixels) const { return pixels; }
+  virtual double ToScaleX(int pixels) const { return pixels; }
+  virtual double ToScaleY(int pixels) const { return pixels; }
   // Paints what the parent shows beneath this part (for transparent parts).
   void PaintParentBackground(HDC dc) const;
   HFONT FontHandle() const { return hfont_.get(); }
@@ -45,6 +47,7 @@ class IntrinsicPart : public Part {
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp);
   void RaiseMouse(const wchar_t* event, WPARAM wp, LPARAM lp);
+  void RaiseKey(const wchar_t* event, WPARAM key, bool withShift);
 
   DesignValues design_;
   HWND window_ = nullptr;

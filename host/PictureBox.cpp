@@ -3,6 +3,7 @@
 #include <olectl.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "AnsiText.h"
 #include "Form.h"
@@ -19,7 +20,17 @@ double PixelsPerInch() {
   return dpi;
 }
 
-double TwipsPerUnit(int mode) { return mode == PictureBox::kPixels ? 1440.0 / PixelsPerInch() : 1.0; }
+double TwipsPerUnit(int mode) {
+  switch (mode) {
+    case PictureBox::kPoints: return 20;
+    case PictureBox::kPixels: return 1440.0 / PixelsPerInch();
+    case PictureBox::kInches: return 1440;
+    case PictureBox::kMillimetres: return 1440 / 25.4;
+    case PictureBox::kCentimetres: return 1440 / 2.54;
+    case PictureBox::kHimetric: return 1440 / 2540.0;
+    default: return 1;  // twips, and a user scale where no box is known
+  }
+}
 
 SIZE PictureSize(IPicture* picture) {
   OLE_XSIZE_HIMETRIC w = 0;
@@ -133,16 +144,76 @@ void PictureBox::ResizeImage() {
 double PictureBox::ScaleX(double value, int from, int to) { return value * TwipsPerUnit(from) / TwipsPerUnit(to); }
 double PictureBox::ScaleY(double value, int from, int to) { return ScaleX(value, from, to); }
 
-double PictureBox::ScaleWidth() const {
+SIZE PictureBox::InnerPixels() const {
   RECT r{};
   if (Window()) GetClientRect(Window(), &r);
-  return ScaleX(r.right, kPixels, scaleMode_);
+  return {r.right, r.bottom};
 }
 
-double PictureBox::ScaleHeight() const {
-  RECT r{};
-  if (Window()) GetClientRect(Window(), &r);
-  return ScaleY(r.bottom, kPixels, scaleMode_);
+double PictureBox::UserUnitX() const {
+  SIZE inner = InnerPixels();
+  return userWidth_ != 0 && inner.cx > 0 ? inner.cx / userWidth_ : 1;
+}
+
+double PictureBox::UserUnitY() const {
+  SIZE inner = InnerPixels();
+  return userHeight_ != 0 && inner.cy > 0 ? inner.cy / userHeight_ : 1;
+}
+
+double PictureBox::ConvertX(double value, int from, int to) const {
+  double pixels = from == kUser ? value * UserUnitX() : ScaleX(value, from, kPixels);
+  return to == kUser ? pixels / UserUnitX() : ScaleX(pixels, kPixels, to);
+}
+
+double PictureBox::ConvertY(double value, int from, int to) const {
+  double pixels = from == kUser ? value * UserUnitY() : ScaleY(value, from, kPixels);
+  return to == kUser ? pixels / UserUnitY() : ScaleY(pixels, kPixels, to);
+}
+
+int PictureBox::PixelX(double x) const {
+  return static_cast<int>(std::lrint(ConvertX(scaleMode_ == kUser ? x - userLeft_ : x, scaleMode_, kPixels)));
+}
+
+int PictureBox::PixelY(double y) const {
+  return static_cast<int>(std::lrint(ConvertY(scaleMode_ == kUser ? y - userTop_ : y, scaleMode_, kPixels)));
+}
+
+double PictureBox::ToScaleX(int pixels) const {
+  return (scaleMode_ == kUser ? userLeft_ : 0) + ConvertX(pixels, kPixels, scaleMode_);
+}
+
+double PictureBox::ToScaleY(int pixels) const {
+  return (scaleMode_ == kUser ? userTop_ : 0) + ConvertY(pixels, kPixels, scaleMode_);
+}
+
+double PictureBox::ScaleWidth() const { return ConvertX(InnerPixels().cx, kPixels, scaleMode_); }
+double PictureBox::ScaleHeight() const { return ConvertY(InnerPixels().cy, kPixels, scaleMode_); }
+
+void PictureBox::SetScaleMode(int mode) {
+  if (mode == kUser && scaleMode_ != kUser) {
+    Scale(0, 0, ScaleWidth(), ScaleHeight());
+    return;
+  }
+  scaleMode_ = mode;
+  if (mode != kUser) userLeft_ = userTop_ = 0;
+}
+
+void PictureBox::Scale(double left, double top, double right, double bottom) {
+  userLeft_ = left;
+  userTop_ = top;
+  userWidth_ = right - left;
+  userHeight_ = bottom - top;
+  scaleMode_ = kUser;
+}
+
+void PictureBox::SetScaleWidth(double width) {
+  if (scaleMode_ != kUser) Scale(0, 0, ScaleWidth(), ScaleHeight());
+  userWidth_ = width;
+}
+
+void PictureBox::SetScaleHeight(double height) {
+  if (scaleMode_ != kUser) Scale(0, 0, ScaleWidth(), ScaleHeight());
+  userHeight_ = height;
 }
 
 void PictureBox::SetPicture(IPicture* picture) {
@@ -171,12 +242,42 @@ void PictureBox::Refresh() {
 }
 
 void PictureBox::PaintPicture(IPicture* picture, double x, double y, double width, double height) {
-  if (!picture) return;
+  PictureArea area;
+  if (width >= 0) area.width1 = width;
+  if (height >= 0) area.height1 = height;
+  PaintPicture(picture, x, y, area);
+}
+
+void PictureBox::PaintPicture(IPicture* picture, double x1, double y1, const PictureArea& area) {
+  HDC dc = hDC();
+  if (!picture || !dc) return;
   SIZE own = PictureSize(picture);
-  int px = static_cast<int>(ScaleX(x, scaleMode_, kPixels) + 0.5), py = static_cast<int>(ScaleY(y, scaleMode_, kPixels) + 0.5);
-  int pw = width < 0 ? own.cx : static_cast<int>(ScaleX(width, scaleMode_, kPixels) + 0.5);
-  int ph = height < 0 ? own.cy : static_cast<int>(ScaleY(height, scaleMode_, kPixels) + 0.5);
-  if (HDC dc = hDC()) Render(picture, dc, px, py, pw, ph);
+  auto length = [](double v) { return static_cast<int>(std::lrint(v)); };
+  int x = PixelX(x1), y = PixelY(y1);
+  int w = area.width1 ? length(ConvertX(*area.width1, scaleMode_, kPixels)) : own.cx;
+  int h = area.height1 ? length(ConvertY(*area.height1, scaleMode_, kPixels)) : own.cy;
+  // The part of the picture taken, in HIMETRIC with the picture's origin at its bottom.
+  OLE_XSIZE_HIMETRIC hw = 0;
+  OLE_YSIZE_HIMETRIC hh = 0;
+  picture->get_Width(&hw);
+  picture->get_Height(&hh);
+  auto himetricX = [&](double v) { return static_cast<long>(std::lrint(ConvertX(v, scaleMode_, kHimetric))); };
+  auto himetricY = [&](double v) { return static_cast<long>(std::lrint(ConvertY(v, scaleMode_, kHimetric))); };
+  long sx = area.x2 ? himetricX(*area.x2) : 0, sy = area.y2 ? himetricY(*area.y2) : 0;
+  long sw = area.width2 ? himetricX(*area.width2) : hw - sx, sh = area.height2 ? himetricY(*area.height2) : hh - sy;
+  DWORD opcode = area.opcode.value_or(SRCCOPY);
+  if (opcode == SRCCOPY) {
+    picture->Render(dc, x, y, w, h, sx, hh - sy, sw, -sh, nullptr);
+  } else if (w != 0 && h != 0) {  // the picture drawn apart, then combined with the box
+    HDC apart = CreateCompatibleDC(dc);
+    GdiHandle<HBITMAP> bitmap(CreateCompatibleBitmap(dc, std::abs(w), std::abs(h)));
+    {
+      Selected selected(apart, bitmap.get());
+      picture->Render(apart, w < 0 ? -w : 0, h < 0 ? -h : 0, w, h, sx, hh - sy, sw, -sh, nullptr);
+      BitBlt(dc, std::min(x, x + w), std::min(y, y + h), std::abs(w), std::abs(h), apart, 0, 0, opcode);
+    }
+    DeleteDC(apart);
+  }
   if (autoRedraw_) InvalidateRect(Window(), nullptr, FALSE);
 }
 
@@ -193,15 +294,14 @@ SIZE PictureBox::TextSize(const std::wstring& text) const {
   return {r.right - r.left, r.bottom - r.top};
 }
 
-double PictureBox::TextWidth(const std::wstring& text) const { return ScaleX(TextSize(text).cx, kPixels, scaleMode_); }
-double PictureBox::TextHeight(const std::wstring& text) const { return ScaleY(TextSize(text).cy, kPixels, scaleMode_); }
+double PictureBox::TextWidth(const std::wstring& text) const { return ConvertX(TextSize(text).cx, kPixels, scaleMode_); }
+double PictureBox::TextHeight(const std::wstring& text) const { return ConvertY(TextSize(text).cy, kPixels, scaleMode_); }
 
 void PictureBox::Print(const std::wstring& text) {
   HDC dc = hDC();
   if (!dc) return;
   std::string ansi = ToAnsi(text);
-  int x = static_cast<int>(ScaleX(CurrentX, scaleMode_, kPixels) + 0.5);
-  int y = static_cast<int>(ScaleY(CurrentY, scaleMode_, kPixels) + 0.5);
+  int x = PixelX(CurrentX), y = PixelY(CurrentY);
   TextOutA(dc, x, y, ansi.c_str(), static_cast<int>(ansi.size()));
   CurrentX = 0;
   CurrentY += TextHeight(text);

@@ -1,5 +1,7 @@
 #include "ClassFactory.h"
 
+#include <new>
+
 #include "Module.h"
 
 namespace albrix {
@@ -20,6 +22,18 @@ STDMETHODIMP ClassFactory::LockServer(BOOL lock) {
   else
     Module::Unlock();
   return S_OK;
+}
+
+HRESULT GetClassObject(const ControlLibrary& library, REFCLSID clsid, REFIID iid, void** object) {
+  if (!object) return E_POINTER;
+  *object = nullptr;
+  const ControlClass* cls = library.Find(clsid);
+  if (!cls) return CLASS_E_CLASSNOTAVAILABLE;
+  auto* factory = new (std::nothrow) ClassFactory(*cls);
+  if (!factory) return E_OUTOFMEMORY;
+  HRESULT hr = factory->QueryInterface(iid, object);
+  factory->Release();
+  return hr;
 }
 
 }  // namespace albrix

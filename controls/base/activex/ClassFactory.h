@@ -19,4 +19,7 @@ class ClassFactory final : public ComObject<IClassFactory> {
   const ControlClass& class_;
 };
 
+// The class object of a class of `library` (DllGetClassObject, or a program's own controls).
+HRESULT GetClassObject(const ControlLibrary& library, REFCLSID clsid, REFIID iid, void** object);
+
 }  // namespace albrix

@@ -1,0 +1,33 @@
+#include "AlbumControls.h"
+
+#include <olectl.h>
+
+#include "Albrix.h"
+#include "ClassFactory.h"
+#include "ControlFactory.h"
+#include "ControlLibrary.h"
+#include "DragBox.h"
+
+namespace albrix {
+
+namespace {
+const ControlClass kClasses[] = {
+    {&CLSID_DragBox, &IID__DragBox, &DIID___DragBox, L"DragBox", L"Albrix.DragBox", L"可拖动图片框",
+     OLEMISC_RECOMPOSEONRESIZE | OLEMISC_CANTLINKINSIDE | OLEMISC_INSIDEOUT | OLEMISC_ACTIVATEWHENVISIBLE |
+         OLEMISC_SETCLIENTSITEFIRST | OLEMISC_SIMPLEFRAME,
+     0, &CreateControl<DragBox>},
+};
+const ControlLibrary kLibrary{&LIBID_Albrix, 1, 0, kClasses, sizeof kClasses / sizeof kClasses[0]};
+}  // namespace
+
+const ControlLibrary& ThisLibrary() { return kLibrary; }
+
+HRESULT STDAPICALLTYPE GetAlbumClassObject(REFCLSID clsid, REFIID iid, void** object) {
+  return GetClassObject(ThisLibrary(), clsid, iid, object);
+}
+
+void AddAlbumControls() {
+  for (const ControlClass& cls : kClasses) AddProgramControl(cls.progId, *cls.clsid, GetAlbumClassObject);
+}
+
+}  // namespace albrix
