@@ -77,8 +77,12 @@ void Form::On(const std::wstring& part, const std::wstring& event, EventHandler 
 
 void Form::Raise(Part& part, const std::wstring& event, DISPPARAMS& params) {
   PartEvent e{part, event, params};
-  for (const Route& route : routes_)
-    if (route.part == part.Name() && route.event == event) route.handler(e);
+  std::weak_ptr<bool> alive = alive_;  // a handler may end the form (a form inside a control)
+  for (size_t i = 0; i < routes_.size(); ++i) {
+    if (routes_[i].part != part.Name() || routes_[i].event != event) continue;
+    routes_[i].handler(e);
+    if (alive.expired()) return;
+  }
 }
 
 void Form::Raise(Part& part, const std::wstring& event) {

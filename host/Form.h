@@ -115,6 +115,7 @@ class Form {
   GdiHandle<HFONT> hfont_;
   std::vector<std::unique_ptr<Part>> parts_;
   std::vector<Route> routes_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace albrix

@@ -303,6 +303,7 @@ void DragBox::Paint(HDC dc, const RECT& bounds) {
 // ---- surface events
 
 void DragBox::OnSurfaceEvent(PartEvent& e) {
+  ComRef<IOleObject> keep(this);  // a host handler may release the box (unloading its form)
   static const struct {
     const wchar_t* name;
     EventId id;

@@ -12,6 +12,7 @@
 #include "GdiHandle.h"
 #include "PictureBox.h"
 #include "PictureHelpers.h"
+#include "TestPicture.h"
 #include "support/Files.h"
 
 namespace albrix::test {
@@ -130,26 +131,7 @@ TEST_F(PictureFromBytesTest, EmptyArrayWarnsAndGivesNoPicture) {
   EXPECT_TRUE(shownBoxes[0].warningIcon);
 }
 
-// A picture of solid blue, `width` by `height` pixels.
-ComPtr<IPicture> BluePicture(int width, int height) {
-  HDC screen = GetDC(nullptr);
-  HDC dc = CreateCompatibleDC(screen);
-  HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
-  ReleaseDC(nullptr, screen);
-  HGDIOBJ old = SelectObject(dc, bitmap);
-  GdiHandle<HBRUSH> blue(CreateSolidBrush(kBlue));
-  RECT all{0, 0, width, height};
-  FillRect(dc, &all, blue.get());
-  SelectObject(dc, old);
-  DeleteDC(dc);
-  PICTDESC desc{};
-  desc.cbSizeofstruct = sizeof desc;
-  desc.picType = PICTYPE_BITMAP;
-  desc.bmp.hbitmap = bitmap;
-  ComPtr<IPicture> picture;
-  OleCreatePictureIndirect(&desc, IID_IPicture, TRUE, picture.put_void());
-  return picture;
-}
+ComPtr<IPicture> BluePicture(int width, int height) { return FilledPicture(width, height, kBlue); }
 
 class FitPictureTest : public ::testing::TestWithParam<int> {
  protected:
