@@ -259,7 +259,7 @@ LRESULT DragBox::WindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
 
 void DragBox::CreateSurface(HWND window) {
   SetWindowLongPtrW(window, GWL_STYLE, GetWindowLongPtrW(window, GWL_STYLE) | WS_CLIPCHILDREN);
-  if (borderStyle_ == 1) SetWindowLongPtrW(window, GWL_EXSTYLE, GetWindowLongPtrW(window, GWL_EXSTYLE) | WS_EX_CLIENTEDGE);
+  ApplyBorder(window);
   SurfaceSettings settings{backColor_, foreColor_, autoRedraw_, scaleMode_, mousePointer_, SpecOf(font_.get())};
   surface_ = std::make_unique<DragBoxSurface>(settings, [this](PartEvent& e) { OnSurfaceEvent(e); });
   surface_->LoadInside(window);
@@ -485,14 +485,17 @@ STDMETHODIMP DragBox::putref_Font(IFontDisp* value) {
 }
 
 STDMETHODIMP DragBox::get_BorderStyle(short* value) { return Give(value, borderStyle_); }
+// The border is the control window's own (1: sunken); the surface fills what is inside it.
+void DragBox::ApplyBorder(HWND window) const {
+  LONG_PTR style = GetWindowLongPtrW(window, GWL_EXSTYLE);
+  SetWindowLongPtrW(window, GWL_EXSTYLE, borderStyle_ == 1 ? style | WS_EX_CLIENTEDGE : style & ~WS_EX_CLIENTEDGE);
+  SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
 STDMETHODIMP DragBox::put_BorderStyle(short value) {
   if (value != 0 && value != 1) return InvalidPropertyValue(L"DragBox");
   borderStyle_ = value;
-  if (HWND window = Window()) {
-    LONG_PTR style = GetWindowLongPtrW(window, GWL_EXSTYLE);
-    SetWindowLongPtrW(window, GWL_EXSTYLE, value == 1 ? style | WS_EX_CLIENTEDGE : style & ~WS_EX_CLIENTEDGE);
-    SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-  }
+  if (Window()) ApplyBorder(Window());
   PropertyChanged(L"BorderStyle");
   return S_OK;
 }

@@ -15,6 +15,7 @@
 #include "DesignData.h"
 #include "Form.h"
 #include "PropertyBag.h"
+#include "../../tests/TestPicture.h"
 
 namespace albrix::test {
 namespace {
@@ -114,9 +115,16 @@ class TestForm : public Form {
         events.push_back(e.name + L" " + std::to_wstring(e.Long(0)));
         topsSeen.push_back(Get<ControlPart>(L"pbxBox").Top());
       });
+    for (const wchar_t* event : {L"Click", L"DblClick", L"KeyDown", L"KeyPress", L"KeyUp"})
+      On(L"pbxBox", event, [this](PartEvent& e) {
+        others.push_back(e.params.cArgs ? e.name + L" " + std::to_wstring(e.Long(0)) : e.name);
+      });
+    On(L"pbxBox", L"MouseDown", [this](PartEvent& e) { pressedAt = {e.Double(2), e.Double(3)}; });
   }
   std::vector<std::wstring> events;
   std::vector<long> topsSeen;  // the box's Top when each mouse event reached the host
+  std::vector<std::wstring> others;
+  std::pair<double, double> pressedAt;
 };
 
 class DragBoxTest : public ::testing::TestWithParam<int> {
@@ -311,6 +319,90 @@ TEST_P(DragBoxTest, SurfaceMembersPassThrough) {
   ASSERT_EQ(S_OK, Box()->Invoke(kCls, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr));
   EXPECT_EQ(GetPixel(dc, 100, 150), RGB(0, 255, 0));
   EXPECT_EQ(S_OK, Box()->Invoke(kRefresh, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr));
+}
+
+TEST_P(DragBoxTest, ClicksAndKeysOfTheSurfaceReachTheHost) {
+  SendMessageW(surface_, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  SendMessageW(surface_, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  SendMessageW(surface_, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 5));
+  SendMessageW(surface_, WM_KEYDOWN, 'A', 0);
+  SendMessageW(surface_, WM_CHAR, 'a', 0);
+  SendMessageW(surface_, WM_KEYUP, 'A', 0);
+  EXPECT_EQ(form_->others,
+            (std::vector<std::wstring>{L"Click", L"DblClick", L"KeyDown 65", L"KeyPress 97", L"KeyUp 65"}));
+}
+
+TEST_P(DragBoxTest, UserScaleReachesMouseEventsWhileTheDragStaysInPixels) {
+  VARIANT corners[4];  // last first: (0, 0)-(100, 1000)
+  for (VARIANT& v : corners) V_VT(&v) = VT_R4;
+  V_R4(&corners[3]) = 0, V_R4(&corners[2]) = 0, V_R4(&corners[1]) = 100, V_R4(&corners[0]) = 1000;
+  DISPPARAMS params{corners, nullptr, 4, 0};
+  ASSERT_EQ(S_OK, Box()->Invoke(IdOf(Box(), L"Scale_"), IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params,
+                                nullptr, nullptr, nullptr));
+  EXPECT_EQ(GetLong(Box(), L"ScaleMode"), 0);
+  EXPECT_DOUBLE_EQ(GetDouble(Box(), L"ScaleWidth"), 100);
+  Bounds(50, 50, -100, 40);
+  Press(100, 150);
+  EXPECT_DOUBLE_EQ(form_->pressedAt.first, 50);
+  EXPECT_DOUBLE_EQ(form_->pressedAt.second, 500);
+  MoveTo(100, 120);
+  Release(100, 120);
+  ExpectAt(Position(), 50, 10);
+}
+
+TEST_P(DragBoxTest, PaintPictureDrawsAPartOfAPictureWithARasterOperation) {
+  ASSERT_EQ(S_OK, PutLong(Box(), IdOf(Box(), L"ScaleMode"), 3));
+  ASSERT_EQ(S_OK, PutBool(Box(), IdOf(Box(), L"AutoRedraw"), true));
+  ASSERT_EQ(S_OK, PutLong(Box(), IdOf(Box(), L"BackColor"), 0xFFFFFF));
+  DISPPARAMS none{};
+  Box()->Invoke(kCls, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr);
+  // A 40 x 40 picture: red, its top left quarter blue.
+  ComPtr<IPictureDisp> picture =
+      FilledPicture(40, 40, RGB(255, 0, 0), 20, RGB(0, 0, 255)).As<IPictureDisp>(IID_IPictureDisp);
+  ASSERT_TRUE(picture);
+  auto call = [&](std::vector<VARIANT> args) {  // in declared order
+    std::vector<VARIANT> reversed(args.rbegin(), args.rend());
+    DISPPARAMS params{reversed.data(), nullptr, UINT(reversed.size()), 0};
+    return Box()->Invoke(IdOf(Box(), L"PaintPicture"), IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params,
+                         nullptr, nullptr, nullptr);
+  };
+  auto number = [](float n) {
+    VARIANT v;
+    V_VT(&v) = VT_R4;
+    V_R4(&v) = n;
+    return v;
+  };
+  VARIANT object;
+  V_VT(&object) = VT_DISPATCH;
+  V_DISPATCH(&object) = picture.get();
+  // The picture's lower right quarter (red) stretched to 40 x 40 at (10, 10).
+  ASSERT_EQ(S_OK, call({object, number(10), number(10), number(40), number(40), number(20), number(20), number(20),
+                        number(20)}));
+  HDC boxDc = reinterpret_cast<HDC>(static_cast<LONG_PTR>(GetLong(Box(), kHdc)));
+  EXPECT_EQ(GetPixel(boxDc, 12, 12), RGB(255, 0, 0));
+  EXPECT_EQ(GetPixel(boxDc, 48, 48), RGB(255, 0, 0));
+  EXPECT_EQ(GetPixel(boxDc, 51, 51), RGB(255, 255, 255));
+  // The whole picture at its own size at (100, 100), inverted onto the white box.
+  VARIANT missing;
+  V_VT(&missing) = VT_ERROR;
+  V_ERROR(&missing) = DISP_E_PARAMNOTFOUND;
+  VARIANT opcode;
+  V_VT(&opcode) = VT_I4;
+  V_I4(&opcode) = long(SRCINVERT);
+  ASSERT_EQ(S_OK, call({object, number(100), number(100), missing, missing, missing, missing, missing, missing, opcode}));
+  EXPECT_EQ(GetPixel(boxDc, 105, 105), RGB(255, 255, 0));  // blue on white, inverted
+  EXPECT_EQ(GetPixel(boxDc, 135, 135), RGB(0, 255, 255));  // red on white
+  EXPECT_EQ(GetPixel(boxDc, 141, 141), RGB(255, 255, 255));
+}
+
+TEST_P(DragBoxTest, BorderStyleSinksTheBoxAndTheSurfaceFillsWhatIsInside) {
+  ASSERT_EQ(S_OK, PutLong(Box(), IdOf(Box(), L"BorderStyle"), 1));
+  RECT inner, surface;
+  GetClientRect(box_->Window(), &inner);
+  GetClientRect(surface_, &surface);
+  EXPECT_LT(inner.right, 200);
+  EXPECT_EQ(surface.right, inner.right);
+  EXPECT_EQ(surface.bottom, inner.bottom);
 }
 
 INSTANTIATE_TEST_SUITE_P(ScaleModes, DragBoxTest, ::testing::Values(1, 3));
