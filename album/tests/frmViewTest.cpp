@@ -3,6 +3,7 @@
 #include <olectl.h>
 
 #include <memory>
+#include <string>
 
 #include "AlbumControls.h"
 #include "ControlPart.h"
@@ -136,15 +137,23 @@ TEST_F(ViewerTest, DoubleClickOnThePictureCloses) {
   EXPECT_FALSE(IsWindow(surface_));
 }
 
-// The catalogue shows the viewer modally and goes on once it is closed.
+// The catalogue shows the viewer modally and goes on once it is closed. The click comes
+// from a timer of this thread, into the viewer's window of this thread.
+BOOL CALLBACK ClickBesideInViewer(HWND window, LPARAM clicked) {
+  char cls[32] = {};
+  GetClassNameA(window, cls, sizeof cls);
+  HWND back = std::string(cls) == "AlbrixForm" && IsWindowVisible(window) ? GetWindow(window, GW_CHILD) : nullptr;
+  if (!back) return TRUE;
+  SendMessageW(back, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+  SendMessageW(back, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+  *reinterpret_cast<bool*>(clicked) = true;
+  return FALSE;
+}
+
 void CALLBACK ClickBeside(HWND, UINT, UINT_PTR timer, DWORD) {
-  KillTimer(nullptr, timer);
-  HWND viewer = FindWindowA("AlbrixForm", nullptr);
-  HWND back = viewer ? GetWindow(viewer, GW_CHILD) : nullptr;
-  if (back) {
-    SendMessageW(back, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
-    SendMessageW(back, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
-  }
+  bool clicked = false;
+  EnumThreadWindows(GetCurrentThreadId(), ClickBesideInViewer, reinterpret_cast<LPARAM>(&clicked));
+  if (clicked) KillTimer(nullptr, timer);
 }
 
 TEST_F(ViewerTest, ModalViewerReturnsWhenClosed) {
