@@ -181,12 +181,7 @@ void DragBox::ReadProperties(IPropertyBag* bag) {
   short mode = short(ReadLong(bag, L"ScaleMode", 1));
   float width = ReadSingle(bag, L"ScaleWidth", kDefaultScaleWidth);
   if (mode == PictureBox::kUser) {
-    VARIANT left, top, right, bottom;
-    V_VT(&left) = V_VT(&top) = V_VT(&right) = V_VT(&bottom) = VT_R4;
-    V_R4(&left) = V_R4(&top) = 0;
-    V_R4(&right) = width;
-    V_R4(&bottom) = height;
-    Scale_(left, top, right, bottom);
+    SetUserScale(0, 0, width, height);
   } else if (FAILED(put_ScaleMode(mode))) {
     put_ScaleMode(PictureBox::kTwips);
   }
@@ -339,21 +334,16 @@ void DragBox::OnMouse(DISPID id, PartEvent& e) {
 
 bool DragBox::Dragging() const { return Box() && Box()->MousePointer() == kCustomPointer; }
 
-// The box's extent in the container's units against the range of its bounds.
-bool DragBox::CanDragVertically() const {
-  float height = 0;
-  const_cast<DragBox*>(this)->get_ScaleHeight(&height);
-  return minY_ < maxY_ && ToContainer(height) > double(maxY_) - minY_;
-}
+// The box's extent in the container's units (pixels) against the range of its bounds.
+bool DragBox::CanDragVertically() const { return minY_ < maxY_ && PixelSize().cy > double(maxY_) - minY_; }
+bool DragBox::CanDragHorizontally() const { return minX_ < maxX_ && PixelSize().cx > double(maxX_) - minX_; }
 
-bool DragBox::CanDragHorizontally() const {
-  float width = 0;
-  const_cast<DragBox*>(this)->get_ScaleWidth(&width);
-  return minX_ < maxX_ && ToContainer(width) > double(maxX_) - minX_;
-}
-
-double DragBox::ToContainer(double length) const {
-  return Box() ? Box()->ConvertX(length, Box()->ScaleMode(), PictureBox::kPixels) : length;
+// A pointer position in the box's scale as whole pixels: only differences of two are used,
+// so the scale's origin does not matter.
+POINT DragBox::InPixels(float x, float y) const {
+  const int mode = Box()->ScaleMode();
+  return {std::lrint(Box()->ConvertX(x, mode, PictureBox::kPixels)),
+          std::lrint(Box()->ConvertY(y, mode, PictureBox::kPixels))};
 }
 
 void DragBox::BeginDrag(short button, float x, float y) {
@@ -361,8 +351,7 @@ void DragBox::BeginDrag(short button, float x, float y) {
   if (button != 1 || !(CanDragVertically() || CanDragHorizontally())) return;
   SetPointerPicture(moveIcon_.get());
   Box()->SetMousePointer(kCustomPointer);
-  pressY_ = std::lrint(Box()->ConvertY(y, Box()->ScaleMode(), PictureBox::kPixels));
-  pressX_ = std::lrint(ToContainer(x));
+  pressed_ = InPixels(x, y);
 }
 
 void DragBox::DragTo(float x, float y) {
@@ -383,12 +372,13 @@ void DragBox::DragTo(float x, float y) {
     return V_VT(&v) == VT_I4 ? long(V_I4(&v)) : 0L;
   };
   long top = read(L"Top"), left = read(L"Left");
+  const POINT at = InPixels(x, y);
   if (CanDragVertically()) {
-    top += std::lrint(Box()->ConvertY(y, Box()->ScaleMode(), PictureBox::kPixels)) - pressY_;
+    top += at.y - pressed_.y;
     top = top > maxY_ ? maxY_ : top < minY_ ? minY_ : top;
   }
   if (CanDragHorizontally()) {
-    left += std::lrint(ToContainer(x)) - pressX_;
+    left += at.x - pressed_.x;
     left = left > maxX_ ? maxX_ : left < minX_ ? minX_ : left;
   }
   VARIANT args[2];  // last first
@@ -587,13 +577,17 @@ STDMETHODIMP DragBox::Scale_(VARIANT x1, VARIANT y1, VARIANT x2, VARIANT y2) {
   bool all = left && top && right && bottom, none = !Given(x1) && !Given(y1) && !Given(x2) && !Given(y2);
   if (!all && !none) return RaiseError(5);
   if (none) return put_ScaleMode(PictureBox::kTwips);
-  scaleMode_ = PictureBox::kUser;
-  userLeft_ = *left;
-  userTop_ = *top;
-  userWidth_ = *right - *left;
-  userHeight_ = *bottom - *top;
-  if (Box()) Box()->Scale(*left, *top, *right, *bottom);
+  SetUserScale(*left, *top, *right - *left, *bottom - *top);
   return S_OK;
+}
+
+void DragBox::SetUserScale(double left, double top, double width, double height) {
+  scaleMode_ = PictureBox::kUser;
+  userLeft_ = left;
+  userTop_ = top;
+  userWidth_ = width;
+  userHeight_ = height;
+  if (Box()) Box()->Scale(left, top, left + width, top + height);
 }
 
 STDMETHODIMP DragBox::get_ScaleHeight(float* value) {

@@ -99,12 +99,13 @@ class DragBox final : public DispatchControl<_DragBox> {
   void BeginDrag(short button, float x, float y);
   void DragTo(float x, float y);
   void EndDrag();
-  double ToContainer(double length) const;  // the box's scale to its container's pixels
+  POINT InPixels(float x, float y) const;
   void SetPointerPicture(IPictureDisp* picture);
 
   void PassEnabledToContainedControls();
   // The scale while there is no surface: a user scale (mode 0) is kept here.
   void StartUserScale();
+  void SetUserScale(double left, double top, double width, double height);
 
   OLE_COLOR backColor_;
   OLE_COLOR foreColor_;
@@ -121,8 +122,7 @@ class DragBox final : public DispatchControl<_DragBox> {
   long minX_, minY_, maxX_, maxY_;
   ComRef<IPictureDisp> moveIcon_;
   ComRef<IPictureDisp> mouseIcon_;
-  long pressX_ = 0;  // where the drag started, in the container's units inside the box
-  long pressY_ = 0;
+  POINT pressed_{};  // where the drag started, in pixels inside the box
   std::unique_ptr<DragBoxSurface> surface_;
 };
 
