@@ -119,12 +119,16 @@ class TestForm : public Form {
       On(L"pbxBox", event, [this](PartEvent& e) {
         others.push_back(e.params.cArgs ? e.name + L" " + std::to_wstring(e.Long(0)) : e.name);
       });
-    On(L"pbxBox", L"MouseDown", [this](PartEvent& e) { pressedAt = {e.Double(2), e.Double(3)}; });
+    On(L"pbxBox", L"MouseDown", [this](PartEvent& e) {
+      pressedAt = {e.Double(2), e.Double(3)};
+      if (rightButtonInstead && (V_VT(&e.Arg(0)) & VT_BYREF)) *V_I2REF(&e.Arg(0)) = 2;
+    });
   }
   std::vector<std::wstring> events;
   std::vector<long> topsSeen;  // the box's Top when each mouse event reached the host
   std::vector<std::wstring> others;
   std::pair<double, double> pressedAt;
+  bool rightButtonInstead = false;  // the MouseDown handler changes the button it is given
 };
 
 class DragBoxTest : public ::testing::TestWithParam<int> {
@@ -244,6 +248,13 @@ TEST_P(DragBoxTest, RightButtonNeverDragsButRaisesMouseDownFirst) {
   ASSERT_GE(form_->events.size(), 1u);
   EXPECT_EQ(form_->events[0], L"MouseDown 2");
   EXPECT_EQ(GetLong(Box(), L"MousePointer"), 0);
+}
+
+TEST_P(DragBoxTest, TheBoxDragsWithTheButtonTheHostLeavesIt) {
+  Bounds(-100, 100, -100, 100);
+  form_->rightButtonInstead = true;
+  Drag(30, 30);
+  ExpectAt(Position(), 50, 40);
 }
 
 TEST_P(DragBoxTest, MouseEventsReachTheHostBeforeTheBoxMoves) {
