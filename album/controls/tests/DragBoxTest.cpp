@@ -330,6 +330,24 @@ TEST_P(DragBoxTest, SurfaceMembersPassThrough) {
   ASSERT_EQ(S_OK, Box()->Invoke(kCls, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr));
   EXPECT_EQ(GetPixel(dc, 100, 150), RGB(0, 255, 0));
   EXPECT_EQ(S_OK, Box()->Invoke(kRefresh, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr));
+  // ScaleX and ScaleY: from HIMETRIC to the box's scale unless told otherwise.
+  VARIANT inch;
+  V_VT(&inch) = VT_R4;
+  V_R4(&inch) = 2540;
+  DISPPARAMS one{&inch, nullptr, 1, 0};
+  VARIANT result;
+  VariantInit(&result);
+  ASSERT_EQ(S_OK, Box()->Invoke(IdOf(Box(), L"ScaleX"), IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &one, &result,
+                                nullptr, nullptr));
+  EXPECT_FLOAT_EQ(V_R4(&result), GetParam() == 3 ? 96 : 1440);
+  VARIANT args[3];  // last first: 1440 twips to pixels
+  V_VT(&args[2]) = VT_R4, V_R4(&args[2]) = 1440;
+  V_VT(&args[1]) = VT_I2, V_I2(&args[1]) = 1;
+  V_VT(&args[0]) = VT_I2, V_I2(&args[0]) = 3;
+  DISPPARAMS three{args, nullptr, 3, 0};
+  ASSERT_EQ(S_OK, Box()->Invoke(IdOf(Box(), L"ScaleY"), IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &three, &result,
+                                nullptr, nullptr));
+  EXPECT_FLOAT_EQ(V_R4(&result), 96);
 }
 
 TEST_P(DragBoxTest, ClicksAndKeysOfTheSurfaceReachTheHost) {
