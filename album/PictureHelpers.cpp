@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "AppTitle.h"
-#include "GdiHandle.h"
+#include "GdiObject.h"
 #include "MsgBox.h"
 #include "PictureBox.h"
 
@@ -48,20 +48,20 @@ void InvertBar(HDC dc, const RECT& r) { PatBlt(dc, r.left, r.top, kBarWidth, r.b
 
 }  // namespace
 
-ComPtr<IPicture> PictureFromBytes(const std::vector<unsigned char>& bytes) {
+ComRef<IPicture> PictureFromBytes(const std::vector<unsigned char>& bytes) {
   if (bytes.empty()) {  // an array without elements has no upper bound
     MsgBox(L"图像生成失败！", MB_ICONEXCLAMATION, GetAppTitle());
     return {};
   }
   HGLOBAL memory = CopyToGlobal(bytes);
   if (!memory) return {};
-  ComPtr<IStream> stream;
+  ComRef<IStream> stream;
   if (FAILED(CreateStreamOnHGlobal(memory, TRUE, stream.put()))) {
     GlobalFree(memory);
     return {};
   }
   IID iid;
-  ComPtr<IPicture> picture;
+  ComRef<IPicture> picture;
   if (FAILED(CLSIDFromString(kPictureInterface, &iid))) return {};
   if (FAILED(OleLoadPicture(stream.get(), static_cast<LONG>(bytes.size()), FALSE, iid, picture.put_void()))) return {};
   return picture;
@@ -109,9 +109,9 @@ bool FitPicture(IPicture* picture, PictureBox& box) {
 
 void DrawResizeLine(const RECT& newRect, RECT& lastRect, COLORREF colour) {
   HDC screen = GetDC(nullptr);
-  GdiHandle<HBRUSH> brush(CreateHatchBrush(HS_VERTICAL, colour));
+  GdiObject<HBRUSH> brush(CreateHatchBrush(HS_VERTICAL, colour));
   {
-    Selected selected(screen, brush.get());
+    Selection selected(screen, brush.get());
     if (HasBar(lastRect)) InvertBar(screen, lastRect);
     InvertBar(screen, newRect);
     lastRect = newRect;

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "ComPtr.h"
+#include "ComRef.h"
 
 namespace albrix {
 
@@ -14,7 +14,7 @@ class PictureBox;
 
 // Decodes image file bytes (bitmap, JPEG, GIF, icon, metafile) through the platform's
 // picture loader. Null when they do not decode; an empty array also warns the user.
-ComPtr<IPicture> PictureFromBytes(const std::vector<unsigned char>& bytes);
+ComRef<IPicture> PictureFromBytes(const std::vector<unsigned char>& bytes);
 
 // Clears the box and paints the picture centred in it, shrunk to fit when it is larger;
 // true when it had to be shrunk. Without a picture the box stays as it was.

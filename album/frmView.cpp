@@ -42,7 +42,7 @@ void frmView::OnLoad() {
   desc.cbSizeofstruct = sizeof desc;
   desc.picType = PICTYPE_ICON;
   desc.icon.hicon = LoadCursor(nullptr, IDC_SIZEALL);
-  ComPtr<IPictureDisp> moveIcon;
+  ComRef<IPictureDisp> moveIcon;
   if (SUCCEEDED(OleCreatePictureIndirect(&desc, IID_IPictureDisp, FALSE, moveIcon.put_void()))) {
     VARIANT v;
     V_VT(&v) = VT_DISPATCH;
@@ -54,7 +54,7 @@ void frmView::OnLoad() {
 void frmView::ShowPicture(IPicture* picture) {
   Load();
   auto& image = Get<ControlPart>(L"imgPicture");
-  ComPtr<IPictureDisp> shown;
+  ComRef<IPictureDisp> shown;
   if (picture) picture->QueryInterface(IID_IPictureDisp, shown.put_void());
   VARIANT v;
   V_VT(&v) = VT_DISPATCH;

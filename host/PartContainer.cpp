@@ -11,7 +11,7 @@ namespace {
 
 class ObjectEnumerator final : public IEnumUnknown {
  public:
-  ObjectEnumerator(std::vector<ComPtr<IUnknown>> objects, size_t at) : objects_(std::move(objects)), at_(at) {}
+  ObjectEnumerator(std::vector<ComRef<IUnknown>> objects, size_t at) : objects_(std::move(objects)), at_(at) {}
   ObjectEnumerator(const ObjectEnumerator&) = delete;
   ObjectEnumerator& operator=(const ObjectEnumerator&) = delete;
 
@@ -31,7 +31,7 @@ class ObjectEnumerator final : public IEnumUnknown {
   STDMETHODIMP Next(ULONG count, IUnknown** out, ULONG* fetched) override {
     if (!out || (count > 1 && !fetched)) return E_POINTER;
     ULONG n = 0;
-    for (; n < count && at_ < objects_.size(); ++n) out[n] = ComPtr<IUnknown>(objects_[at_++]).detach();
+    for (; n < count && at_ < objects_.size(); ++n) out[n] = ComRef<IUnknown>(objects_[at_++]).detach();
     if (fetched) *fetched = n;
     return n == count ? S_OK : S_FALSE;
   }
@@ -51,7 +51,7 @@ class ObjectEnumerator final : public IEnumUnknown {
 
  private:
   ~ObjectEnumerator() = default;
-  std::vector<ComPtr<IUnknown>> objects_;
+  std::vector<ComRef<IUnknown>> objects_;
   size_t at_;
   std::atomic<ULONG> refs_{1};
 };
@@ -85,7 +85,7 @@ STDMETHODIMP PartContainer::ParseDisplayName(IBindCtx*, LPOLESTR, ULONG*, IMonik
 
 STDMETHODIMP PartContainer::EnumObjects(DWORD flags, IEnumUnknown** objects) {
   if (!objects) return E_POINTER;
-  *objects = new ObjectEnumerator(flags & OLECONTF_EMBEDDINGS ? controls_ : std::vector<ComPtr<IUnknown>>{}, 0);
+  *objects = new ObjectEnumerator(flags & OLECONTF_EMBEDDINGS ? controls_ : std::vector<ComRef<IUnknown>>{}, 0);
   return S_OK;
 }
 

@@ -7,7 +7,7 @@
 #include <atomic>
 #include <vector>
 
-#include "ComPtr.h"
+#include "ComRef.h"
 
 namespace albrix {
 
@@ -28,7 +28,7 @@ class PartContainer final : public IOleContainer {
 
  private:
   ~PartContainer() = default;
-  std::vector<ComPtr<IUnknown>> controls_;
+  std::vector<ComRef<IUnknown>> controls_;
   std::atomic<ULONG> refs_{1};
 };
 

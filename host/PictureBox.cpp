@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "AnsiText.h"
+#include "GdiObject.h"
 #include "Form.h"
 #include "Picture.h"
 
@@ -226,7 +227,8 @@ void PictureBox::SetPicture(IPicture* picture) {
 }
 
 void PictureBox::Cls() {
-  CurrentX = CurrentY = 0;
+  CurrentX = ScaleLeft();
+  CurrentY = ScaleTop();
   if (imageDC_ && autoRedraw_) {
     RECT all{0, 0, imageSize_.cx, imageSize_.cy};
     DrawBackground(imageDC_, all);
@@ -270,9 +272,9 @@ void PictureBox::PaintPicture(IPicture* picture, double x1, double y1, const Pic
     picture->Render(dc, x, y, w, h, sx, hh - sy, sw, -sh, nullptr);
   } else if (w != 0 && h != 0) {  // the picture drawn apart, then combined with the box
     HDC apart = CreateCompatibleDC(dc);
-    GdiHandle<HBITMAP> bitmap(CreateCompatibleBitmap(dc, std::abs(w), std::abs(h)));
+    GdiObject<HBITMAP> bitmap(CreateCompatibleBitmap(dc, std::abs(w), std::abs(h)));
     {
-      Selected selected(apart, bitmap.get());
+      Selection selected(apart, bitmap.get());
       picture->Render(apart, w < 0 ? -w : 0, h < 0 ? -h : 0, w, h, sx, hh - sy, sw, -sh, nullptr);
       BitBlt(dc, std::min(x, x + w), std::min(y, y + h), std::abs(w), std::abs(h), apart, 0, 0, opcode);
     }
@@ -303,7 +305,7 @@ void PictureBox::Print(const std::wstring& text) {
   std::string ansi = ToAnsi(text);
   int x = PixelX(CurrentX), y = PixelY(CurrentY);
   TextOutA(dc, x, y, ansi.c_str(), static_cast<int>(ansi.size()));
-  CurrentX = 0;
+  CurrentX = ScaleLeft();
   CurrentY += TextHeight(text);
   if (autoRedraw_) InvalidateRect(Window(), nullptr, FALSE);
 }

@@ -60,7 +60,7 @@ class PictureBox : public IntrinsicPart {
   void SetFont(const FontSpec& font) override;
   void SetPicture(IPicture* picture);
   IPicture* Picture() const { return picture_.get(); }
-  // Clears to BackColor and the Picture; CurrentX and CurrentY go to 0.
+  // Clears to BackColor and the Picture; CurrentX and CurrentY go to the scale's top left.
   void Cls();
   void Refresh();
   // Draws a picture at (x, y) in scale units; width and height below 0 mean its own size.

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "AnsiText.h"
+#include "GdiObject.h"
 #include "OleColor.h"
 #include "Picture.h"
 
@@ -291,7 +291,7 @@ void DragBox::Resize() {
 }
 
 void DragBox::Paint(HDC dc, const RECT& bounds) {
-  GdiHandle<HBRUSH> brush(CreateSolidBrush(ToColorRef(backColor_)));
+  GdiObject<HBRUSH> brush(CreateSolidBrush(ToColorRef(backColor_)));
   FillRect(dc, &bounds, brush.get());
 }
 

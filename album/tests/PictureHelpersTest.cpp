@@ -9,7 +9,7 @@
 #include "AnsiText.h"
 #include "DesignData.h"
 #include "Form.h"
-#include "GdiHandle.h"
+#include "GdiObject.h"
 #include "PictureBox.h"
 #include "PictureHelpers.h"
 #include "TestPicture.h"
@@ -55,7 +55,7 @@ class Rendered {
  private:
   SIZE size_;
   HDC dc_;
-  GdiHandle<HBITMAP> bitmap_;
+  GdiObject<HBITMAP> bitmap_;
   HGDIOBJ old_;
 };
 
@@ -105,7 +105,7 @@ TEST_F(PictureFromBytesTest, DecodesGifJpegAndBitmapBytes) {
     SCOPED_TRACE(FromAnsi(ToAnsi(name)));
     std::vector<unsigned char> bytes = FileBytes(name);
     ASSERT_GT(bytes.size(), 20u);
-    ComPtr<IPicture> picture = PictureFromBytes(bytes);
+    ComRef<IPicture> picture = PictureFromBytes(bytes);
     ASSERT_TRUE(picture);
     Rendered rendered(picture.get());
     EXPECT_EQ(rendered.Size().cx, 40);
@@ -131,7 +131,7 @@ TEST_F(PictureFromBytesTest, EmptyArrayWarnsAndGivesNoPicture) {
   EXPECT_TRUE(shownBoxes[0].warningIcon);
 }
 
-ComPtr<IPicture> BluePicture(int width, int height) { return FilledPicture(width, height, kBlue); }
+ComRef<IPicture> BluePicture(int width, int height) { return FilledPicture(width, height, kBlue); }
 
 class FitPictureTest : public ::testing::TestWithParam<int> {
  protected:

@@ -62,7 +62,7 @@ TEST_F(PictureLeakTest, PicturesDecodedAndFittedAgainAndAgain) {
   std::string gif = ReadBytes(L"testpictures\\stamp.gif"), jpeg = ReadBytes(L"testpictures\\stamp.jpg");
   auto fitAll = [&] {
     for (const std::string* bytes : {&gif, &jpeg}) {
-      ComPtr<IPicture> picture = PictureFromBytes({bytes->begin(), bytes->end()});
+      ComRef<IPicture> picture = PictureFromBytes({bytes->begin(), bytes->end()});
       FitPicture(picture.get(), box);
     }
     FitPicture(FilledPicture(400, 300, RGB(0, 0, 255)).get(), box);

@@ -4,19 +4,19 @@
 #include <olectl.h>
 #include <windows.h>
 
-#include "ComPtr.h"
-#include "GdiHandle.h"
+#include "ComRef.h"
+#include "GdiObject.h"
 
 namespace albrix::test {
 
-inline ComPtr<IPicture> FilledPicture(int width, int height, COLORREF fill, int corner = 0,
+inline ComRef<IPicture> FilledPicture(int width, int height, COLORREF fill, int corner = 0,
                                       COLORREF cornerColour = 0) {
   HDC screen = GetDC(nullptr);
   HDC dc = CreateCompatibleDC(screen);
   HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
   ReleaseDC(nullptr, screen);
   HGDIOBJ old = SelectObject(dc, bitmap);
-  GdiHandle<HBRUSH> brush(CreateSolidBrush(fill)), cornerBrush(CreateSolidBrush(cornerColour));
+  GdiObject<HBRUSH> brush(CreateSolidBrush(fill)), cornerBrush(CreateSolidBrush(cornerColour));
   RECT all{0, 0, width, height}, square{0, 0, corner, corner};
   FillRect(dc, &all, brush.get());
   if (corner > 0) FillRect(dc, &square, cornerBrush.get());
@@ -26,7 +26,7 @@ inline ComPtr<IPicture> FilledPicture(int width, int height, COLORREF fill, int 
   desc.cbSizeofstruct = sizeof desc;
   desc.picType = PICTYPE_BITMAP;
   desc.bmp.hbitmap = bitmap;
-  ComPtr<IPicture> picture;
+  ComRef<IPicture> picture;
   if (FAILED(OleCreatePictureIndirect(&desc, IID_IPicture, TRUE, picture.put_void()))) DeleteObject(bitmap);
   return picture;
 }

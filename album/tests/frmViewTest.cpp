@@ -7,7 +7,7 @@
 
 #include "AlbumControls.h"
 #include "ControlPart.h"
-#include "GdiHandle.h"
+#include "GdiObject.h"
 #include "PictureBox.h"
 #include "TestPicture.h"
 #include "frmView.h"
@@ -19,7 +19,7 @@ constexpr COLORREF kBlue = RGB(0, 0, 255), kYellow = RGB(255, 255, 0);
 constexpr long kEdge = 10;  // 150 twips at 96 pixels per inch
 
 // A picture: blue, with a yellow square of 10 pixels at its top left corner.
-ComPtr<IPicture> Picture(int width, int height) { return FilledPicture(width, height, kBlue, 10, kYellow); }
+ComRef<IPicture> Picture(int width, int height) { return FilledPicture(width, height, kBlue, 10, kYellow); }
 
 long GetLong(ControlPart& part, const wchar_t* member) {
   VARIANT v;
@@ -62,11 +62,11 @@ class ViewerTest : public ::testing::Test {
   COLORREF PaintedAt(int x, int y) const {
     HDC screen = GetDC(nullptr);
     HDC dc = CreateCompatibleDC(screen);
-    GdiHandle<HBITMAP> bitmap(CreateCompatibleBitmap(screen, image_->Width(), image_->Height()));
+    GdiObject<HBITMAP> bitmap(CreateCompatibleBitmap(screen, image_->Width(), image_->Height()));
     ReleaseDC(nullptr, screen);
     COLORREF colour;
     {
-      Selected selected(dc, bitmap.get());
+      Selection selected(dc, bitmap.get());
       SendMessageW(surface_, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
       colour = GetPixel(dc, x, y);
     }

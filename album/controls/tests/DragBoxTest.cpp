@@ -79,18 +79,18 @@ double GetDouble(IDispatch* object, const wchar_t* name) {
 }
 
 // A picture that shows as a pointer: a copy of a system cursor, owned by the picture.
-ComPtr<IPictureDisp> CursorPicture(LPCSTR which) {
+ComRef<IPictureDisp> CursorPicture(LPCSTR which) {
   PICTDESC desc{};
   desc.cbSizeofstruct = sizeof desc;
   desc.picType = PICTYPE_ICON;
   desc.icon.hicon = CopyIcon(LoadCursorA(nullptr, which));
-  ComPtr<IPictureDisp> picture;
+  ComRef<IPictureDisp> picture;
   OleCreatePictureIndirect(&desc, IID_IPictureDisp, TRUE, picture.put_void());
   return picture;
 }
 
 HCURSOR HandleOf(IPictureDisp* picture) {
-  ComPtr<IPicture> p;
+  ComRef<IPicture> p;
   picture->QueryInterface(IID_IPicture, p.put_void());
   OLE_HANDLE handle = 0;
   p->get_Handle(&handle);
@@ -266,7 +266,7 @@ TEST_P(DragBoxTest, MouseEventsReachTheHostBeforeTheBoxMoves) {
 }
 
 TEST_P(DragBoxTest, PointerIsTheMoveIconDuringADragAndTheKeptIconAfter) {
-  ComPtr<IPictureDisp> moveIcon = CursorPicture(IDC_SIZEALL), mouseIcon = CursorPicture(IDC_HAND);
+  ComRef<IPictureDisp> moveIcon = CursorPicture(IDC_SIZEALL), mouseIcon = CursorPicture(IDC_HAND);
   ASSERT_EQ(S_OK, PutObject(Box(), IdOf(Box(), L"MoveIcon"), moveIcon.get()));
   ASSERT_EQ(S_OK, PutObject(Box(), IdOf(Box(), L"MouseIcon"), mouseIcon.get()));
   Bounds(50, 50, -100, 40);
@@ -386,7 +386,7 @@ TEST_P(DragBoxTest, PaintPictureDrawsAPartOfAPictureWithARasterOperation) {
   DISPPARAMS none{};
   Box()->Invoke(kCls, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr);
   // A 40 x 40 picture: red, its top left quarter blue.
-  ComPtr<IPictureDisp> picture =
+  ComRef<IPictureDisp> picture =
       FilledPicture(40, 40, RGB(255, 0, 0), 20, RGB(0, 0, 255)).As<IPictureDisp>(IID_IPictureDisp);
   ASSERT_TRUE(picture);
   auto call = [&](std::vector<VARIANT> args) {  // in declared order
@@ -438,9 +438,9 @@ INSTANTIATE_TEST_SUITE_P(ScaleModes, DragBoxTest, ::testing::Values(1, 3));
 
 // ---- without a host window
 
-ComPtr<IDispatch> NewBox() {
-  ComPtr<IClassFactory> factory;
-  ComPtr<IDispatch> box;
+ComRef<IDispatch> NewBox() {
+  ComRef<IClassFactory> factory;
+  ComRef<IDispatch> box;
   if (SUCCEEDED(GetAlbumClassObject(CLSID_DragBox, IID_IClassFactory, factory.put_void())))
     factory->CreateInstance(nullptr, IID_IDispatch, box.put_void());
   return box;
@@ -453,7 +453,7 @@ class DragBoxObjectTest : public ::testing::Test {
 };
 
 TEST_F(DragBoxObjectTest, MemberIdentifiersAndEventsComeFromTheTypeLibrary) {
-  ComPtr<IDispatch> box = NewBox();
+  ComRef<IDispatch> box = NewBox();
   ASSERT_TRUE(box);
   const std::pair<const wchar_t*, DISPID> members[] = {
       {L"Enabled", kEnabled}, {L"Refresh", kRefresh},   {L"hwnd", kHwnd}, {L"hdc", kHdc}, {L"Cls", kCls},
@@ -472,12 +472,12 @@ TEST_F(DragBoxObjectTest, MemberIdentifiersAndEventsComeFromTheTypeLibrary) {
     seen.push_back(id);
   }
 
-  ComPtr<ITypeInfo> info;
-  ComPtr<ITypeLib> library;
+  ComRef<ITypeInfo> info;
+  ComRef<ITypeLib> library;
   UINT index = 0;
   ASSERT_EQ(S_OK, box->GetTypeInfo(0, 0, info.put()));
   ASSERT_EQ(S_OK, info->GetContainingTypeLib(library.put(), &index));
-  ComPtr<ITypeInfo> events;
+  ComRef<ITypeInfo> events;
   ASSERT_EQ(S_OK, library->GetTypeInfoOfGuid(DIID___DragBox, events.put()));
   const wchar_t* expected[] = {L"Click",   L"DblClick",  L"KeyDown", L"KeyPress", L"KeyUp",
                                L"MouseDown", L"MouseMove", L"MouseUp", L"Paint",    L"Resize"};
@@ -491,8 +491,8 @@ TEST_F(DragBoxObjectTest, MemberIdentifiersAndEventsComeFromTheTypeLibrary) {
 }
 
 TEST_F(DragBoxObjectTest, NewBoxHasTheDefaults) {
-  ComPtr<IDispatch> box = NewBox();
-  ComPtr<IPersistPropertyBag> persist;
+  ComRef<IDispatch> box = NewBox();
+  ComRef<IPersistPropertyBag> persist;
   box->QueryInterface(IID_IPersistPropertyBag, persist.put_void());
   ASSERT_EQ(S_OK, persist->InitNew());
   EXPECT_EQ(GetLong(box.get(), L"BackColor"), long(0x8000000F));
@@ -505,7 +505,7 @@ TEST_F(DragBoxObjectTest, NewBoxHasTheDefaults) {
     VARIANT v = Get(box.get(), IdOf(box.get(), icon), VT_EMPTY);
     ASSERT_EQ(V_VT(&v), VT_DISPATCH);
     ASSERT_NE(V_DISPATCH(&v), nullptr);  // an empty picture, not none
-    ComPtr<IPicture> picture;
+    ComRef<IPicture> picture;
     V_DISPATCH(&v)->QueryInterface(IID_IPicture, picture.put_void());
     short type = -2;
     picture->get_Type(&type);
@@ -517,11 +517,11 @@ TEST_F(DragBoxObjectTest, NewBoxHasTheDefaults) {
 }
 
 TEST_F(DragBoxObjectTest, PropertiesRoundTripThroughAPropertyBag) {
-  ComPtr<IDispatch> box = NewBox();
-  ComPtr<IPersistPropertyBag> persist;
+  ComRef<IDispatch> box = NewBox();
+  ComRef<IPersistPropertyBag> persist;
   box->QueryInterface(IID_IPersistPropertyBag, persist.put_void());
   ASSERT_EQ(S_OK, persist->InitNew());
-  ComPtr<IPictureDisp> moveIcon = CursorPicture(IDC_SIZEALL), mouseIcon = CursorPicture(IDC_HAND),
+  ComRef<IPictureDisp> moveIcon = CursorPicture(IDC_SIZEALL), mouseIcon = CursorPicture(IDC_HAND),
                        picture = CursorPicture(IDC_CROSS);
   PutLong(box.get(), IdOf(box.get(), L"BackColor"), 0x123456);
   PutLong(box.get(), IdOf(box.get(), L"ForeColor"), 0x80000008);
@@ -539,7 +539,7 @@ TEST_F(DragBoxObjectTest, PropertiesRoundTripThroughAPropertyBag) {
   PutObject(box.get(), kPicture, picture.get());
   PutObject(box.get(), IdOf(box.get(), L"MoveIcon"), moveIcon.get());
   PutObject(box.get(), IdOf(box.get(), L"MouseIcon"), mouseIcon.get());
-  ComPtr<IFont> font;
+  ComRef<IFont> font;
   {
     VARIANT v = Get(box.get(), IdOf(box.get(), L"Font"), VT_EMPTY);
     ASSERT_EQ(V_VT(&v), VT_DISPATCH);
@@ -550,20 +550,20 @@ TEST_F(DragBoxObjectTest, PropertiesRoundTripThroughAPropertyBag) {
   CY size{};
   size.int64 = 120000;
   font->put_Size(size);
-  ComPtr<IDispatch> fontDisp;
+  ComRef<IDispatch> fontDisp;
   font->QueryInterface(IID_IDispatch, fontDisp.put_void());
   PutObject(box.get(), IdOf(box.get(), L"Font"), fontDisp.get());
 
-  ComPtr<PropertyBag> bag(PropertyBag::Create());
-  bag->Release();  // Create gave one reference; the ComPtr holds its own
+  ComRef<PropertyBag> bag(PropertyBag::Create());
+  bag->Release();  // Create gave one reference; the ComRef holds its own
   ASSERT_EQ(S_OK, persist->Save(bag.get(), TRUE, TRUE));
   for (const wchar_t* key : {L"BackColor", L"ForeColor", L"Enabled", L"Font", L"BorderStyle", L"AutoRedraw", L"CurrentY",
                              L"CurrentX", L"MousePointer", L"Picture", L"ScaleHeight", L"ScaleMode", L"ScaleWidth", L"MinX",
                              L"MinY", L"MaxX", L"MaxY", L"MoveIcon", L"MouseIcon"})
     EXPECT_NE(bag->Find(key), nullptr) << ToAnsi(key);
 
-  ComPtr<IDispatch> copy = NewBox();
-  ComPtr<IPersistPropertyBag> loader;
+  ComRef<IDispatch> copy = NewBox();
+  ComRef<IPersistPropertyBag> loader;
   copy->QueryInterface(IID_IPersistPropertyBag, loader.put_void());
   ASSERT_EQ(S_OK, loader->Load(bag.get(), nullptr));
   EXPECT_EQ(GetLong(copy.get(), L"BackColor"), 0x123456);
@@ -588,7 +588,7 @@ TEST_F(DragBoxObjectTest, PropertiesRoundTripThroughAPropertyBag) {
     VariantClear(&v);
   }
   VARIANT v = Get(copy.get(), IdOf(copy.get(), L"Font"), VT_EMPTY);
-  ComPtr<IFont> loaded;
+  ComRef<IFont> loaded;
   V_DISPATCH(&v)->QueryInterface(IID_IFont, loaded.put_void());
   BOOL bold = FALSE;
   loaded->get_Bold(&bold);
@@ -600,7 +600,7 @@ TEST_F(DragBoxObjectTest, PropertiesRoundTripThroughAPropertyBag) {
 }
 
 TEST_F(DragBoxObjectTest, SavedUserScaleIsRestoredAndOthersKeepTheirMode) {
-  ComPtr<PropertyBag> bag(PropertyBag::Create());
+  ComRef<PropertyBag> bag(PropertyBag::Create());
   bag->Release();
   VARIANT v;
   V_VT(&v) = VT_R4;
@@ -611,15 +611,15 @@ TEST_F(DragBoxObjectTest, SavedUserScaleIsRestoredAndOthersKeepTheirMode) {
   V_VT(&v) = VT_I4;
   V_I4(&v) = 3;
   bag->Write(L"ScaleMode", &v);
-  ComPtr<IDispatch> box = NewBox();
-  ComPtr<IPersistPropertyBag> loader;
+  ComRef<IDispatch> box = NewBox();
+  ComRef<IPersistPropertyBag> loader;
   box->QueryInterface(IID_IPersistPropertyBag, loader.put_void());
   ASSERT_EQ(S_OK, loader->Load(bag.get(), nullptr));
   EXPECT_EQ(GetLong(box.get(), L"ScaleMode"), 3);  // saved sizes do not make a user scale
 
   V_I4(&v) = 0;
   bag->Write(L"ScaleMode", &v);
-  ComPtr<IDispatch> user = NewBox();
+  ComRef<IDispatch> user = NewBox();
   user->QueryInterface(IID_IPersistPropertyBag, loader.put_void());
   ASSERT_EQ(S_OK, loader->Load(bag.get(), nullptr));
   EXPECT_EQ(GetLong(user.get(), L"ScaleMode"), 0);
