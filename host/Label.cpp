@@ -12,9 +12,17 @@ Label::Label(Form& form, const DesignPart& design, Part* container)
   caption_ = ValueOf(design.values, L"Caption", none);
 }
 
+void Label::Create() {
+  IntrinsicPart::Create();
+  SetCaption(caption_);
+}
+
+// The caption is also the window's text, so that other programs can read what it shows.
 void Label::SetCaption(const std::wstring& caption) {
   caption_ = caption;
-  if (Window()) InvalidateRect(Window(), nullptr, FALSE);
+  if (!Window()) return;
+  SetWindowTextA(Window(), ToAnsi(caption_).c_str());
+  InvalidateRect(Window(), nullptr, FALSE);
 }
 
 void Label::Paint(HDC dc) {
