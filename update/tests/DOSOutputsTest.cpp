@@ -7,26 +7,13 @@
 #include <vector>
 
 #include "AnsiText.h"
+#include "ProcessProbe.h"
 
 namespace albrix {
 namespace {
 
 std::wstring Child(const std::wstring& args) {
-  wchar_t exe[MAX_PATH];
-  GetModuleFileNameW(nullptr, exe, MAX_PATH);
-  std::wstring dir(exe);
-  dir.erase(dir.find_last_of(L'\\') + 1);
-  return L"\"" + dir + L"OutputChild.exe\" " + args;
-}
-
-// Counts the process's open handles by probing each handle value: Wine's
-// GetProcessHandleCount reports nothing.
-DWORD HandleCount() {
-  DWORD count = 0, flags = 0;
-  for (ULONG_PTR value = 4; value < 0x10000; value += 4) {
-    if (GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags)) ++count;
-  }
-  return count;
+  return L"\"" + test::ExeFolder() + L"OutputChild.exe\" " + args;
 }
 
 struct RunResult {
@@ -90,13 +77,13 @@ TEST(DOSOutputsTest, HundredRunsLeakNoHandles) {
   DOSOutputs dos;
   Execute(dos, Child(L"bytes 10"));  // first use may allocate lasting handles in the runtime
   Execute(dos, L"no-such-program-here.exe");
-  const DWORD before = HandleCount();
+  const DWORD before = test::HandleCount();
   ASSERT_GT(before, 0u);
   for (int i = 0; i < 50; ++i) {
     Execute(dos, Child(L"bytes 300"));
     Execute(dos, L"no-such-program-here.exe");
   }
-  EXPECT_EQ(HandleCount(), before);
+  EXPECT_EQ(test::HandleCount(), before);
 }
 
 }  // namespace

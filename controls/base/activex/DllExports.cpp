@@ -1,0 +1,36 @@
+// The four exports of every control library; compiled into each library itself.
+#include <windows.h>
+
+#include "ClassFactory.h"
+#include "ControlLibrary.h"
+#include "Module.h"
+#include "Registration.h"
+#include "UserControl.h"
+
+using namespace albrix;
+
+extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, void* processEnds) {
+  // Window classes of a library are not removed when it unloads; a later load would find
+  // one whose window procedure points into freed code. (At process end nothing is left to
+  // find them.)
+  if (reason == DLL_PROCESS_DETACH && !processEnds) UserControl::UnregisterWindowClasses(ThisLibrary());
+  return TRUE;
+}
+
+extern "C" HRESULT STDAPICALLTYPE DllGetClassObject(REFCLSID clsid, REFIID iid, void** object) {
+  if (!object) return E_POINTER;
+  *object = nullptr;
+  const ControlClass* cls = ThisLibrary().Find(clsid);
+  if (!cls) return CLASS_E_CLASSNOTAVAILABLE;
+  auto* factory = new (std::nothrow) ClassFactory(*cls);
+  if (!factory) return E_OUTOFMEMORY;
+  HRESULT hr = factory->QueryInterface(iid, object);
+  factory->Release();
+  return hr;
+}
+
+extern "C" HRESULT STDAPICALLTYPE DllCanUnloadNow() { return Module::InUse() ? S_FALSE : S_OK; }
+
+extern "C" HRESULT STDAPICALLTYPE DllRegisterServer() { return RegisterLibrary(ThisLibrary()); }
+
+extern "C" HRESULT STDAPICALLTYPE DllUnregisterServer() { return UnregisterLibrary(ThisLibrary()); }

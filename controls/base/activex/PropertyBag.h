@@ -1,0 +1,34 @@
+#pragma once
+// An in-memory property bag: named VARIANT values, in the order first written. Containers
+// hand it to IPersistPropertyBag; controls use it to keep their properties in a stream.
+#include <ocidl.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ComObject.h"
+
+namespace albrix {
+
+class PropertyBag final : public ComObject<IPropertyBag> {
+ public:
+  static PropertyBag* Create();  // with one reference for the caller
+
+  STDMETHODIMP Read(LPCOLESTR name, VARIANT* value, IErrorLog* log) override;
+  STDMETHODIMP Write(LPCOLESTR name, VARIANT* value) override;
+
+  // Keeps the values in a stream: numbers, booleans, dates, currency and strings.
+  HRESULT SaveTo(IStream* stream) const;
+  HRESULT LoadFrom(IStream* stream);
+
+  std::size_t Count() const { return values_.size(); }
+  const VARIANT* Find(const std::wstring& name) const;
+
+ private:
+  PropertyBag() : ComObject(IID_IPropertyBag) {}
+  ~PropertyBag() override;
+  std::vector<std::pair<std::wstring, VARIANT>> values_;
+};
+
+}  // namespace albrix

@@ -1,0 +1,682 @@
+#include "UserControl.h"
+
+#include <oleauto.h>
+
+#include <vector>
+
+#include "Enumerator.h"
+#include "ErrorText.h"
+#include "MemoryCanvas.h"
+#include "OleColor.h"
+#include "Module.h"
+#include "PropertyBag.h"
+
+namespace albrix {
+
+namespace {
+
+constexpr long kHimetricPerInch = 2540;
+
+long PixelsToHimetric(long pixels, int perInch) { return MulDiv(pixels, kHimetricPerInch, perInch); }
+long HimetricToPixels(long himetric, int perInch) { return MulDiv(himetric, perInch, kHimetricPerInch); }
+
+SIZE ScreenPixelsPerInch() {
+  HDC screen = GetDC(nullptr);
+  SIZE perInch{GetDeviceCaps(screen, LOGPIXELSX), GetDeviceCaps(screen, LOGPIXELSY)};
+  ReleaseDC(nullptr, screen);
+  return perInch;
+}
+
+std::wstring WindowClassName(const ControlClass& cls) { return std::wstring(L"Velmo.") + cls.name; }
+
+// What an in-place site tells about where the control lives.
+struct WindowContext {
+  ComRef<IOleInPlaceFrame> frame;
+  ComRef<IOleInPlaceUIWindow> document;
+  RECT position{};
+  RECT clip{};
+  OLEINPLACEFRAMEINFO info{};
+
+  bool Read(IOleInPlaceSite* site) {
+    info.cb = sizeof info;
+    return SUCCEEDED(site->GetWindowContext(frame.put(), document.put(), &position, &clip, &info));
+  }
+};
+
+template <class T>
+HRESULT Hand(T* object, void** out) {
+  *out = object;
+  object->AddRef();
+  return S_OK;
+}
+
+}  // namespace
+
+UserControl::UserControl(const ControlClass& cls, SIZE defaultPixels)
+    : class_(cls),
+      events_(this, *cls.events),
+      propertyNotify_(this, IID_IPropertyNotifySink) {
+  Module::Lock();
+  SIZE perInch = ScreenPixelsPerInch();
+  extent_ = {PixelsToHimetric(defaultPixels.cx, perInch.cx), PixelsToHimetric(defaultPixels.cy, perInch.cy)};
+  if (SUCCEEDED(LoadTypeLibEx(Module::Path().c_str(), REGKIND_NONE, typeLib_.put())))
+    typeLib_->GetTypeInfoOfGuid(*cls.dispatch, dispatchInfo_.put());
+}
+
+UserControl::~UserControl() { Module::Unlock(); }
+
+void UserControl::UnregisterWindowClasses(const ControlLibrary& library) {
+  for (std::size_t i = 0; i < library.count; ++i)
+    UnregisterClassW(WindowClassName(library.classes[i]).c_str(), Module::Instance());
+}
+
+// ---- IUnknown
+
+STDMETHODIMP UserControl::QueryInterface(REFIID iid, void** object) {
+  if (!object) return E_POINTER;
+  *object = nullptr;
+  if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IOleObject)) return Hand(static_cast<IOleObject*>(this), object);
+  if (IsEqualIID(iid, IID_IDispatch) || IsEqualIID(iid, *class_.dispatch)) return Hand(DualInterface(), object);
+  if (IsEqualIID(iid, IID_IOleWindow) || IsEqualIID(iid, IID_IOleInPlaceObject))
+    return Hand(static_cast<IOleInPlaceObject*>(this), object);
+  if (IsEqualIID(iid, IID_IOleInPlaceActiveObject)) return Hand(static_cast<IOleInPlaceActiveObject*>(this), object);
+  if (IsEqualIID(iid, IID_IOleControl)) return Hand(static_cast<IOleControl*>(this), object);
+  if (IsEqualIID(iid, IID_IViewObject) || IsEqualIID(iid, IID_IViewObject2))
+    return Hand(static_cast<IViewObject2*>(this), object);
+  if (IsEqualIID(iid, IID_IPersist) || IsEqualIID(iid, IID_IPersistPropertyBag))
+    return Hand(static_cast<IPersistPropertyBag*>(this), object);
+  if (IsEqualIID(iid, IID_IPersistStreamInit)) return Hand(static_cast<IPersistStreamInit*>(this), object);
+  if (IsEqualIID(iid, IID_IConnectionPointContainer)) return Hand(static_cast<IConnectionPointContainer*>(this), object);
+  if (IsEqualIID(iid, IID_IProvideClassInfo) || IsEqualIID(iid, IID_IProvideClassInfo2))
+    return Hand(static_cast<IProvideClassInfo2*>(this), object);
+  if (IsEqualIID(iid, IID_ISupportErrorInfo)) return Hand(static_cast<ISupportErrorInfo*>(this), object);
+  return E_NOINTERFACE;
+}
+
+STDMETHODIMP_(ULONG) UserControl::AddRef() { return ++refs_; }
+
+STDMETHODIMP_(ULONG) UserControl::Release() {
+  ULONG n = --refs_;
+  if (n != 0) return n;
+  refs_ = 1;  // the hooks below may take and drop references of their own
+  Terminate();
+  DestroyControlWindow();
+  events_.Clear();
+  propertyNotify_.Clear();
+  delete this;
+  return 0;
+}
+
+// ---- IOleObject
+
+STDMETHODIMP UserControl::SetClientSite(IOleClientSite* site) {
+  site_ = site;
+  ReadUserMode();
+  return S_OK;
+}
+
+STDMETHODIMP UserControl::GetClientSite(IOleClientSite** site) {
+  if (!site) return E_POINTER;
+  *site = ComRef<IOleClientSite>(site_).detach();
+  return S_OK;
+}
+
+STDMETHODIMP UserControl::Close(DWORD) {
+  InPlaceDeactivate();
+  if (adviseHolder_) adviseHolder_->SendOnClose();
+  return S_OK;
+}
+
+STDMETHODIMP UserControl::GetMoniker(DWORD, DWORD, IMoniker** moniker) {
+  if (moniker) *moniker = nullptr;
+  return E_NOTIMPL;
+}
+
+STDMETHODIMP UserControl::GetClipboardData(DWORD, IDataObject** data) {
+  if (data) *data = nullptr;
+  return E_NOTIMPL;
+}
+
+STDMETHODIMP UserControl::DoVerb(LONG verb, LPMSG, IOleClientSite* site, LONG, HWND, LPCRECT pos) {
+  switch (verb) {
+    case OLEIVERB_PRIMARY:
+    case OLEIVERB_SHOW:
+    case OLEIVERB_INPLACEACTIVATE:
+    case OLEIVERB_UIACTIVATE: {
+      HRESULT hr = InPlaceActivate(verb, site, pos);
+      if (SUCCEEDED(hr) && verb == OLEIVERB_UIACTIVATE) hr = UIActivate();
+      return hr;
+    }
+    case OLEIVERB_HIDE:
+      UIDeactivate();
+      if (window_) ShowWindow(window_, SW_HIDE);
+      return S_OK;
+    default:
+      return OLEOBJ_S_INVALIDVERB;
+  }
+}
+
+STDMETHODIMP UserControl::EnumVerbs(IEnumOLEVERB** verbs) { return OleRegEnumVerbs(*class_.clsid, verbs); }
+
+STDMETHODIMP UserControl::GetUserClassID(CLSID* clsid) { return GetClassID(clsid); }
+
+STDMETHODIMP UserControl::GetUserType(DWORD form, LPOLESTR* type) { return OleRegGetUserType(*class_.clsid, form, type); }
+
+STDMETHODIMP UserControl::SetExtent(DWORD aspect, SIZEL* size) {
+  if (aspect != DVASPECT_CONTENT) return DV_E_DVASPECT;
+  if (!size) return E_POINTER;
+  extent_ = *size;
+  return S_OK;
+}
+
+STDMETHODIMP UserControl::GetExtent(DWORD aspect, SIZEL* size) {
+  if (aspect != DVASPECT_CONTENT) return DV_E_DVASPECT;
+  if (!size) return E_POINTER;
+  *size = extent_;
+  return S_OK;
+}
+
+STDMETHODIMP UserControl::Advise(IAdviseSink* sink, DWORD* cookie) {
+  if (!adviseHolder_) {
+    HRESULT hr = CreateOleAdviseHolder(adviseHolder_.put());
+    if (FAILED(hr)) return hr;
+  }
+  return adviseHolder_->Advise(sink, cookie);
+}
+
+STDMETHODIMP UserControl::Unadvise(DWORD cookie) {
+  return adviseHolder_ ? adviseHolder_->Unadvise(cookie) : OLE_E_NOCONNECTION;
+}
+
+STDMETHODIMP UserControl::EnumAdvise(IEnumSTATDATA** advise) {
+  if (!advise) return E_POINTER;
+  *advise = nullptr;
+  return adviseHolder_ ? adviseHolder_->EnumAdvise(advise) : E_FAIL;
+}
+
+STDMETHODIMP UserControl::GetMiscStatus(DWORD aspect, DWORD* status) {
+  if (!status) return E_POINTER;
+  *status = aspect == DVASPECT_CONTENT ? class_.miscStatus : 0;
+  return S_OK;
+}
+
+// ---- in-place activation
+
+HRESULT UserControl::InPlaceActivate(LONG verb, IOleClientSite* site, LPCRECT pos) {
+  if (window_) {
+    if (verb != OLEIVERB_HIDE) ShowWindow(window_, SW_SHOWNA);
+    return S_OK;
+  }
+  ComRef<IOleClientSite> client(site ? site : site_.get());
+  if (!client) return E_UNEXPECTED;
+  ComRef<IOleInPlaceSite> inPlace = client.As<IOleInPlaceSite>(IID_IOleInPlaceSite);
+  if (!inPlace) return E_NOINTERFACE;
+  if (inPlace->CanInPlaceActivate() != S_OK) return E_FAIL;
+  HRESULT hr = inPlace->OnInPlaceActivate();
+  if (FAILED(hr)) return hr;
+  inPlaceSite_ = inPlace;
+  HWND parent = nullptr;
+  inPlace->GetWindow(&parent);
+  WindowContext context;
+  hr = S_OK;
+  if (!context.Read(inPlace.get())) {
+    if (pos)
+      context.position = *pos;
+    else
+      hr = E_FAIL;
+  }
+  if (SUCCEEDED(hr)) hr = CreateControlWindow(parent, context.position);
+  if (FAILED(hr)) {
+    inPlaceSite_.reset();
+    inPlace->OnInPlaceDeactivate();
+    return hr;
+  }
+  if (verb != OLEIVERB_HIDE) ShowWindow(window_, SW_SHOWNA);
+  return S_OK;
+}
+
+HRESULT UserControl::UIActivate() {
+  if (!inPlaceSite_) return E_UNEXPECTED;
+  if (!uiActive_) {
+    uiActive_ = true;
+    inPlaceSite_->OnUIActivate();
+    WindowContext context;
+    if (context.Read(inPlaceSite_.get())) {
+      if (context.frame) context.frame->SetActiveObject(this, nullptr);
+      if (context.document) context.document->SetActiveObject(this, nullptr);
+    }
+  }
+  if (window_ && GetFocus() != window_) SetFocus(window_);
+  return S_OK;
+}
+
+STDMETHODIMP UserControl::UIDeactivate() {
+  if (!uiActive_ || !inPlaceSite_) return S_OK;
+  uiActive_ = false;
+  WindowContext context;
+  if (context.Read(inPlaceSite_.get())) {
+    if (context.document) context.document->SetActiveObject(nullptr, nullptr);
+    if (context.frame) context.frame->SetActiveObject(nullptr, nullptr);
+  }
+  inPlaceSite_->OnUIDeactivate(FALSE);
+  return S_OK;
+}
+
+STDMETHODIMP UserControl::InPlaceDeactivate() {
+  if (!inPlaceSite_) return S_OK;
+  UIDeactivate();
+  DestroyControlWindow();
+  ComRef<IOleInPlaceSite> inPlace = std::move(inPlaceSite_);
+  inPlace->OnInPlaceDeactivate();
+  return S_OK;
+}
+
+STDMETHODIMP UserControl::GetWindow(HWND* window) {
+  if (!window) return E_POINTER;
+  *window = window_;
+  return window_ ? S_OK : E_FAIL;
+}
+
+STDMETHODIMP UserControl::SetObjectRects(LPCRECT pos, LPCRECT) {
+  if (!pos) return E_POINTER;
+  SIZE perInch = ScreenPixelsPerInch();
+  extent_ = {PixelsToHimetric(pos->right - pos->left, perInch.cx), PixelsToHimetric(pos->bottom - pos->top, perInch.cy)};
+  if (window_) MoveWindow(window_, pos->left, pos->top, pos->right - pos->left, pos->bottom - pos->top, TRUE);
+  return S_OK;
+}
+
+// ---- the window
+
+HRESULT UserControl::CreateControlWindow(HWND parent, const RECT& pos) {
+  const std::wstring className = WindowClassName(class_);
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  if (!GetClassInfoExW(Module::Instance(), className.c_str(), &wc)) {
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = StaticWindowProc;
+    wc.hInstance = Module::Instance();
+    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    wc.lpszClassName = className.c_str();
+    if (!RegisterClassExW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return HRESULT_FROM_WIN32(GetLastError());
+  }
+  HWND window = CreateWindowExW(0, className.c_str(), L"", WS_CHILD | WS_CLIPSIBLINGS | WS_TABSTOP, pos.left, pos.top,
+                                pos.right - pos.left, pos.bottom - pos.top, parent, nullptr, Module::Instance(), this);
+  return window ? S_OK : HRESULT_FROM_WIN32(GetLastError());
+}
+
+void UserControl::DestroyControlWindow() {
+  if (window_) DestroyWindow(window_);  // WM_NCDESTROY forgets the handle
+}
+
+LRESULT CALLBACK UserControl::StaticWindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
+  if (message == WM_NCCREATE) {
+    auto* control = static_cast<UserControl*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
+    control->window_ = window;
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(control));
+  }
+  auto* control = reinterpret_cast<UserControl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (!control) return DefWindowProcW(window, message, wp, lp);
+  // A handler (a host's event code) may drop the last outside reference to the control.
+  ComRef<IOleObject> keep(control);
+  LRESULT result = control->WindowProc(window, message, wp, lp);
+  if (message == WM_NCDESTROY) {
+    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    control->window_ = nullptr;
+  }
+  return result;
+}
+
+LRESULT UserControl::WindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
+  switch (message) {
+    case WM_PAINT:
+      PaintWindow();
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_SIZE:
+      Resize();
+      InvalidateRect(window, nullptr, FALSE);
+      return 0;
+    case WM_MOUSEACTIVATE:
+      if (UserMode() && !uiActive_) UIActivate();
+      return MA_ACTIVATE;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      if (auto controlSite = site_.As<IOleControlSite>(IID_IOleControlSite))
+        controlSite->OnFocus(message == WM_SETFOCUS);
+      InvalidateRect(window, nullptr, FALSE);
+      return 0;
+    default:
+      return DefWindowProcW(window, message, wp, lp);
+  }
+}
+
+void UserControl::PaintWindow() {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(window_, &ps);
+  RECT client;
+  GetClientRect(window_, &client);
+  MemoryCanvas canvas(dc, client.right, client.bottom);
+  Paint(canvas.dc(), client);
+  BitBlt(dc, 0, 0, client.right, client.bottom, canvas.dc(), 0, 0, SRCCOPY);
+  EndPaint(window_, &ps);
+}
+
+SIZE UserControl::PixelSize() const {
+  if (window_) {
+    RECT client;
+    GetClientRect(window_, &client);
+    return {client.right, client.bottom};
+  }
+  SIZE perInch = ScreenPixelsPerInch();
+  return {HimetricToPixels(extent_.cx, perInch.cx), HimetricToPixels(extent_.cy, perInch.cy)};
+}
+
+void UserControl::Refresh() {
+  if (window_)
+    InvalidateRect(window_, nullptr, FALSE);
+  else if (viewSink_)
+    viewSink_->OnViewChange(DVASPECT_CONTENT, -1);
+}
+
+// ---- IOleControl
+
+STDMETHODIMP UserControl::GetControlInfo(CONTROLINFO* info) {
+  if (!info) return E_POINTER;
+  info->hAccel = nullptr;
+  info->cAccel = 0;
+  info->dwFlags = 0;
+  return S_OK;
+}
+
+STDMETHODIMP UserControl::OnMnemonic(MSG* message) {
+  if (!message) return E_POINTER;
+  ComRef<IOleObject> keep(this);
+  return Mnemonic(*message) ? S_OK : S_FALSE;
+}
+
+STDMETHODIMP UserControl::OnAmbientPropertyChange(DISPID id) {
+  if (id == DISPID_AMBIENT_USERMODE || id == DISPID_UNKNOWN) ReadUserMode();
+  AmbientChanged(id);
+  Refresh();
+  return S_OK;
+}
+
+STDMETHODIMP UserControl::FreezeEvents(BOOL freeze) {
+  frozen_ += freeze ? 1 : (frozen_ > 0 ? -1 : 0);
+  return S_OK;
+}
+
+// ---- IViewObject2
+
+STDMETHODIMP UserControl::Draw(DWORD aspect, LONG, void*, DVTARGETDEVICE*, HDC, HDC dc, LPCRECTL bounds, LPCRECTL,
+                               BOOL(STDMETHODCALLTYPE*)(ULONG_PTR), ULONG_PTR) {
+  if (aspect != DVASPECT_CONTENT) return DV_E_DVASPECT;
+  if (!dc || !bounds) return E_INVALIDARG;
+  RECT rect{bounds->left, bounds->top, bounds->right, bounds->bottom};
+  Paint(dc, rect);
+  return S_OK;
+}
+
+STDMETHODIMP UserControl::SetAdvise(DWORD aspects, DWORD flags, IAdviseSink* sink) {
+  viewAspects_ = aspects;
+  viewFlags_ = flags;
+  viewSink_ = sink;
+  return S_OK;
+}
+
+STDMETHODIMP UserControl::GetAdvise(DWORD* aspects, DWORD* flags, IAdviseSink** sink) {
+  if (aspects) *aspects = viewAspects_;
+  if (flags) *flags = viewFlags_;
+  if (sink) *sink = ComRef<IAdviseSink>(viewSink_).detach();
+  return S_OK;
+}
+
+STDMETHODIMP UserControl::GetExtent(DWORD aspect, LONG, DVTARGETDEVICE*, LPSIZEL size) {
+  return GetExtent(aspect, size);
+}
+
+// ---- persistence
+
+STDMETHODIMP UserControl::GetClassID(CLSID* clsid) {
+  if (!clsid) return E_POINTER;
+  *clsid = *class_.clsid;
+  return S_OK;
+}
+
+STDMETHODIMP UserControl::InitNew() {
+  InitProperties();
+  dirty_ = false;
+  return S_OK;
+}
+
+STDMETHODIMP UserControl::Load(IPropertyBag* bag, IErrorLog*) {
+  if (!bag) return E_POINTER;
+  ReadProperties(bag);
+  dirty_ = false;
+  Refresh();
+  return S_OK;
+}
+
+STDMETHODIMP UserControl::Save(IPropertyBag* bag, BOOL clearDirty, BOOL) {
+  if (!bag) return E_POINTER;
+  WriteProperties(bag);
+  if (clearDirty) dirty_ = false;
+  return S_OK;
+}
+
+STDMETHODIMP UserControl::Load(LPSTREAM stream) {
+  if (!stream) return E_POINTER;
+  ComRef<PropertyBag> bag = ComRef<PropertyBag>::Adopt(PropertyBag::Create());
+  if (!bag) return E_OUTOFMEMORY;
+  HRESULT hr = bag->LoadFrom(stream);
+  return FAILED(hr) ? hr : Load(bag.get(), nullptr);
+}
+
+STDMETHODIMP UserControl::Save(LPSTREAM stream, BOOL clearDirty) {
+  if (!stream) return E_POINTER;
+  ComRef<PropertyBag> bag = ComRef<PropertyBag>::Adopt(PropertyBag::Create());
+  if (!bag) return E_OUTOFMEMORY;
+  WriteProperties(bag.get());
+  HRESULT hr = bag->SaveTo(stream);
+  if (SUCCEEDED(hr) && clearDirty) dirty_ = false;
+  return hr;
+}
+
+STDMETHODIMP UserControl::GetSizeMax(ULARGE_INTEGER* size) {
+  if (!size) return E_POINTER;
+  ComRef<IStream> stream;
+  HRESULT hr = CreateStreamOnHGlobal(nullptr, TRUE, stream.put());
+  if (SUCCEEDED(hr)) hr = Save(stream.get(), FALSE);
+  LARGE_INTEGER zero{};
+  if (SUCCEEDED(hr)) hr = stream->Seek(zero, STREAM_SEEK_CUR, size);
+  return hr;
+}
+
+namespace {
+// A value of the bag as type `vt`; false (and `value` empty) when it has none.
+bool ReadAs(IPropertyBag* bag, const wchar_t* name, VARTYPE vt, VARIANT& value) {
+  VariantInit(&value);
+  V_VT(&value) = vt;
+  if (SUCCEEDED(bag->Read(name, &value, nullptr)) && V_VT(&value) == vt) return true;
+  VariantClear(&value);
+  return false;
+}
+}  // namespace
+
+long UserControl::ReadLong(IPropertyBag* bag, const wchar_t* name, long fallback) {
+  VARIANT v;
+  return ReadAs(bag, name, VT_I4, v) ? V_I4(&v) : fallback;
+}
+
+bool UserControl::ReadBool(IPropertyBag* bag, const wchar_t* name, bool fallback) {
+  VARIANT v;
+  return ReadAs(bag, name, VT_BOOL, v) ? V_BOOL(&v) != VARIANT_FALSE : fallback;
+}
+
+std::wstring UserControl::ReadString(IPropertyBag* bag, const wchar_t* name, const std::wstring& fallback) {
+  VARIANT v;
+  if (!ReadAs(bag, name, VT_BSTR, v)) return fallback;
+  std::wstring text(V_BSTR(&v) ? V_BSTR(&v) : L"", SysStringLen(V_BSTR(&v)));
+  VariantClear(&v);
+  return text;
+}
+
+void UserControl::WriteLong(IPropertyBag* bag, const wchar_t* name, long value) {
+  VARIANT v;
+  V_VT(&v) = VT_I4;
+  V_I4(&v) = value;
+  bag->Write(name, &v);
+}
+
+void UserControl::WriteBool(IPropertyBag* bag, const wchar_t* name, bool value) {
+  VARIANT v;
+  V_VT(&v) = VT_BOOL;
+  V_BOOL(&v) = value ? VARIANT_TRUE : VARIANT_FALSE;
+  bag->Write(name, &v);
+}
+
+void UserControl::WriteString(IPropertyBag* bag, const wchar_t* name, const std::wstring& value) {
+  VARIANT v;
+  V_VT(&v) = VT_BSTR;
+  V_BSTR(&v) = SysAllocStringLen(value.data(), UINT(value.size()));
+  bag->Write(name, &v);
+  VariantClear(&v);
+}
+
+// ---- connection points
+
+STDMETHODIMP UserControl::EnumConnectionPoints(IEnumConnectionPoints** points) {
+  if (!points) return E_POINTER;
+  struct Copy {
+    void operator()(IConnectionPoint*& out, IConnectionPoint* in) const { (out = in)->AddRef(); }
+  };
+  struct Clear {
+    void operator()(IConnectionPoint* point) const { point->Release(); }
+  };
+  using PointEnumerator = Enumerator<IEnumConnectionPoints, IConnectionPoint*, Copy, Clear>;
+  *points = new (std::nothrow) PointEnumerator(IID_IEnumConnectionPoints, {&events_, &propertyNotify_});
+  return *points ? S_OK : E_OUTOFMEMORY;
+}
+
+STDMETHODIMP UserControl::FindConnectionPoint(REFIID iid, IConnectionPoint** point) {
+  if (!point) return E_POINTER;
+  *point = nullptr;
+  if (IsEqualIID(iid, events_.Iid())) return Hand(static_cast<IConnectionPoint*>(&events_), reinterpret_cast<void**>(point));
+  if (IsEqualIID(iid, propertyNotify_.Iid()))
+    return Hand(static_cast<IConnectionPoint*>(&propertyNotify_), reinterpret_cast<void**>(point));
+  return CONNECT_E_NOCONNECTION;
+}
+
+void UserControl::FireEvent(DISPID id, VARIANT* args, std::size_t count) {
+  if (frozen_ > 0) return;
+  ComRef<IOleObject> keep(this);
+  for (auto& sink : events_.Sinks<IDispatch>()) {
+    DISPPARAMS params{args, nullptr, UINT(count), 0};
+    EXCEPINFO exception{};
+    UINT argError = 0;
+    sink->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, nullptr, &exception, &argError);
+    SysFreeString(exception.bstrSource);
+    SysFreeString(exception.bstrDescription);
+    SysFreeString(exception.bstrHelpFile);
+  }
+}
+
+void UserControl::PropertyChanged(const wchar_t* name) {
+  dirty_ = true;
+  DISPID id = DISPID_UNKNOWN;
+  LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
+  if (dispatchInfo_) dispatchInfo_->GetIDsOfNames(names, 1, &id);
+  for (auto& sink : propertyNotify_.Sinks<IPropertyNotifySink>()) sink->OnChanged(id);
+}
+
+// ---- ambient and extender
+
+HRESULT UserControl::Ambient(DISPID id, VARIANT* value) const {
+  VariantInit(value);
+  ComRef<IDispatch> ambient = site_.As<IDispatch>(IID_IDispatch);
+  if (!ambient) return E_NOINTERFACE;
+  DISPPARAMS none{};
+  return ambient->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, value, nullptr, nullptr);
+}
+
+bool UserControl::AmbientAs(DISPID id, VARTYPE vt, VARIANT& value) const {
+  if (SUCCEEDED(Ambient(id, &value)) && SUCCEEDED(VariantChangeType(&value, &value, 0, vt))) return true;
+  VariantClear(&value);
+  return false;
+}
+
+bool UserControl::AmbientBool(DISPID id, bool fallback) const {
+  VARIANT v;
+  return AmbientAs(id, VT_BOOL, v) ? V_BOOL(&v) != VARIANT_FALSE : fallback;
+}
+
+long UserControl::AmbientLong(DISPID id, long fallback) const {
+  VARIANT v;
+  return AmbientAs(id, VT_I4, v) ? V_I4(&v) : fallback;
+}
+
+void UserControl::ReadUserMode() { userMode_ = AmbientBool(DISPID_AMBIENT_USERMODE, true); }
+
+ComRef<IFont> UserControl::AmbientFont() const {
+  VARIANT v;
+  ComRef<IFont> font;
+  if (SUCCEEDED(Ambient(DISPID_AMBIENT_FONT, &v)) && (V_VT(&v) == VT_DISPATCH || V_VT(&v) == VT_UNKNOWN) && V_UNKNOWN(&v))
+    V_UNKNOWN(&v)->QueryInterface(IID_IFont, font.put_void());
+  VariantClear(&v);
+  return font;
+}
+
+ComRef<IDispatch> UserControl::Extender() const {
+  ComRef<IDispatch> extender;
+  if (auto controlSite = site_.As<IOleControlSite>(IID_IOleControlSite)) controlSite->GetExtendedControl(extender.put());
+  return extender;
+}
+
+// ---- errors and class information
+
+HRESULT UserControl::RaiseError(long number, const std::wstring& source, const std::wstring& description) const {
+  ComRef<ICreateErrorInfo> create;
+  if (SUCCEEDED(CreateErrorInfo(create.put()))) {
+    create->SetGUID(*class_.dispatch);
+    create->SetSource(const_cast<LPOLESTR>(source.c_str()));
+    create->SetDescription(const_cast<LPOLESTR>(description.c_str()));
+    if (auto info = create.As<IErrorInfo>(IID_IErrorInfo)) SetErrorInfo(0, info.get());
+  }
+  return MAKE_HRESULT(SEVERITY_ERROR, FACILITY_CONTROL, number & 0xFFFF);
+}
+
+HRESULT UserControl::RaiseError(long number) const {
+  BSTR name = nullptr;
+  if (typeLib_) typeLib_->GetDocumentation(-1, &name, nullptr, nullptr, nullptr);
+  std::wstring source(name ? name : L"", SysStringLen(name));
+  SysFreeString(name);
+  return RaiseError(number, source, StandardErrorText(number));
+}
+
+HRESULT UserControl::InvalidPropertyValue(const std::wstring& source) const {
+  return RaiseError(380, source, StandardErrorText(380));
+}
+
+HRESULT UserControl::StoreColor(OLE_COLOR& stored, OLE_COLOR value, const wchar_t* name, const std::wstring& source) {
+  return ValidOleColor(value) ? Store(stored, value, name) : InvalidPropertyValue(source);
+}
+
+STDMETHODIMP UserControl::GetClassInfo(ITypeInfo** info) {
+  if (!info) return E_POINTER;
+  *info = nullptr;
+  return typeLib_ ? typeLib_->GetTypeInfoOfGuid(*class_.clsid, info) : TYPE_E_CANTLOADLIBRARY;
+}
+
+STDMETHODIMP UserControl::GetGUID(DWORD kind, GUID* guid) {
+  if (!guid) return E_POINTER;
+  if (kind != GUIDKIND_DEFAULT_SOURCE_DISP_IID) return E_INVALIDARG;
+  *guid = *class_.events;
+  return S_OK;
+}
+
+STDMETHODIMP UserControl::InterfaceSupportsErrorInfo(REFIID iid) {
+  return IsEqualIID(iid, *class_.dispatch) ? S_OK : S_FALSE;
+}
+
+}  // namespace albrix

@@ -1,0 +1,49 @@
+#!/usr/bin/env python3
+"""Draws the 16 x 15 toolbox picture of a control library as a 24-bit BMP.
+
+usage: toolbox_bitmap.py button|progressbar OUT.bmp
+"""
+import struct
+import sys
+
+W, H = 16, 15
+MAGENTA = (255, 0, 255)  # shown transparent by the toolbox
+
+
+def button(x, y):
+    if not (1 <= x <= 14 and 3 <= y <= 11):
+        return MAGENTA
+    if x in (1, 14) or y in (3, 11):
+        return (64, 64, 64)
+    if 5 <= x <= 10 and y == 7:
+        return (0, 0, 0)  # the caption
+    shade = 250 - (y - 3) * 8
+    return (shade, shade, shade)
+
+
+def progressbar(x, y):
+    if not (0 <= x <= 15 and 4 <= y <= 10):
+        return MAGENTA
+    if x in (0, 15) or y in (4, 10):
+        return (64, 64, 64)
+    return (40, 120, 215) if x < 10 else (255, 255, 255)
+
+
+def write(picture, path):
+    rows = []
+    for y in reversed(range(H)):  # bottom-up
+        row = bytearray()
+        for x in range(W):
+            r, g, b = picture(x, y)
+            row += bytes((b, g, r))
+        row += b"\0" * ((4 - len(row) % 4) % 4)
+        rows.append(bytes(row))
+    pixels = b"".join(rows)
+    header = struct.pack("<2sIHHI", b"BM", 54 + len(pixels), 0, 0, 54)
+    info = struct.pack("<IiiHHIIiiII", 40, W, H, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
+    with open(path, "wb") as f:
+        f.write(header + info + pixels)
+
+
+if __name__ == "__main__":
+    write({"button": button, "progressbar": progressbar}[sys.argv[1]], sys.argv[2])
