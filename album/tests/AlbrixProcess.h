@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "AnsiText.h"
 #include "Handle.h"
 #include "PProfile.h"
 #include "ProgramFolder.h"
@@ -81,9 +82,10 @@ class AlbrixProcess {
     return static_cast<long>(code);
   }
 
-  // A top-level window of the program of the given class (on its desktop), or null.
-  HWND FindWindowOfClass(const wchar_t* className) const {
-    Search search{className, processId_, nullptr};
+  // A top-level window of the program of the given class (and title, when given) on its
+  // desktop, or null.
+  HWND FindWindowOfClass(const wchar_t* className, const wchar_t* title = nullptr) const {
+    Search search{className, title, processId_, nullptr};
     HDESK desk = desktop_.empty() ? GetThreadDesktop(GetCurrentThreadId())
                                   : OpenDesktopW(desktop_.c_str(), 0, FALSE, DESKTOP_ENUMERATE | DESKTOP_READOBJECTS);
     if (!desk) return nullptr;
@@ -104,6 +106,7 @@ class AlbrixProcess {
  private:
   struct Search {
     const wchar_t* className;
+    const wchar_t* title;
     DWORD processId;
     HWND found;
   };
@@ -115,6 +118,11 @@ class AlbrixProcess {
     wchar_t name[64];
     GetClassNameW(window, name, 64);
     if (wcscmp(name, search->className) != 0) return TRUE;
+    if (search->title) {
+      char text[256] = {};
+      GetWindowTextA(window, text, sizeof text);
+      if (FromAnsi(text) != search->title) return TRUE;
+    }
     search->found = window;
     return FALSE;
   }

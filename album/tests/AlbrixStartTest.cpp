@@ -1,7 +1,13 @@
 // Start-up of the real program in a temporary program folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "AlbrixProcess.h"
+#include "AlbrixVersion.h"
+#include "AnsiText.h"
 #include "support/Files.h"
 
 namespace albrix::test {
@@ -22,21 +28,22 @@ TEST(AlbrixStart, RecordsItsWindowAndNameAndEndsOnWmClose) {
   EXPECT_FALSE(IsWindow(window));
 }
 
+// The handle recorded is the window of the program that runs now, at every start.
 TEST(AlbrixStart, EveryStartRecordsTheNewWindow) {
   AlbrixProcess albrix;
-  WriteIniString(L"PROGRAME", L"hWnd", L"1", albrix.Profile());
-  ASSERT_TRUE(albrix.Start());
-  HWND first = nullptr;
-  ASSERT_TRUE(WaitFor([&] {
-    first = albrix.RecordedWindow();
-    return first && first != reinterpret_cast<HWND>(1);
-  }));
-  ASSERT_TRUE(IsWindow(first));
-  EXPECT_EQ(albrix.Close(), 0);
-  ASSERT_TRUE(albrix.Start());
-  ASSERT_TRUE(WaitFor([&] { return albrix.RecordedWindow() && albrix.RecordedWindow() != first; }));
-  EXPECT_TRUE(IsWindow(albrix.RecordedWindow()));
-  EXPECT_EQ(albrix.Close(), 0);
+  for (int start = 0; start < 2; ++start) {
+    WriteIniString(L"PROGRAME", L"hWnd", L"1", albrix.Profile());
+    ASSERT_TRUE(albrix.Start());
+    HWND window = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+      window = albrix.RecordedWindow();
+      return window && window != reinterpret_cast<HWND>(1);
+    }));
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    EXPECT_EQ(owner, albrix.Id());
+    EXPECT_EQ(albrix.Close(), 0);
+  }
 }
 
 TEST(AlbrixStart, WaitingUpdaterReplacesUpdateExeAtEveryStart) {
@@ -83,6 +90,77 @@ TEST(AlbrixStart, LockedUpdateExeDoesNotStopStartUpAndIsReplacedNextTime) {
   ASSERT_TRUE(albrix.Start());
   ASSERT_NE(albrix.WaitForRecordedWindow(), nullptr);
   EXPECT_EQ(ReadBytes(albrix.Folder() / L"update.exe"), "new updater");
+  EXPECT_EQ(albrix.Close(), 0);
+}
+
+// The rightmost button of the title buttons' frame at the top right of the main window.
+BOOL CALLBACK RightmostGrandchild(HWND window, LPARAM lp) {
+  auto* found = reinterpret_cast<std::pair<HWND, HWND>*>(lp);  // main window, best so far
+  HWND parent = GetParent(window);
+  if (!parent || parent == found->first || GetParent(parent) != found->first) return TRUE;
+  RECT r, best;
+  GetWindowRect(window, &r);
+  if (!found->second || (GetWindowRect(found->second, &best) && r.left > best.left)) found->second = window;
+  return TRUE;
+}
+
+BOOL CALLBACK CollectLabelText(HWND window, LPARAM lp) {
+  wchar_t name[32] = {};
+  GetClassNameW(window, name, 32);
+  if (wcscmp(name, L"AlbrixLabel") == 0) {
+    char text[256] = {};
+    GetWindowTextA(window, text, sizeof text);
+    reinterpret_cast<std::vector<std::wstring>*>(lp)->push_back(FromAnsi(text));
+  }
+  return TRUE;
+}
+
+std::vector<std::wstring> AboutBoxTexts(AlbrixProcess& albrix) {
+  HWND main = albrix.WaitForRecordedWindow();
+  std::pair<HWND, HWND> search{main, nullptr};
+  EnumChildWindows(main, RightmostGrandchild, reinterpret_cast<LPARAM>(&search));
+  if (!search.second) return {};
+  PostMessageW(search.second, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  PostMessageW(search.second, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  HWND about = nullptr;
+  // Shown once it has loaded: its texts are all there then.
+  if (!WaitFor([&] {
+        about = albrix.FindWindowOfClass(L"AlbrixForm", L"关于 Albrix");
+        return about && IsWindowVisible(about);
+      }))
+    return {};
+  std::vector<std::wstring> texts;
+  EnumChildWindows(about, CollectLabelText, reinterpret_cast<LPARAM>(&texts));
+  PostMessageW(about, WM_CLOSE, 0, 0);
+  WaitFor([&] { return !IsWindow(about); });
+  return texts;
+}
+
+::testing::AssertionResult Has(const std::vector<std::wstring>& texts, const std::wstring& text) {
+  if (std::find(texts.begin(), texts.end(), text) != texts.end()) return ::testing::AssertionSuccess();
+  std::string shown;
+  for (const std::wstring& t : texts) shown += "[" + ToAnsi(t) + "]";
+  return ::testing::AssertionFailure() << "not among " << shown;
+}
+
+TEST(AlbrixAbout, TheAboutButtonShowsTheVersionsAndTheInstalledDataVersion) {
+  AlbrixProcess albrix;
+  WriteIniString(L"UPDATE", L"DatVer", L"3.1", albrix.Profile());
+  ASSERT_TRUE(albrix.Start());
+  std::vector<std::wstring> texts = AboutBoxTexts(albrix);
+  ASSERT_FALSE(texts.empty());
+  EXPECT_TRUE(Has(texts, L"1.0"));
+  EXPECT_TRUE(Has(texts, L"应用程序版本: 1.0." + std::to_wstring(ALBRIX_VERSION_REVISION)));
+  EXPECT_TRUE(Has(texts, L"数据库版本:   3.1"));
+  EXPECT_EQ(albrix.Close(), 0);
+}
+
+TEST(AlbrixAbout, WithoutADataVersionTheDataLineShowsOnlyItsText) {
+  AlbrixProcess albrix;
+  ASSERT_TRUE(albrix.Start());
+  std::vector<std::wstring> texts = AboutBoxTexts(albrix);
+  ASSERT_FALSE(texts.empty());
+  EXPECT_TRUE(Has(texts, L"数据库版本:   "));
   EXPECT_EQ(albrix.Close(), 0);
 }
 
