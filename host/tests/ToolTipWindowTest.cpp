@@ -29,6 +29,13 @@ Top = 20
 Width = 120
 Height = 40
 Caption = 无提示
+Part cmdTip VelmoCommandButton.vmButton
+Left = 20
+Top = 70
+Width = 120
+Height = 30
+ToolTipText = 在线升级$更新程序及数据库。
+.Caption = 升级
 )";
 
 // Records the placing flags the bubble window is sent, as a control that takes it over sees them.
@@ -103,6 +110,19 @@ TEST_F(ToolTipWindowTest, ShowsThePartsToolTipTextOnHoverAndHidesWhenThePointerL
   PostMessageW(form_->Require(L"lblPlain").Window(), WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));
   EXPECT_TRUE(PumpUntil([&] { return !IsWindowVisible(bubble); }));
   SetWindowLongPtrA(bubble, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(bubbleProc));
+}
+
+TEST_F(ToolTipWindowTest, AHostedControlsToolTipTextShowsToo) {
+  HWND bubble = ToolTipWindow::ForThread().Window();
+  HWND button = form_->Require(L"cmdTip").Window();
+  ASSERT_TRUE(IsWindow(button));
+  PointAt(L"cmdTip");
+  PostMessageW(button, WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));
+  ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(bubble) != FALSE; }));
+  EXPECT_EQ(TextOf(bubble), ToAnsi(L"在线升级$更新程序及数据库。"));
+  PointAt(L"lblPlain");
+  PostMessageW(form_->Require(L"lblPlain").Window(), WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));
+  EXPECT_TRUE(PumpUntil([&] { return !IsWindowVisible(bubble); }));
 }
 
 TEST_F(ToolTipWindowTest, APressHidesTheTip) {
