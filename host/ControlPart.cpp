@@ -46,7 +46,10 @@ ComPtr<ITypeInfo> DefaultSourceInfo(IUnknown* object) {
 }  // namespace
 
 ControlPart::ControlPart(Form& form, const DesignPart& design, Part* container)
-    : Part(form, design, container), progId_(design.kind), saved_(design.saved) {}
+    : Part(form, design, container),
+      progId_(design.kind),
+      saved_(design.saved),
+      default_(BoolOf(design.values, L"Default", false)) {}
 
 ControlPart::~ControlPart() { Destroy(); }
 
@@ -199,6 +202,11 @@ bool ControlPart::TranslateKey(MSG& msg) {
   if (!uiActive_) return false;
   auto active = object_.As<IOleInPlaceActiveObject>(IID_IOleInPlaceActiveObject);
   return active && active->TranslateAccelerator(&msg) == S_OK;
+}
+
+bool ControlPart::TakeDefaultKey(MSG& msg) {
+  auto control = object_.As<IOleControl>(IID_IOleControl);
+  return control && window_ && IsWindowVisible(window_) && IsWindowEnabled(window_) && control->OnMnemonic(&msg) == S_OK;
 }
 
 bool ControlPart::TryMnemonic(MSG& msg) {

@@ -43,6 +43,9 @@ class ControlPart : public Part {
   // Keyboard: the control's own keys while it is active, and its mnemonics.
   bool TranslateKey(MSG& msg);
   bool TryMnemonic(MSG& msg);
+  // The form's default button (design value Default): it gets the Enter key of its form.
+  bool IsDefault() const { return default_; }
+  bool TakeDefaultKey(MSG& msg);
 
   // From the site.
   void UIActivated(bool active) { uiActive_ = active; }
@@ -68,6 +71,7 @@ class ControlPart : public Part {
   DWORD eventCookie_ = 0;
   HWND window_ = nullptr;
   bool uiActive_ = false;
+  bool default_;
 };
 
 }  // namespace albrix

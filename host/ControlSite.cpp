@@ -149,8 +149,8 @@ STDMETHODIMP ControlSite::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS
     case DISPID_AMBIENT_UIDEAD:
     case DISPID_AMBIENT_SHOWGRABHANDLES:
     case DISPID_AMBIENT_SHOWHATCHING:
-    case DISPID_AMBIENT_MESSAGEREFLECT:
-    case DISPID_AMBIENT_DISPLAYASDEFAULT: SetBool(result, false); return S_OK;
+    case DISPID_AMBIENT_MESSAGEREFLECT: SetBool(result, false); return S_OK;
+    case DISPID_AMBIENT_DISPLAYASDEFAULT: SetBool(result, part_->IsDefault()); return S_OK;
     case DISPID_AMBIENT_SUPPORTSMNEMONICS: SetBool(result, true); return S_OK;
     case DISPID_AMBIENT_LOCALEID:
       V_VT(result) = VT_I4;
