@@ -38,7 +38,7 @@ class LoadedLibraries {
 thread_local LoadedLibraries libraries;
 
 bool ClassIdFromTypeLibrary(const std::wstring& path, const std::wstring& className, CLSID* clsid) {
-  ComPtr<ITypeLib> lib;
+  ComRef<ITypeLib> lib;
   if (FAILED(LoadTypeLibEx(path.c_str(), REGKIND_NONE, lib.put()))) return false;
   for (UINT i = 0, n = lib->GetTypeInfoCount(); i < n; ++i) {
     TYPEKIND kind;
@@ -48,7 +48,7 @@ bool ClassIdFromTypeLibrary(const std::wstring& path, const std::wstring& classN
     bool match = name && className == name;
     SysFreeString(name);
     if (!match) continue;
-    ComPtr<ITypeInfo> info;
+    ComRef<ITypeInfo> info;
     TYPEATTR* attr = nullptr;
     if (FAILED(lib->GetTypeInfo(i, info.put())) || FAILED(info->GetTypeAttr(&attr))) return false;
     *clsid = attr->guid;
@@ -58,7 +58,7 @@ bool ClassIdFromTypeLibrary(const std::wstring& path, const std::wstring& classN
   return false;
 }
 
-ComPtr<IUnknown> FromLibraryFile(const std::wstring& path, const std::wstring& className) {
+ComRef<IUnknown> FromLibraryFile(const std::wstring& path, const std::wstring& className) {
   if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) return {};
   CLSID clsid;
   if (!ClassIdFromTypeLibrary(path, className, &clsid)) return {};
@@ -66,9 +66,9 @@ ComPtr<IUnknown> FromLibraryFile(const std::wstring& path, const std::wstring& c
   if (!module) return {};
   using GetClassObject = HRESULT(STDAPICALLTYPE*)(REFCLSID, REFIID, void**);
   auto get = reinterpret_cast<GetClassObject>(reinterpret_cast<void*>(GetProcAddress(module, "DllGetClassObject")));
-  ComPtr<IClassFactory> factory;
+  ComRef<IClassFactory> factory;
   if (!get || FAILED(get(clsid, IID_IClassFactory, factory.put_void()))) return {};
-  ComPtr<IUnknown> control;
+  ComRef<IUnknown> control;
   factory->CreateInstance(nullptr, IID_IUnknown, control.put_void());
   return control;
 }
@@ -80,15 +80,15 @@ std::wstring LibraryFileOf(const std::wstring& libraryName) {
   return libraryName + L".ocx";
 }
 
-ComPtr<IUnknown> CreateControl(const std::wstring& progId, const std::wstring& folder) {
+ComRef<IUnknown> CreateControl(const std::wstring& progId, const std::wstring& folder) {
   size_t dot = progId.find(L'.');
   if (dot != std::wstring::npos) {
-    ComPtr<IUnknown> control =
+    ComRef<IUnknown> control =
         FromLibraryFile(folder + LibraryFileOf(progId.substr(0, dot)), progId.substr(dot + 1));
     if (control) return control;
   }
   CLSID clsid;
-  ComPtr<IUnknown> control;
+  ComRef<IUnknown> control;
   if (SUCCEEDED(CLSIDFromProgID(progId.c_str(), &clsid)))
     CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, control.put_void());
   return control;

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "ComPtr.h"
+#include "ComRef.h"
 
 namespace albrix {
 
@@ -16,6 +16,6 @@ namespace albrix {
 std::wstring LibraryFileOf(const std::wstring& libraryName);
 
 // Null when neither way gives the control.
-ComPtr<IUnknown> CreateControl(const std::wstring& progId, const std::wstring& folder);
+ComRef<IUnknown> CreateControl(const std::wstring& progId, const std::wstring& folder);
 
 }  // namespace albrix

@@ -23,14 +23,14 @@ SIZEL Himetric(long widthPixels, long heightPixels) {
 }
 
 // The type information of a class's default source interface.
-ComPtr<ITypeInfo> DefaultSourceInfo(IUnknown* object) {
-  ComPtr<IProvideClassInfo> provide;
-  ComPtr<ITypeInfo> coclass;
+ComRef<ITypeInfo> DefaultSourceInfo(IUnknown* object) {
+  ComRef<IProvideClassInfo> provide;
+  ComRef<ITypeInfo> coclass;
   object->QueryInterface(IID_IProvideClassInfo, provide.put_void());
   if (!provide || FAILED(provide->GetClassInfo(coclass.put()))) return {};
   TYPEATTR* attr = nullptr;
   if (FAILED(coclass->GetTypeAttr(&attr))) return {};
-  ComPtr<ITypeInfo> source;
+  ComRef<ITypeInfo> source;
   for (UINT i = 0; i < attr->cImplTypes && !source; ++i) {
     INT flags = 0;
     HREFTYPE ref;
@@ -89,7 +89,7 @@ void ControlPart::ConnectEvents() {
   if (!provide2 || FAILED(provide2->GetGUID(GUIDKIND_DEFAULT_SOURCE_DISP_IID, &events))) return;
   auto points = object_.As<IConnectionPointContainer>(IID_IConnectionPointContainer);
   if (!points || FAILED(points->FindConnectionPoint(events, eventPoint_.put()))) return;
-  ComPtr<ITypeInfo> info = DefaultSourceInfo(object_.get());
+  ComRef<ITypeInfo> info = DefaultSourceInfo(object_.get());
   sink_ = new EventSink(*this, events, info.get());
   if (FAILED(eventPoint_->Advise(sink_, &eventCookie_))) {
     eventCookie_ = 0;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ComPtr.h"
+#include "ComRef.h"
 #include "Part.h"
 
 namespace albrix {
@@ -61,13 +61,13 @@ class ControlPart : public Part {
 
   std::wstring progId_;
   DesignValues saved_;
-  ComPtr<IUnknown> object_;
-  ComPtr<IOleObject> ole_;
-  ComPtr<IDispatch> dispatch_;
+  ComRef<IUnknown> object_;
+  ComRef<IOleObject> ole_;
+  ComRef<IDispatch> dispatch_;
   ControlSite* site_ = nullptr;
   EventSink* sink_ = nullptr;
   albrix::Extender* extender_ = nullptr;
-  ComPtr<IConnectionPoint> eventPoint_;
+  ComRef<IConnectionPoint> eventPoint_;
   DWORD eventCookie_ = 0;
   HWND window_ = nullptr;
   bool uiActive_ = false;

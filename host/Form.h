@@ -14,7 +14,7 @@
 
 #include "DesignData.h"
 #include "FontSpec.h"
-#include "GdiHandle.h"
+#include "GdiObject.h"
 
 namespace albrix {
 
@@ -106,8 +106,8 @@ class Form {
   bool ready_ = false;  // parts made: resizing lays them out
   FontSpec font_;
   COLORREF backColor_;
-  GdiHandle<HBRUSH> backBrush_;
-  GdiHandle<HFONT> hfont_;
+  GdiObject<HBRUSH> backBrush_;
+  GdiObject<HFONT> hfont_;
   std::vector<std::unique_ptr<Part>> parts_;
   std::vector<Route> routes_;
 };

@@ -3,7 +3,7 @@
 // what lies beneath it.
 #include <ocidl.h>
 
-#include "ComPtr.h"
+#include "ComRef.h"
 #include "IntrinsicPart.h"
 
 namespace albrix {
@@ -19,7 +19,7 @@ class Image : public IntrinsicPart {
   void Paint(HDC dc) override;
 
  private:
-  ComPtr<IPicture> picture_;
+  ComRef<IPicture> picture_;
   bool stretch_;
 };
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "FontSpec.h"
-#include "GdiHandle.h"
+#include "GdiObject.h"
 #include "Part.h"
 
 namespace albrix {
@@ -51,7 +51,7 @@ class IntrinsicPart : public Part {
   COLORREF backColor_;
   COLORREF foreColor_;
   FontSpec font_;
-  GdiHandle<HFONT> hfont_;
+  GdiObject<HFONT> hfont_;
   int mousePointer_;
   HCURSOR mouseIcon_ = nullptr;
 };

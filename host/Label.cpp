@@ -29,12 +29,12 @@ void Label::Paint(HDC dc) {
   RECT r;
   GetClientRect(Window(), &r);
   if (opaque_) {
-    GdiHandle<HBRUSH> brush(CreateSolidBrush(BackColor()));
+    GdiObject<HBRUSH> brush(CreateSolidBrush(BackColor()));
     FillRect(dc, &r, brush.get());
   } else {
     PaintParentBackground(dc);
   }
-  Selected font(dc, FontHandle());
+  Selection font(dc, FontHandle());
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, Enabled() ? ForeColor() : GetSysColor(COLOR_GRAYTEXT));
   UINT align = alignment_ == 1 ? DT_RIGHT : alignment_ == 2 ? DT_CENTER : DT_LEFT;

@@ -95,7 +95,7 @@ void PictureBox::SetFont(const FontSpec& font) {
 }
 
 void PictureBox::DrawBackground(HDC dc, const RECT& r) const {
-  GdiHandle<HBRUSH> brush(CreateSolidBrush(BackColor()));
+  GdiObject<HBRUSH> brush(CreateSolidBrush(BackColor()));
   FillRect(dc, &r, brush.get());
   if (picture_) {
     SIZE size = PictureSize(picture_.get());

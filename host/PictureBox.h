@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "ComPtr.h"
+#include "ComRef.h"
 #include "IntrinsicPart.h"
 
 namespace albrix {
@@ -66,7 +66,7 @@ class PictureBox : public IntrinsicPart {
   bool autoRedraw_;
   int scaleMode_;
   int borderStyle_;
-  ComPtr<IPicture> picture_;
+  ComRef<IPicture> picture_;
   HDC imageDC_ = nullptr;
   HBITMAP image_ = nullptr;
   HGDIOBJ oldImage_ = nullptr;

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <ole2.h>
 
-#include "ComPtr.h"
+#include "ComRef.h"
 #include "ControlPart.h"
 #include "TestForm.h"
 
@@ -77,7 +77,7 @@ std::wstring Text(ControlPart& part, const wchar_t* member) {
 
 // Reads or writes a member through the extender the control's site hands out.
 HRESULT ExtenderCall(ControlPart& part, const wchar_t* member, WORD flags, VARIANT* value) {
-  ComPtr<IDispatch> extender;
+  ComRef<IDispatch> extender;
   *extender.put() = part.Extender();
   LPOLESTR name = const_cast<LPOLESTR>(member);
   DISPID id;

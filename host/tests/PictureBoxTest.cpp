@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <ole2.h>
 
-#include "GdiHandle.h"
+#include "GdiObject.h"
 #include "PictureBox.h"
 #include "TestForm.h"
 
@@ -41,7 +41,7 @@ TEST_F(PictureBoxTest, PersistentImageKeepsWhatIsDrawnUntilCls) {
   PictureBox& box = Box();
   HDC dc = box.hDC();
   RECT r{10, 10, 30, 30};
-  GdiHandle<HBRUSH> red(CreateSolidBrush(RGB(255, 0, 0)));
+  GdiObject<HBRUSH> red(CreateSolidBrush(RGB(255, 0, 0)));
   FillRect(dc, &r, red.get());
   EXPECT_EQ(GetPixel(box.hDC(), 20, 20), RGB(255, 0, 0));
   box.Refresh();
