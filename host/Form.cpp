@@ -123,7 +123,6 @@ void Form::CreateWindowFromDesign() {
     registered = true;
   }
   backBrush_.reset(CreateSolidBrush(backColor_));
-  hfont_ = font_.Create();
   DWORD style = WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
   DWORD exStyle = 0;
   switch (LongOf(design_.form, L"BorderStyle", 2)) {

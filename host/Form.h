@@ -107,7 +107,6 @@ class Form {
   FontSpec font_;
   COLORREF backColor_;
   GdiObject<HBRUSH> backBrush_;
-  GdiObject<HFONT> hfont_;
   std::vector<std::unique_ptr<Part>> parts_;
   std::vector<Route> routes_;
 };

@@ -25,7 +25,7 @@ void IntrinsicPart::Create() {
   if (!GetClassInfoExW(GetModuleHandleW(nullptr), name, &wc)) {
     wc = WNDCLASSEXW{};
     wc.cbSize = sizeof wc;
-    wc.style = CS_DBLCLKS | (name == std::wstring(L"AlbrixPictureBox") ? CS_OWNDC : 0);
+    wc.style = CS_DBLCLKS | ExtraClassStyle();
     wc.lpfnWndProc = WindowProc;
     wc.hInstance = GetModuleHandleW(nullptr);
     wc.hCursor = nullptr;  // WM_SETCURSOR decides

@@ -31,6 +31,7 @@ class IntrinsicPart : public Part {
 
  protected:
   virtual const wchar_t* WindowClass() const = 0;
+  virtual UINT ExtraClassStyle() const { return 0; }
   virtual DWORD ExtraStyle() const { return 0; }
   virtual DWORD ExtraExStyle() const { return 0; }
   virtual void Paint(HDC dc) = 0;

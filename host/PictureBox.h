@@ -51,6 +51,7 @@ class PictureBox : public IntrinsicPart {
 
  protected:
   const wchar_t* WindowClass() const override { return L"AlbrixPictureBox"; }
+  UINT ExtraClassStyle() const override { return CS_OWNDC; }  // hDC stays valid between calls
   DWORD ExtraStyle() const override { return WS_CLIPCHILDREN; }
   DWORD ExtraExStyle() const override { return borderStyle_ == 1 ? WS_EX_CLIENTEDGE : 0; }
   void Paint(HDC dc) override;

@@ -4,6 +4,7 @@
 
 #include "ComRef.h"
 #include "ControlPart.h"
+#include "GuiObjectCount.h"
 #include "TestForm.h"
 
 namespace albrix::test {
@@ -17,6 +18,15 @@ Left = 0
 Top = 0
 Width = 400
 Height = 120
+AutoRedraw = True
+Part lblNote Label
+In = pbxPanel
+Left = 10
+Top = 60
+Width = 200
+Height = 20
+BackStyle = 0
+Caption = 说明
 Part cmdItem(0) VelmoCommandButton.vmButton
 In = pbxPanel
 Left = 10
@@ -154,6 +164,22 @@ TEST_F(ControlPartTest, AControlWhoseLibraryIsMissingIsAbsentAndCallsToItFail) {
   VARIANT v;
   VariantInit(&v);
   EXPECT_TRUE(FAILED(missing.Get(L"Caption", &v)));
+}
+
+TEST_F(ControlPartTest, LoadingAndUnloadingAgainLeaksNoWindowsOrDrawingObjects) {
+  auto cycle = [] {
+    TestForm form(kDesign);
+    form.Show();
+    RedrawWindow(form.Window(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    form.Unload();
+  };
+  cycle();  // classes, fonts and libraries that stay for the thread are made once
+  GuiObjectCount before = GuiObjectCount::Now();
+  ASSERT_GT(before.gdi, 0u);
+  for (int i = 0; i < 10; ++i) cycle();
+  GuiObjectCount after = GuiObjectCount::Now();
+  EXPECT_LE(after.gdi, before.gdi);
+  EXPECT_LE(after.user, before.user);
 }
 
 TEST_F(ControlPartTest, UnloadingReleasesTheControls) {
