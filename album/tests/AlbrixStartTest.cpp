@@ -115,20 +115,25 @@ BOOL CALLBACK CollectLabelText(HWND window, LPARAM lp) {
   return TRUE;
 }
 
-std::vector<std::wstring> AboutBoxTexts(AlbrixProcess& albrix) {
+// Presses the About button and answers the About box once it shows (it has loaded then).
+HWND OpenAboutBox(AlbrixProcess& albrix) {
   HWND main = albrix.WaitForRecordedWindow();
   std::pair<HWND, HWND> search{main, nullptr};
   EnumChildWindows(main, RightmostGrandchild, reinterpret_cast<LPARAM>(&search));
-  if (!search.second) return {};
+  if (!search.second) return nullptr;
   PostMessageW(search.second, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
   PostMessageW(search.second, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
   HWND about = nullptr;
-  // Shown once it has loaded: its texts are all there then.
-  if (!WaitFor([&] {
-        about = albrix.FindWindowOfClass(L"AlbrixForm", L"关于 Albrix");
-        return about && IsWindowVisible(about);
-      }))
-    return {};
+  WaitFor([&] {
+    about = albrix.FindWindowOfClass(L"AlbrixForm", L"关于 Albrix");
+    return about && IsWindowVisible(about);
+  });
+  return about;
+}
+
+std::vector<std::wstring> AboutBoxTexts(AlbrixProcess& albrix) {
+  HWND about = OpenAboutBox(albrix);
+  if (!about) return {};
   std::vector<std::wstring> texts;
   EnumChildWindows(about, CollectLabelText, reinterpret_cast<LPARAM>(&texts));
   PostMessageW(about, WM_CLOSE, 0, 0);
@@ -162,6 +167,17 @@ TEST(AlbrixAbout, WithoutADataVersionTheDataLineShowsOnlyItsText) {
   ASSERT_FALSE(texts.empty());
   EXPECT_TRUE(Has(texts, L"数据库版本:   "));
   EXPECT_EQ(albrix.Close(), 0);
+}
+
+// The updater closes the album with WM_CLOSE whatever window the user has open.
+TEST(AlbrixAbout, WmCloseToTheMainWindowEndsTheProgramWhileTheAboutBoxIsOpen) {
+  AlbrixProcess albrix;
+  ASSERT_TRUE(albrix.Start());
+  HWND about = OpenAboutBox(albrix);
+  ASSERT_NE(about, nullptr);
+  EXPECT_FALSE(IsWindowEnabled(albrix.RecordedWindow()));  // the About box is modal
+  EXPECT_EQ(albrix.Close(), 0);
+  EXPECT_FALSE(IsWindow(about));
 }
 
 }  // namespace
