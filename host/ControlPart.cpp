@@ -7,7 +7,6 @@
 #include "DesignBag.h"
 #include "EventSink.h"
 #include "Extender.h"
-#include "Form.h"
 #include "ProgramFolder.h"
 
 namespace albrix {
@@ -45,8 +44,8 @@ ComRef<ITypeInfo> DefaultSourceInfo(IUnknown* object) {
 
 }  // namespace
 
-ControlPart::ControlPart(Form& form, const DesignPart& design, Part* container)
-    : Part(form, design, container),
+ControlPart::ControlPart(PartHost& host, const DesignPart& design, Part* container)
+    : Part(host, design, container),
       progId_(design.kind),
       saved_(design.saved),
       default_(BoolOf(design.values, L"Default", false)) {}

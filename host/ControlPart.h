@@ -19,7 +19,7 @@ class Extender;
 
 class ControlPart : public Part {
  public:
-  ControlPart(Form& form, const DesignPart& design, Part* container);
+  ControlPart(PartHost& host, const DesignPart& design, Part* container);
   ~ControlPart() override;
 
   void Create() override;

@@ -81,11 +81,6 @@ void Form::Raise(Part& part, const std::wstring& event, DISPPARAMS& params) {
     if (route.part == part.Name() && route.event == event) route.handler(e);
 }
 
-void Form::Raise(Part& part, const std::wstring& event) {
-  DISPPARAMS none{};
-  Raise(part, event, none);
-}
-
 Part* Form::Find(const std::wstring& name, int index) const {
   for (const auto& part : parts_)
     if (part->Name() == name && part->Index() == index) return part.get();

@@ -15,6 +15,7 @@
 #include "DesignData.h"
 #include "FontSpec.h"
 #include "GdiObject.h"
+#include "PartHost.h"
 
 namespace albrix {
 
@@ -33,7 +34,7 @@ struct PartEvent {
 };
 using EventHandler = std::function<void(PartEvent&)>;
 
-class Form {
+class Form : public PartHost {
  public:
   // Design data from the RCDATA resource `design` of the program.
   explicit Form(const wchar_t* design);
@@ -49,15 +50,15 @@ class Form {
   void ShowModal();
   void Unload();
   bool Loaded() const { return window_ != nullptr; }
-  HWND Window() const { return window_; }
+  HWND Window() const override { return window_; }
   // Unloading this form ends the program's message loop.
   void SetMainForm() { main_ = true; }
   void Minimize();
 
   long ScaleWidth() const;
   long ScaleHeight() const;
-  const FontSpec& Font() const { return font_; }
-  COLORREF BackColor() const { return backColor_; }
+  const FontSpec& Font() const override { return font_; }
+  COLORREF BackColor() const override { return backColor_; }
   const std::wstring& Name() const { return design_.formName; }
 
   // The part by name and control-array index (-1 for a single part); null when absent.
@@ -70,13 +71,12 @@ class Form {
   const std::vector<std::unique_ptr<Part>>& Parts() const { return parts_; }
 
   // Called by parts when they raise an event.
-  void Raise(Part& part, const std::wstring& event, DISPPARAMS& params);
-  void Raise(Part& part, const std::wstring& event);
+  void Raise(Part& part, const std::wstring& event, DISPPARAMS& params) override;
+  using PartHost::Raise;
 
   // Keyboard: moves the focus to the next (or previous) part in tab order.
   void TabNext(bool backwards);
-  // Paints the lines whose container is `container` (null: the form).
-  void PaintLines(HDC dc, const Part* container) const;
+  void PaintLines(HDC dc, const Part* container) const override;
 
   // The form that owns a window (the form's own window or any window inside it).
   static Form* FromWindow(HWND window);

@@ -10,7 +10,7 @@ namespace albrix {
 
 class Image : public IntrinsicPart {
  public:
-  Image(Form& form, const DesignPart& design, Part* container);
+  Image(PartHost& host, const DesignPart& design, Part* container);
   void SetPicture(IPicture* picture);
   IPicture* Picture() const { return picture_.get(); }
 

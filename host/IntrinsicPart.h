@@ -12,7 +12,7 @@ namespace albrix {
 
 class IntrinsicPart : public Part {
  public:
-  IntrinsicPart(Form& form, const DesignPart& design, Part* container);
+  IntrinsicPart(PartHost& host, const DesignPart& design, Part* container);
   ~IntrinsicPart() override;
 
   void Create() override;

@@ -4,8 +4,8 @@
 
 namespace albrix {
 
-Label::Label(Form& form, const DesignPart& design, Part* container)
-    : IntrinsicPart(form, design, container),
+Label::Label(PartHost& host, const DesignPart& design, Part* container)
+    : IntrinsicPart(host, design, container),
       alignment_(LongOf(design.values, L"Alignment", 0)),
       opaque_(LongOf(design.values, L"BackStyle", 1) == 1) {
   static const std::wstring none;

@@ -5,8 +5,8 @@
 
 namespace albrix {
 
-Line::Line(Form& form, const DesignPart& design, Part* container)
-    : Part(form, design, container),
+Line::Line(PartHost& host, const DesignPart& design, Part* container)
+    : Part(host, design, container),
       X1(LongOf(design.values, L"X1", 0)),
       Y1(LongOf(design.values, L"Y1", 0)),
       X2(LongOf(design.values, L"X2", 0)),

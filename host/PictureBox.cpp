@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "AnsiText.h"
-#include "Form.h"
 #include "Picture.h"
 
 namespace albrix {
@@ -40,8 +39,8 @@ void Render(IPicture* picture, HDC dc, int x, int y, int w, int h) {
 
 }  // namespace
 
-PictureBox::PictureBox(Form& form, const DesignPart& design, Part* container)
-    : IntrinsicPart(form, design, container),
+PictureBox::PictureBox(PartHost& host, const DesignPart& design, Part* container)
+    : IntrinsicPart(host, design, container),
       autoRedraw_(BoolOf(design.values, L"AutoRedraw", false)),
       scaleMode_(LongOf(design.values, L"ScaleMode", kTwips)),
       borderStyle_(LongOf(design.values, L"BorderStyle", 1)) {

@@ -15,7 +15,7 @@ class PictureBox : public IntrinsicPart {
  public:
   enum ScaleModes { kTwips = 1, kPixels = 3 };
 
-  PictureBox(Form& form, const DesignPart& design, Part* container);
+  PictureBox(PartHost& host, const DesignPart& design, Part* container);
   ~PictureBox() override;
 
   void Create() override;

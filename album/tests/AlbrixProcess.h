@@ -64,16 +64,22 @@ class AlbrixProcess {
     std::wstring text = ReadIniString(L"PROGRAME", L"hWnd", Profile());
     return text.empty() ? nullptr : reinterpret_cast<HWND>(static_cast<UINT_PTR>(std::stoul(text)));
   }
+  // Waits until the recorded window is a window of this run of the program (an earlier
+  // run's handle may still be read back for a moment); null if it does not come.
   HWND WaitForRecordedWindow() const {
     HWND window = nullptr;
-    WaitFor([&] { return (window = RecordedWindow()) != nullptr || !Running(); });
-    return window;
+    WaitFor([&] { return IsOurs(window = RecordedWindow()) || !Running(); });
+    return IsOurs(window) ? window : nullptr;
+  }
+  bool IsOurs(HWND window) const {
+    DWORD owner = 0;
+    return window && GetWindowThreadProcessId(window, &owner) && owner == processId_;
   }
 
   // Ends the program with WM_CLOSE to its recorded window; answers its exit code, or -1
   // when it did not end.
   long Close() {
-    HWND window = RecordedWindow();
+    HWND window = WaitForRecordedWindow();
     if (window) PostMessageW(window, WM_CLOSE, 0, 0);
     if (WaitForSingleObject(process_.get(), 20000) != WAIT_OBJECT_0) return -1;
     DWORD code = 0;
