@@ -104,8 +104,9 @@ void Form::Load() {
 }
 
 void Form::CreateWindowFromDesign() {
-  static bool registered = false;
-  if (!registered) {
+  WNDCLASSEXW known{};
+  known.cbSize = sizeof known;
+  if (!GetClassInfoExW(GetModuleHandleW(nullptr), kFormClass, &known)) {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
     wc.style = CS_DBLCLKS;
@@ -115,7 +116,6 @@ void Form::CreateWindowFromDesign() {
     wc.lpszClassName = kFormClass;
     wc.hIcon = LoadIconW(wc.hInstance, MAKEINTRESOURCEW(1));
     RegisterClassExW(&wc);
-    registered = true;
   }
   backBrush_.reset(CreateSolidBrush(backColor_));
   DWORD style = WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
