@@ -110,6 +110,12 @@ class ScrollBarTest : public ::testing::TestWithParam<BarCase> {
     EXPECT_EQ(VT_I4, v.vt);
     return v.lVal;
   }
+  OLE_COLOR GetColor(DISPID id) {
+    Variant v;
+    EXPECT_EQ(S_OK, Get(Control(), id, v).hr);
+    EXPECT_EQ(VT_UI4, v.vt);
+    return v.ulVal;
+  }
   bool GetBool(DISPID id) {
     Variant v;
     EXPECT_EQ(S_OK, Get(Control(), id, v).hr);
