@@ -1,21 +1,22 @@
-# albrix_control_library(<file name> IDL <library>.idl SOURCES ... [RESOURCES ...] [TOOLBOX <picture>])
-# Builds one control library <file name>.ocx on the control framework: widl compiles the
-# IDL (converted to GBK first, so Chinese help strings read back right under code page
-# 936) into the dual interface header, the GUID definitions and the type library, which
-# is embedded as resource TYPELIB 1; TOOLBOX names the toolbox picture that
-# scripts/toolbox_bitmap.py draws, embedded as bitmap 30000.
-# Also defines <library>_idl, a static library with the generated header and GUIDs, for
-# tests and hosts that call the controls through their interfaces.
+# Control libraries and the type libraries of controls built on the framework in
+# controls/base/activex.
 find_program(ALBRIX_WIDL NAMES i686-w64-mingw32-widl widl REQUIRED)
 find_path(ALBRIX_WINE_DLL_DIR stdole2.tlb
   PATHS /usr/lib/i386-linux-gnu/wine/i386-windows /usr/lib/wine/i386-windows
   NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 set(ALBRIX_CONTROL_FRAMEWORK_DIR ${CMAKE_CURRENT_LIST_DIR}/../controls/base/activex)
 
-function(albrix_control_library name)
-  cmake_parse_arguments(C "" "IDL;TOOLBOX" "SOURCES;RESOURCES" ${ARGN})
-  get_filename_component(idl ${C_IDL} ABSOLUTE)
-  get_filename_component(lib ${C_IDL} NAME_WE)
+# albrix_type_library(<library>.idl [TOOLBOX <picture>] RC <variable>)
+# widl compiles the IDL (converted to GBK first, so Chinese help strings read back right
+# under code page 936) into the dual interface header, the GUID definitions and the type
+# library. Defines <library>_idl, a static library with the header and GUIDs, and sets
+# <variable> to a resource script that embeds the type library as TYPELIB 1 (and the
+# toolbox picture that scripts/toolbox_bitmap.py draws for TOOLBOX as bitmap 30000): add
+# it to the sources of the module or program that holds the controls.
+function(albrix_type_library idl_file)
+  cmake_parse_arguments(C "" "TOOLBOX;RC" "" ${ARGN})
+  get_filename_component(idl ${idl_file} ABSOLUTE)
+  get_filename_component(lib ${idl_file} NAME_WE)
   set(out ${CMAKE_CURRENT_BINARY_DIR})
   add_custom_command(
     OUTPUT ${out}/${lib}.h ${out}/${lib}_i.c ${out}/${lib}.tlb
@@ -25,7 +26,6 @@ function(albrix_control_library name)
     DEPENDS ${idl}
     COMMENT "Compiling ${lib}.idl"
     VERBATIM)
-
   add_library(${lib}_idl STATIC ${out}/${lib}_i.c ${out}/${lib}.h)
   target_include_directories(${lib}_idl PUBLIC ${out})
 
@@ -42,7 +42,15 @@ function(albrix_control_library name)
   endif()
   file(GENERATE OUTPUT ${rc} CONTENT "${rc_text}")
   set_source_files_properties(${rc} PROPERTIES OBJECT_DEPENDS "${out}/${lib}.tlb;${toolbox}")
+  set(${C_RC} ${rc} PARENT_SCOPE)
+endfunction()
 
+# albrix_control_library(<file name> IDL <library>.idl SOURCES ... [RESOURCES ...] [TOOLBOX <picture>])
+# Builds one self-registering control library <file name>.ocx with the four exports.
+function(albrix_control_library name)
+  cmake_parse_arguments(C "" "IDL;TOOLBOX" "SOURCES;RESOURCES" ${ARGN})
+  get_filename_component(lib ${C_IDL} NAME_WE)
+  albrix_type_library(${C_IDL} TOOLBOX ${C_TOOLBOX} RC rc)
   add_library(${name} MODULE ${C_SOURCES} ${C_RESOURCES} ${rc}
               ${ALBRIX_CONTROL_FRAMEWORK_DIR}/DllExports.cpp ${ALBRIX_CONTROL_FRAMEWORK_DIR}/Exports.def)
   set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".ocx")

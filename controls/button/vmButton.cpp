@@ -202,23 +202,23 @@ void vmButton::Paint(HDC dc, const RECT& bounds) {
     FillRect(dc, &bounds, background.get());
   }
   GdiObject<HRGN> shape(CreateRoundRectRgn(bounds.left, bounds.top, bounds.right + 1, bounds.bottom + 1, kCorner, kCorner));
-  const COLORREF light = Mix(face, RGB(255, 255, 255), 55);
-  const COLORREF dark = Mix(face, RGB(0, 0, 0), 12);
+  // Lit from above: light at the top, a shade darker at the bottom; pressed, the other way.
+  const COLORREF light = Mix(face, RGB(255, 255, 255), 70);
+  const COLORREF dark = Mix(face, RGB(0, 0, 0), 10);
+  const COLORREF sunk = Mix(face, RGB(0, 0, 0), 16);
   int saved = SaveDC(dc);
   ExtSelectClipRgn(dc, shape.get(), RGN_AND);
   if (pressed_)
-    FillGradient(dc, bounds, dark, face);
+    FillGradient(dc, bounds, sunk, face);
   else
-    FillGradient(dc, bounds, light, face);
+    FillGradient(dc, bounds, light, dark);
   RestoreDC(dc, saved);
 
+  // The default button wears a two-pixel border in the highlight colour.
   const bool isDefault = IsDefault();
   GdiObject<HBRUSH> border(CreateSolidBrush(isDefault ? GetSysColor(COLOR_HIGHLIGHT) : Mix(face, RGB(0, 0, 0), 55)));
-  FrameRgn(dc, shape.get(), border.get(), 1, 1);
-  if (isDefault) {
-    GdiObject<HRGN> inner(CreateRoundRectRgn(bounds.left + 1, bounds.top + 1, bounds.right, bounds.bottom, kCorner, kCorner));
-    FrameRgn(dc, inner.get(), border.get(), 1, 1);
-  }
+  const int borderWidth = isDefault ? 2 : 1;
+  FrameRgn(dc, shape.get(), border.get(), borderWidth, borderWidth);
 
   RECT text = bounds;
   if (pressed_) OffsetRect(&text, 1, 1);

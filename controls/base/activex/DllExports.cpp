@@ -9,10 +9,11 @@
 
 using namespace albrix;
 
-extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, void*) {
+extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, void* processEnds) {
   // Window classes of a library are not removed when it unloads; a later load would find
-  // one whose window procedure points into freed code.
-  if (reason == DLL_PROCESS_DETACH) UserControl::UnregisterWindowClasses(ThisLibrary());
+  // one whose window procedure points into freed code. (At process end nothing is left to
+  // find them.)
+  if (reason == DLL_PROCESS_DETACH && !processEnds) UserControl::UnregisterWindowClasses(ThisLibrary());
   return TRUE;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Enumerator.h"
+#include "ErrorText.h"
 #include "MemoryCanvas.h"
 #include "OleColor.h"
 #include "Module.h"
@@ -492,35 +493,31 @@ STDMETHODIMP UserControl::GetSizeMax(ULARGE_INTEGER* size) {
   return hr;
 }
 
+namespace {
+// A value of the bag as type `vt`; false (and `value` empty) when it has none.
+bool ReadAs(IPropertyBag* bag, const wchar_t* name, VARTYPE vt, VARIANT& value) {
+  VariantInit(&value);
+  V_VT(&value) = vt;
+  if (SUCCEEDED(bag->Read(name, &value, nullptr)) && V_VT(&value) == vt) return true;
+  VariantClear(&value);
+  return false;
+}
+}  // namespace
+
 long UserControl::ReadLong(IPropertyBag* bag, const wchar_t* name, long fallback) {
   VARIANT v;
-  VariantInit(&v);
-  V_VT(&v) = VT_I4;
-  if (FAILED(bag->Read(name, &v, nullptr)) || V_VT(&v) != VT_I4) {
-    VariantClear(&v);
-    return fallback;
-  }
-  return V_I4(&v);
+  return ReadAs(bag, name, VT_I4, v) ? V_I4(&v) : fallback;
 }
 
 bool UserControl::ReadBool(IPropertyBag* bag, const wchar_t* name, bool fallback) {
   VARIANT v;
-  VariantInit(&v);
-  V_VT(&v) = VT_BOOL;
-  if (FAILED(bag->Read(name, &v, nullptr)) || V_VT(&v) != VT_BOOL) {
-    VariantClear(&v);
-    return fallback;
-  }
-  return V_BOOL(&v) != VARIANT_FALSE;
+  return ReadAs(bag, name, VT_BOOL, v) ? V_BOOL(&v) != VARIANT_FALSE : fallback;
 }
 
 std::wstring UserControl::ReadString(IPropertyBag* bag, const wchar_t* name, const std::wstring& fallback) {
   VARIANT v;
-  VariantInit(&v);
-  V_VT(&v) = VT_BSTR;
-  std::wstring text = fallback;
-  if (SUCCEEDED(bag->Read(name, &v, nullptr)) && V_VT(&v) == VT_BSTR)
-    text.assign(V_BSTR(&v), SysStringLen(V_BSTR(&v)));
+  if (!ReadAs(bag, name, VT_BSTR, v)) return fallback;
+  std::wstring text(V_BSTR(&v) ? V_BSTR(&v) : L"", SysStringLen(V_BSTR(&v)));
   VariantClear(&v);
   return text;
 }
@@ -603,22 +600,20 @@ HRESULT UserControl::Ambient(DISPID id, VARIANT* value) const {
   return ambient->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, value, nullptr, nullptr);
 }
 
+bool UserControl::AmbientAs(DISPID id, VARTYPE vt, VARIANT& value) const {
+  if (SUCCEEDED(Ambient(id, &value)) && SUCCEEDED(VariantChangeType(&value, &value, 0, vt))) return true;
+  VariantClear(&value);
+  return false;
+}
+
 bool UserControl::AmbientBool(DISPID id, bool fallback) const {
   VARIANT v;
-  if (FAILED(Ambient(id, &v)) || FAILED(VariantChangeType(&v, &v, 0, VT_BOOL))) {
-    VariantClear(&v);
-    return fallback;
-  }
-  return V_BOOL(&v) != VARIANT_FALSE;
+  return AmbientAs(id, VT_BOOL, v) ? V_BOOL(&v) != VARIANT_FALSE : fallback;
 }
 
 long UserControl::AmbientLong(DISPID id, long fallback) const {
   VARIANT v;
-  if (FAILED(Ambient(id, &v)) || FAILED(VariantChangeType(&v, &v, 0, VT_I4))) {
-    VariantClear(&v);
-    return fallback;
-  }
-  return V_I4(&v);
+  return AmbientAs(id, VT_I4, v) ? V_I4(&v) : fallback;
 }
 
 void UserControl::ReadUserMode() { userMode_ = AmbientBool(DISPID_AMBIENT_USERMODE, true); }
@@ -651,8 +646,16 @@ HRESULT UserControl::RaiseError(long number, const std::wstring& source, const s
   return MAKE_HRESULT(SEVERITY_ERROR, FACILITY_CONTROL, number & 0xFFFF);
 }
 
+HRESULT UserControl::RaiseError(long number) const {
+  BSTR name = nullptr;
+  if (typeLib_) typeLib_->GetDocumentation(-1, &name, nullptr, nullptr, nullptr);
+  std::wstring source(name ? name : L"", SysStringLen(name));
+  SysFreeString(name);
+  return RaiseError(number, source, StandardErrorText(number));
+}
+
 HRESULT UserControl::InvalidPropertyValue(const std::wstring& source) const {
-  return RaiseError(380, source, L"无效的属性值");
+  return RaiseError(380, source, StandardErrorText(380));
 }
 
 HRESULT UserControl::StoreColor(OLE_COLOR& stored, OLE_COLOR value, const wchar_t* name, const std::wstring& source) {

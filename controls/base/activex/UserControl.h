@@ -142,6 +142,8 @@ class UserControl : public IOleObject,
   ComRef<IFont> AmbientFont() const;
   ComRef<IDispatch> Extender() const;
   HRESULT RaiseError(long number, const std::wstring& source, const std::wstring& description) const;
+  // An error with a number only: the library's name as source, the standard text.
+  HRESULT RaiseError(long number) const;
   HWND Window() const { return window_; }
   SIZE PixelSize() const;
   void Refresh();  // repaints the window, or tells a view sink when there is no window
@@ -190,6 +192,7 @@ class UserControl : public IOleObject,
   void DestroyControlWindow();
   void PaintWindow();
   void ReadUserMode();
+  bool AmbientAs(DISPID id, VARTYPE vt, VARIANT& value) const;
 
   const ControlClass& class_;
   std::atomic<ULONG> refs_{0};  // CreateControl takes the first

@@ -148,6 +148,46 @@ TEST_F(ButtonTest, MouseEventArgumentsArriveByReference) {
   EXPECT_EQ(7, container.Events().Events()[0].args[0].iVal);
 }
 
+TEST_F(ButtonTest, ClickHandlerMayCloseAndReleaseTheButton) {
+  Site();
+  HWND window = container.ControlWindow();
+  container.Events().handler = [&](DISPID id, DISPPARAMS&) {
+    if (id != kClick) return;
+    container.Unsite();  // the host unloads the form from its click handler
+    control.reset();
+  };
+  SendMessageW(window, WM_KEYDOWN, VK_SPACE, 0);
+  SendMessageW(window, WM_KEYUP, VK_SPACE, 0);
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_FALSE(control);
+}
+
+TEST_F(ButtonTest, CloseDestroysTheWindowAndTheButtonCanBeActivatedAgain) {
+  Site();
+  HWND first = container.ControlWindow();
+  ASSERT_EQ(S_OK, container.OleObject()->Close(OLECLOSE_NOSAVE));
+  EXPECT_FALSE(IsWindow(first));
+  RECT pos{0, 0, 60, 20};
+  ASSERT_EQ(S_OK, container.OleObject()->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, &container, 0,
+                                                container.Window(), &pos));
+  EXPECT_TRUE(IsWindow(container.ControlWindow()));
+  ClickWithMouse();
+  EXPECT_EQ(1u, Clicks());
+}
+
+TEST_F(ButtonTest, MouseActivationMakesTheButtonTheActiveObjectAndFocusIsReported) {
+  Site();
+  EXPECT_FALSE(container.ActiveObject());
+  Send(WM_MOUSEACTIVATE, WPARAM(container.Window()), MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN));
+  ComRef<IOleInPlaceActiveObject> active;
+  ASSERT_EQ(S_OK, control->QueryInterface(IID_IOleInPlaceActiveObject, active.put_void()));
+  EXPECT_EQ(active.get(), container.ActiveObject());
+  const int before = container.FocusChanges();
+  Send(WM_SETFOCUS);
+  Send(WM_KILLFOCUS);
+  EXPECT_EQ(before + 2, container.FocusChanges());
+}
+
 TEST_F(ButtonTest, ReleasingTheMouseOutsideDoesNotClick) {
   Site();
   Send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
@@ -341,6 +381,19 @@ TEST_F(ButtonTest, DrawsInItsBackColourAndPushedInWhilePressed) {
   }
   Send(WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
   EXPECT_LT(Brightness(pressedTop), Brightness(top));
+}
+
+TEST_F(ButtonTest, CaptionIsDrawnInTheAmbientFont) {
+  auto ink = [&](int points) {
+    TestContainer::Options options;
+    options.fontPoints = points;
+    Site(options);
+    return ControlPicture(control.get(), 160, 40).CountOf(GetSysColor(COLOR_BTNTEXT), RECT{0, 0, 160, 40});
+  };
+  int small = ink(9);
+  int large = ink(20);
+  EXPECT_GT(small, 5);
+  EXPECT_GT(large, small * 2);
 }
 
 TEST_F(ButtonTest, DefaultButtonHasAHighlightedBorder) {

@@ -36,6 +36,15 @@ class ProcessBarTest : public ::testing::Test {
     Variant v(text);
     ASSERT_EQ(S_OK, Put(bar, kBarText, v).hr);
   }
+  // A new bar sited in place of the first, loaded from `saved`.
+  void Reload(IPropertyBag* saved) {
+    container.Unsite();
+    control = library.Create(CLSID_vmProcessBar);
+    TestContainer::Options options;
+    options.saved = saved;
+    ASSERT_EQ(S_OK, container.Site(control.get(), options));
+    bar = container.Control();
+  }
   long GetLong(DISPID id) {
     Variant v;
     EXPECT_EQ(S_OK, Get(bar, id, v).hr);
@@ -158,12 +167,7 @@ TEST_F(ProcessBarTest, PropertiesSurviveAPropertyBag) {
   EXPECT_EQ(12, V_I4(bag->Find(L"Max")));
   EXPECT_STREQ(L"album.pak(#V#/#M#)", V_BSTR(bag->Find(L"BarText")));
 
-  container.Unsite();
-  ComRef<IUnknown> second = library.Create(CLSID_vmProcessBar);
-  TestContainer::Options options;
-  options.saved = bag.get();
-  ASSERT_EQ(S_OK, container.Site(second.get(), options));
-  bar = container.Control();
+  Reload(bag.get());
   EXPECT_EQ(12, GetLong(kMax));
   EXPECT_EQ(3, GetLong(kValue));
 }
@@ -173,12 +177,7 @@ TEST_F(ProcessBarTest, NegativeSavedCountsLoadAsZero) {
   Variant max(-5L), value(-1L);
   bag->Write(L"Max", &max);
   bag->Write(L"Value", &value);
-  container.Unsite();
-  ComRef<IUnknown> second = library.Create(CLSID_vmProcessBar);
-  TestContainer::Options options;
-  options.saved = bag.get();
-  ASSERT_EQ(S_OK, container.Site(second.get(), options));
-  bar = container.Control();
+  Reload(bag.get());
   EXPECT_EQ(0, GetLong(kMax));
   EXPECT_EQ(0, GetLong(kValue));
 }

@@ -102,6 +102,16 @@ TEST_P(EngineTest, ValueLeftFarOutsideTheRangePutsTheThumbOffTheBar) {
   EXPECT_EQ(CellOf(rig.At(100)), CellCode(2, 3));  // bare track
 }
 
+TEST_P(EngineTest, FoldLetsTheTrackOverlapTheArrows) {
+  bar.SetFold(2);
+  bar.SetValue(50);
+  EXPECT_EQ(bar.TrackStart(), 15);
+  EXPECT_EQ(bar.TrackEnd(), 185);
+  EXPECT_EQ(bar.ThumbStart(), 92);  // the thumb still counts whole arrows
+  rig.Down(16);
+  EXPECT_EQ(bar.CurrentPart(), ScrollBarEngine::kTrackBefore);
+}
+
 TEST_P(EngineTest, MinAndMaxDoNotClampTheValue) {
   bar.SetValue(80);
   bar.SetMax(50);

@@ -31,13 +31,6 @@ TestContainer::TestContainer() {
   RegisterWindowClass();
   window_ = CreateWindowExW(0, kWindowClass, L"test container", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0, 320, 200,
                             nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-  FONTDESC desc{};
-  desc.cbSizeofstruct = sizeof desc;
-  desc.lpstrName = const_cast<LPOLESTR>(L"宋体");
-  desc.cySize.Lo = 90000;  // 9 points
-  desc.sWeight = FW_NORMAL;
-  desc.sCharset = GB2312_CHARSET;
-  OleCreateFontIndirect(&desc, IID_IFontDisp, font_.put_void());
   events_ = ComRef<EventRecorder>::Adopt(EventRecorder::Create());
   changes_ = ComRef<PropertyChangeRecorder>::Adopt(PropertyChangeRecorder::Create());
 }
@@ -52,6 +45,14 @@ HRESULT TestContainer::Site(IUnknown* control, const Options& options) {
   userMode_ = options.userMode;
   displayAsDefault_ = options.displayAsDefault;
   position_ = options.position;
+  FONTDESC desc{};
+  desc.cbSizeofstruct = sizeof desc;
+  desc.lpstrName = const_cast<LPOLESTR>(L"宋体");
+  desc.cySize.Lo = options.fontPoints * 10000;
+  desc.sWeight = FW_NORMAL;
+  desc.sCharset = GB2312_CHARSET;
+  font_.reset();
+  OleCreateFontIndirect(&desc, IID_IFontDisp, font_.put_void());
   HRESULT hr = control->QueryInterface(IID_IOleObject, object_.put_void());
   if (FAILED(hr)) return hr;
   control->QueryInterface(IID_IDispatch, dispatch_.put_void());

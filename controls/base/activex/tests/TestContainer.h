@@ -26,6 +26,7 @@ class TestContainer final : public IOleClientSite,
     bool displayAsDefault = false;
     bool show = false;
     RECT position{10, 10, 110, 40};
+    int fontPoints = 9;  // the ambient font, 宋体
     IPropertyBag* saved = nullptr;  // loaded when given, else the control starts new
   };
 

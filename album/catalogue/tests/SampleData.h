@@ -1,0 +1,30 @@
+#pragma once
+// The sample program folder the build makes (bin/data) and the text it was made from, so
+// tests can tell what every query ought to return.
+#include <windows.h>
+
+#include <string>
+
+#include "TsvTable.h"
+
+namespace albrix::test {
+
+inline std::wstring Utf8(const std::string& text) {
+  std::wstring wide(MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
+                      static_cast<int>(wide.size()));
+  return wide;
+}
+
+// A table of the sample's text sources, e.g. SampleTable("JT/list.tsv").
+inline TsvTable SampleTable(const std::string& name) { return ReadTsvTable(std::string(SAMPLE_SOURCE_DIR) + "/" + name); }
+
+// A file the build made beside the sample, e.g. SampleBuildFile("pictures/jt-01.jpg").
+inline std::wstring SampleBuildFile(const std::string& name) { return Utf8(std::string(SAMPLE_BUILD_DIR) + "/" + name); }
+
+// The text of a cell, "" for Null.
+inline std::wstring Cell(const std::vector<TsvCell>& row, size_t column) {
+  return row[column] ? Utf8(*row[column]) : L"";
+}
+
+}  // namespace albrix::test

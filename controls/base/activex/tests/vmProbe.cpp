@@ -1,0 +1,54 @@
+#include "vmProbe.h"
+
+#include "ControlLibrary.h"
+
+namespace albrix {
+
+namespace {
+const ControlClass kClasses[] = {{&CLSID_vmProbe, &IID__vmProbe, &DIID___vmProbe, L"vmProbe", L"AlbrixProbe.vmProbe",
+                                  L"框架测试控件", 0, 30000, &CreateControl<test::vmProbe>}};
+const ControlLibrary kLibrary{&LIBID_AlbrixProbe, 1, 0, kClasses, 1};
+}  // namespace
+
+const ControlLibrary& ThisLibrary() { return kLibrary; }
+
+namespace test {
+
+vmProbe::vmProbe() : DispatchControl(kClasses[0], SIZE{40, 20}) {}
+
+STDMETHODIMP vmProbe::get_Text(BSTR* value) {
+  if (!value) return E_POINTER;
+  *value = SysAllocStringLen(text_.data(), UINT(text_.size()));
+  return S_OK;
+}
+
+STDMETHODIMP vmProbe::put_Text(BSTR value) {
+  return Store(text_, std::wstring(value ? value : L"", SysStringLen(value)), L"Text");
+}
+
+STDMETHODIMP vmProbe::get_HostUserMode(VARIANT_BOOL* value) { return Give(value, UserMode() ? VARIANT_TRUE : VARIANT_FALSE); }
+
+STDMETHODIMP vmProbe::get_HostName(BSTR* value) {
+  if (!value) return E_POINTER;
+  VARIANT name;
+  *value = SUCCEEDED(Ambient(DISPID_AMBIENT_DISPLAYNAME, &name)) && V_VT(&name) == VT_BSTR ? V_BSTR(&name) : nullptr;
+  if (!*value) VariantClear(&name);
+  return S_OK;
+}
+
+STDMETHODIMP vmProbe::Fail(long number) { return RaiseError(number); }
+
+STDMETHODIMP vmProbe::Ask(long value, long* answer) {
+  if (!answer) return E_POINTER;
+  BSTR text = SysAllocStringLen(text_.data(), UINT(text_.size()));
+  RaiseEvent(1, value, text);
+  text_.assign(text ? text : L"", SysStringLen(text));
+  SysFreeString(text);
+  *answer = value;
+  return S_OK;
+}
+
+void vmProbe::Paint(HDC dc, const RECT& bounds) { FillRect(dc, &bounds, GetSysColorBrush(COLOR_WINDOW)); }
+
+}  // namespace test
+}  // namespace albrix
