@@ -16,6 +16,7 @@
 #include <string>
 
 #include "DispatchControl.h"
+#include "ErrorText.h"
 #include "Module.h"
 #include "MousePointer.h"
 #include "OverflowError.h"
@@ -168,7 +169,7 @@ class ScrollBarControl : public DispatchControl<Dual>, private SubclassTarget, p
 
   STDMETHODIMP get_Uniform(VARIANT_BOOL* value) override { return this->Give(value, Bool(uniform_)); }
   STDMETHODIMP put_Uniform(VARIANT_BOOL value) override {
-    if (this->UserMode()) return this->RaiseError(382, kind_.source, L"运行时不支持设置该属性");
+    if (this->UserMode()) return this->RaiseError(382, kind_.source, StandardErrorText(382));
     const bool uniform = value != VARIANT_FALSE;
     if (uniform == uniform_ || theme_) return S_OK;
     uniform_ = uniform;

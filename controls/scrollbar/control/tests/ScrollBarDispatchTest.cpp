@@ -139,6 +139,7 @@ TEST_P(ScrollBarDispatchTest, UniformAtRunTimeRaises382WithTheFamilyCaption) {
   EXPECT_EQ(DISP_E_EXCEPTION, call.hr);
   EXPECT_EQ(kError382, call.scode);
   EXPECT_EQ(Bar().source, call.source);
+  EXPECT_EQ(L"运行时不支持设置该属性", call.description);
   EXPECT_TRUE(GetBool(kUniform));
 }
 

@@ -49,27 +49,13 @@ inline HANDLE PictureHandle(IUnknown* picture) {
   return reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(handle));
 }
 
+// Assigns an object property (nullptr for none), as a host's Set does.
 inline CallResult PutRef(IDispatch* object, DISPID id, IDispatch* value) {
   Variant v;
   v.vt = VT_DISPATCH;
   v.pdispVal = value;
   if (value) value->AddRef();
-  DISPID named = DISPID_PROPERTYPUT;
-  DISPPARAMS params{&v, &named, 1, 1};
-  EXCEPINFO exception{};
-  UINT argError = 0;
-  CallResult call;
-  call.hr = object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYPUTREF, &params, nullptr, &exception,
-                           &argError);
-  if (call.hr == DISP_E_EXCEPTION) {
-    call.scode = exception.scode;
-    if (exception.bstrSource) call.source = exception.bstrSource;
-    if (exception.bstrDescription) call.description = exception.bstrDescription;
-  }
-  SysFreeString(exception.bstrSource);
-  SysFreeString(exception.bstrDescription);
-  SysFreeString(exception.bstrHelpFile);
-  return call;
+  return Invoke(object, id, DISPATCH_PROPERTYPUTREF, &v, 1, nullptr);
 }
 
 // The skin a control hands out.
