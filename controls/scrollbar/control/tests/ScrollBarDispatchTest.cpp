@@ -335,6 +335,33 @@ TEST_P(ScrollBarDispatchTest, PropertiesRoundTripThroughAPropertyBagWithTheirKey
   EXPECT_EQ(VARIANT_FALSE, enabled.boolVal);
 }
 
+TEST_P(ScrollBarDispatchTest, SkinAndPropertiesSurviveAStream) {
+  Site();
+  ComRef<IPictureDisp> skin = BitmapPicture(80, 80, RGB(200, 40, 40));
+  ASSERT_EQ(S_OK, PutRef(Control(), kSkin, skin.get()).hr);
+  PutLong(kValue, 42);
+  ComRef<IStream> stream;
+  ASSERT_EQ(S_OK, CreateStreamOnHGlobal(nullptr, TRUE, stream.put()));
+  ComRef<IPersistStreamInit> persist = control.As<IPersistStreamInit>(IID_IPersistStreamInit);
+  ASSERT_EQ(S_OK, persist->Save(stream.get(), TRUE));
+  container.Unsite();
+  control.reset();
+
+  const LARGE_INTEGER start{};
+  stream->Seek(start, STREAM_SEEK_SET, nullptr);
+  ComRef<IUnknown> copy = Create();
+  ComRef<IPersistStreamInit> load = copy.As<IPersistStreamInit>(IID_IPersistStreamInit);
+  ASSERT_EQ(S_OK, load->Load(stream.get()));
+  ComRef<IDispatch> loaded = copy.As<IDispatch>(IID_IDispatch);
+  Variant value;
+  Get(loaded.get(), kValue, value);
+  EXPECT_EQ(42, value.lVal);
+  BITMAP info{};
+  ASSERT_TRUE(GetObjectW(PictureHandle(GetPicture(loaded.get(), kSkin).get()), sizeof info, &info));
+  EXPECT_EQ(80, info.bmWidth);
+  EXPECT_EQ(80, info.bmHeight);
+}
+
 TEST_P(ScrollBarDispatchTest, SavedMinEqualToMaxDrawsAndBehaves) {
   ComRef<PropertyBag> bag = ComRef<PropertyBag>::Adopt(PropertyBag::Create());
   Variant fifty(50L);

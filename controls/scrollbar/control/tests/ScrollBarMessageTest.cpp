@@ -33,16 +33,17 @@ void PumpFor(DWORD period) {
 class ScrollBarMessageTest : public ScrollBarTest {
  protected:
   void SetUp() override {
-    TestContainer::Options options = Placed(Bar(), kLength);
-    options.show = true;
-    Site(options);
+    // Hidden: a paint ends a press, and windows of other tests on the screen would cause
+    // paints at any time.
+    Site(Placed(Bar(), kLength));
     ASSERT_EQ(kLength, Along(Bar(), ClientSize()));
-    // The first paint comes now, not in the middle of a press (a paint ends a press).
-    UpdateWindow(container.Window());
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
   }
-  void Press(int along, WPARAM keys = MK_LBUTTON) { Send(WM_LBUTTONDOWN, keys, At(Bar(), kMiddle, along)); }
+  void Press(int along, WPARAM keys = MK_LBUTTON) {
+    Send(WM_LBUTTONDOWN, keys, At(Bar(), kMiddle, along));
+    // The test is the only source of pointer input: a real pointer move (a window of another
+    // test appearing under the pointer) would reach the captured window and end the press.
+    ReleaseCapture();
+  }
   void Drag(int along) { Send(WM_MOUSEMOVE, MK_LBUTTON, At(Bar(), kMiddle, along)); }
   void Release(int along) { Send(WM_LBUTTONUP, 0, At(Bar(), kMiddle, along)); }
   bool WaitForValue(long value) {
