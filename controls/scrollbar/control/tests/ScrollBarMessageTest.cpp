@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "ScrollBarCases.h"
 
 namespace albrix::test {
@@ -46,35 +48,47 @@ class ScrollBarMessageTest : public ScrollBarTest {
   }
   void Drag(int along) { Send(WM_MOUSEMOVE, MK_LBUTTON, At(Bar(), kMiddle, along)); }
   void Release(int along) { Send(WM_LBUTTONUP, 0, At(Bar(), kMiddle, along)); }
-  bool WaitForValue(long value) {
-    return PumpUntil([&] { return GetLong(kValue) == value; });
+  // Runs messages until `count` Change events have come; the values they reported are kept.
+  bool WaitForChanges(std::size_t count) {
+    if (!recording_) {
+      recording_ = true;
+      container.Events().handler = [this](DISPID id, DISPPARAMS&) {
+        if (id == kChangeEvent) changed.push_back(GetLong(kValue));
+      };
+    }
+    return PumpUntil([&] { return changed.size() >= count; });
   }
+
+  std::vector<long> changed;
+
+ private:
+  bool recording_ = false;
 };
 
 TEST_P(ScrollBarMessageTest, ClickOnTheSecondArrowStepsBySmallChange) {
   PutLong(kSmallChange, 3);
-  container.Events().Clear();
   Press(kLength - 5);
-  ASSERT_TRUE(WaitForValue(3));
+  ASSERT_TRUE(WaitForChanges(1));
   Release(kLength - 5);
-  EXPECT_EQ(1u, Changes());
+  EXPECT_EQ(3, changed[0]);
   EXPECT_EQ(0u, Scrolls());
   Press(3);  // the first arrow
-  ASSERT_TRUE(WaitForValue(0));
+  ASSERT_TRUE(PumpUntil([&] { return GetLong(kValue) == 0; }));
   Release(3);
 }
 
 TEST_P(ScrollBarMessageTest, ClickOnTheTrackAfterTheThumbStepsByLargeChange) {
   Press(120);
-  ASSERT_TRUE(WaitForValue(10));
+  ASSERT_TRUE(WaitForChanges(1));
   Release(120);
-  EXPECT_EQ(1u, Changes());
+  EXPECT_EQ(10, changed[0]);
 }
 
 TEST_P(ScrollBarMessageTest, HoldingAnArrowRepeatsUntilReleased) {
   Press(kLength - 5);
-  ASSERT_TRUE(WaitForValue(3)) << "the held arrow goes on stepping";
+  ASSERT_TRUE(WaitForChanges(3)) << "the held arrow goes on stepping";
   Release(kLength - 5);
+  EXPECT_EQ((std::vector<long>{1, 2, 3}), std::vector<long>(changed.begin(), changed.begin() + 3));
   const long released = GetLong(kValue);
   PumpFor(700);
   EXPECT_EQ(released, GetLong(kValue));
@@ -82,7 +96,7 @@ TEST_P(ScrollBarMessageTest, HoldingAnArrowRepeatsUntilReleased) {
 
 TEST_P(ScrollBarMessageTest, APaintWhileAnArrowIsHeldStopsTheRepeat) {
   Press(kLength - 5);
-  ASSERT_TRUE(WaitForValue(1));
+  ASSERT_TRUE(WaitForChanges(1));
   Send(WM_PAINT);
   const long painted = GetLong(kValue);
   PumpFor(700);  // longer than the pause before the repeat
@@ -156,13 +170,13 @@ TEST_P(ScrollBarMessageTest, ADisabledBarIgnoresThePointer) {
   EXPECT_EQ(0u, Changes());
   EnableWindow(Window(), TRUE);
   Press(kLength - 5);
-  EXPECT_TRUE(WaitForValue(1));
+  EXPECT_TRUE(WaitForChanges(1));
   Release(kLength - 5);
 }
 
 TEST_P(ScrollBarMessageTest, PointerLeavingEndsAHeldPress) {
   Press(kLength - 5);
-  ASSERT_TRUE(WaitForValue(1));
+  ASSERT_TRUE(WaitForChanges(1));
   Send(WM_MOUSELEAVE);
   const long left = GetLong(kValue);
   PumpFor(700);
