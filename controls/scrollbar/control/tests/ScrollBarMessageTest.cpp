@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ScrollBarCases.h"
+#include "TestPictures.h"
 
 namespace albrix::test {
 namespace {
@@ -186,6 +187,20 @@ TEST_P(ScrollBarMessageTest, PointerLeavingEndsAHeldPress) {
 TEST_P(ScrollBarMessageTest, TheWindowAsksForArrowKeys) {
   EXPECT_TRUE(Send(WM_GETDLGCODE) & DLGC_WANTARROWS);
   EXPECT_EQ(1, Send(WM_ERASEBKGND));
+}
+
+TEST_P(ScrollBarMessageTest, MousePointerAndMouseIconSetTheCursor) {
+  EXPECT_FALSE(Send(WM_SETCURSOR, reinterpret_cast<WPARAM>(Window()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)))
+      << "the default pointer is the window's own";
+  PutLong(kMousePointer, 2);
+  EXPECT_TRUE(Send(WM_SETCURSOR, reinterpret_cast<WPARAM>(Window()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)));
+  EXPECT_EQ(LoadCursor(nullptr, IDC_CROSS), GetCursor());
+  ComRef<IPictureDisp> icon = IconPicture();
+  ASSERT_EQ(S_OK, PutRef(Control(), kMouseIcon, icon.get()).hr);
+  PutLong(kMousePointer, 99);
+  EXPECT_TRUE(Send(WM_SETCURSOR, reinterpret_cast<WPARAM>(Window()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)));
+  EXPECT_EQ(PictureHandle(icon.get()), GetCursor());
+  EXPECT_EQ(PictureHandle(icon.get()), PictureHandle(GetPicture(Control(), kMouseIcon).get()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Bars, ScrollBarMessageTest, ::testing::Values(kVSBar, kHSBar), CaseName);
