@@ -179,6 +179,7 @@ class ScrollBarControl : public DispatchControl<Dual>, private SubclassTarget, p
       UniformSkin::Join(*this, ownSkin_.get());
       ownSkin_.reset();
       engine_.SetSkinHandle(CurrentBitmap());
+      resizePending_ = true;  // the shared skin's cells may differ from the own skin's
       this->Refresh();
     } else {
       ownSkin_ = UniformSkin::Picture();  // a reference of its own to the same picture
@@ -469,7 +470,8 @@ class ScrollBarControl : public DispatchControl<Dual>, private SubclassTarget, p
 
   // Design-time drawing and drawing for the host (IViewObject).
   void Paint(HDC dc, const RECT& bounds) override {
-    if (!theme_ && engine_.SkinHandle() != CurrentBitmap()) {
+    if (!theme_ && (engine_.SkinHandle() != CurrentBitmap() || resizePending_)) {
+      resizePending_ = false;
       engine_.SetSkinHandle(CurrentBitmap());
       SizeRules();
     }

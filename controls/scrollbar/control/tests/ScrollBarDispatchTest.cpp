@@ -164,6 +164,28 @@ TEST_P(ScrollBarDispatchTest, UniformOffAtDesignTimeKeepsTheSkinAsItsOwn) {
   EXPECT_EQ(shared, PictureHandle(GetPicture(Control(), kSkin).get()));
 }
 
+TEST_P(ScrollBarDispatchTest, UniformOnAtDesignTimeTakesTheSharedSkinAndItsSize) {
+  Site(Placed(Bar(), 100, false));
+  ComRef<IPictureDisp> big = BitmapPicture(80, 80, RGB(10, 20, 30));
+  ASSERT_EQ(S_OK, PutRef(Control(), kSkin, big.get()).hr);  // the shared skin now
+  TestContainer second;
+  ComRef<IUnknown> other;
+  Site(second, other, Placed(Bar(), 100, false));
+  Variant off(false), on(true);
+  ASSERT_EQ(S_OK, PutBool(kUniform, false).hr);
+  ASSERT_EQ(S_OK, Put(second.Control(), kUniform, off).hr);
+  ASSERT_EQ(S_OK, PutRef(second.Control(), kSkin, nullptr).hr);  // its own default skin
+  RECT r{};
+  GetClientRect(second.ControlWindow(), &r);
+  EXPECT_EQ(16, Across(Bar(), SIZE{r.right, r.bottom}));
+  ASSERT_EQ(S_OK, PutBool(kUniform, true).hr);  // the first one shares again
+  ASSERT_EQ(S_OK, Put(second.Control(), kUniform, on).hr);
+  SendMessageW(second.ControlWindow(), WM_PAINT, 0, 0);
+  GetClientRect(second.ControlWindow(), &r);
+  EXPECT_EQ(20, Across(Bar(), SIZE{r.right, r.bottom}));
+  EXPECT_EQ(PictureHandle(big.get()), PictureHandle(GetPicture(second.Control(), kSkin).get()));
+}
+
 TEST_P(ScrollBarDispatchTest, SkinThatIsNotABitmapRaises2048AndChangesNothing) {
   Site();
   const HANDLE before = PictureHandle(GetPicture(Control(), kSkin).get());
