@@ -86,7 +86,8 @@ class Capture {
 TEST(ScrollBarScreenshotTest, BothBarsSkinnedThemedAndDisabledInOneWindow) {
   OleApartment ole;
   ControlLibraryFile vertical{kVSBar.file}, horizontal{kHSBar.file};
-  HWND window = CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_CLIPCHILDREN, 40, 40, kWidth, kHeight, nullptr,
+  // Placed away from where other tests put their windows.
+  HWND window = CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_CLIPCHILDREN, 700, 520, kWidth, kHeight, nullptr,
                                 nullptr, nullptr, nullptr);
   ASSERT_TRUE(window);
   ShowWindow(window, SW_SHOWNOACTIVATE);
