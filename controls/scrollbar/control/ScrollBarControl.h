@@ -19,15 +19,12 @@
 #include "ErrorText.h"
 #include "Module.h"
 #include "MousePointer.h"
-#include "OverflowError.h"
 #include "PublicFunction.h"
 #include "ScrollBarEngine.h"
 #include "SkinPicture.h"
-#include "SubclassProc.h"
 #include "SubclassTarget.h"
 #include "UniformSkin.h"
 #include "WatchWhell.h"
-#include "XTimerError.h"
 #include "frmAbout.h"
 
 namespace albrix {
@@ -43,7 +40,7 @@ class ScrollBarControl : public DispatchControl<Dual>, private SubclassTarget, p
   using Base = DispatchControl<Dual>;
 
  public:
-  // Member identifiers and events, as the type library numbers them.
+  // The events, as the type library numbers them.
   enum EventId : DISPID { kKeyDown = 1, kKeyPress = 2, kKeyUp = 3, kChange = 4, kScroll = 5 };
 
   ScrollBarControl(const ScrollBarKind& kind, SIZE defaultPixels)
@@ -239,9 +236,6 @@ class ScrollBarControl : public DispatchControl<Dual>, private SubclassTarget, p
     SizeRules();
     return S_OK;
   }
-
-  // The engine, for those who look at its layout.
-  const Engine& Bar() const { return engine_; }
 
  protected:
   ~ScrollBarControl() override = default;
