@@ -50,6 +50,18 @@ std::vector<std::uint32_t> DocPixels(HWND doc) {
   return pixels;
 }
 
+// How many pixels of a window, as drawn on its surface, have the colour.
+int CountOf(HWND window, COLORREF colour) {
+  RECT r;
+  GetClientRect(window, &r);
+  HDC source = GetDC(window);
+  int n = 0;
+  for (int y = 0; y < r.bottom; ++y)
+    for (int x = 0; x < r.right; ++x) n += GetPixel(source, x, y) == colour;
+  ReleaseDC(window, source);
+  return n;
+}
+
 std::size_t Distinct(const std::vector<std::uint32_t>& pixels) {
   std::size_t differing = 0;
   for (std::uint32_t p : pixels) differing += (p & 0xFFFFFF) != (pixels[0] & 0xFFFFFF);
@@ -115,18 +127,29 @@ TEST_P(ScrollBarAboutTest, OpensModallyScrollsPausesOnClickAndClosesOnEsc) {
 
 TEST_P(ScrollBarAboutTest, CloseButtonActsOnlyOnAClick) {
   bool stillOpen = false, closed = false;
+  int whileHeld = 0, normal = 0, afterwards = 0;
+  const COLORREF white = RGB(255, 255, 255), glyph = RGB(0xDE, 0xE6, 0xC4);
   ShowWith([&] {
     HWND form = FindAboutBox();
     if (!form) return;
     HWND close = GetDlgItem(form, frmAbout::kCaptionButtonId + 1);
+    UpdateWindow(form);
+    normal = CountOf(close, glyph);
     SendMessageW(close, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+    UpdateWindow(close);
+    whileHeld = CountOf(close, white);
     SendMessageW(close, WM_LBUTTONUP, 0, MAKELPARAM(200, 200));  // released outside
+    UpdateWindow(close);
+    afterwards = CountOf(close, glyph);
     stillOpen = IsWindow(form) != FALSE;
     SendMessageW(close, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
     SendMessageW(close, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
     closed = !IsWindow(form);
     if (!closed) SendMessageW(form, WM_KEYDOWN, VK_ESCAPE, 0);
   });
+  EXPECT_GT(normal, 0) << "the glyph in its colour";
+  EXPECT_GT(whileHeld, 0) << "white while pressed";
+  EXPECT_EQ(normal, afterwards) << "its colour again after a release outside";
   EXPECT_TRUE(stillOpen);
   EXPECT_TRUE(closed);
 }
