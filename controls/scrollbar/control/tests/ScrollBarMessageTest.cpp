@@ -122,6 +122,32 @@ TEST_P(ScrollBarMessageTest, DraggingTheThumbScrollsAndPastTheStartEdgeGivesMin)
   Release(kLength + 40);
 }
 
+TEST_P(ScrollBarMessageTest, AfterAThumbDragValueChangesReportScrollUntilAKey) {
+  Press(20);  // on the thumb at Value 0
+  Drag(60);
+  Release(60);
+  container.Events().Clear();
+  PutLong(kValue, 5);
+  EXPECT_EQ(1u, Scrolls());
+  EXPECT_EQ(0u, Changes());
+  Send(WM_KEYDOWN, VK_DOWN);
+  EXPECT_EQ(6, GetLong(kValue));
+  EXPECT_EQ(1u, Changes());
+  PutLong(kValue, 9);
+  EXPECT_EQ(2u, Changes());
+}
+
+TEST_P(ScrollBarMessageTest, ThemeAndColourChangeMessagesKeepTheSizeRules) {
+  PutBool(kTheme, true);
+  const long metric = GetSystemMetrics(Bar().vertical ? SM_CXVSCROLL : SM_CXHSCROLL);
+  Send(WM_THEMECHANGED);
+  EXPECT_EQ(metric, Across(Bar(), ClientSize()));
+  PutBool(kTheme, false);
+  Send(WM_SYSCOLORCHANGE);
+  EXPECT_EQ(16, Across(Bar(), ClientSize()));
+  EXPECT_EQ(kLength, Along(Bar(), ClientSize()));
+}
+
 TEST_P(ScrollBarMessageTest, KeysStepTheValueAfterTheKeyDownEvent) {
   std::vector<DISPID> order;
   container.Events().handler = [&](DISPID id, DISPPARAMS&) { order.push_back(id); };
