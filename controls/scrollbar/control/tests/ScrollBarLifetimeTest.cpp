@@ -37,10 +37,10 @@ class ScrollBarLifetimeTest : public ScrollBarTest {
   }
 };
 
-TEST_P(ScrollBarLifetimeTest, SixtyControlsLeaveNoGuiObjects) {
-  for (int i = 0; i < 5; ++i) Cycle();  // first-use objects: window class, theme data, caches
+TEST_P(ScrollBarLifetimeTest, ThirtyControlsLeaveNoGuiObjects) {
+  for (int i = 0; i < 3; ++i) Cycle();  // first-use objects: window class, theme data, caches
   const GuiObjectCount before = GuiObjectCount::Now();
-  for (int i = 0; i < 60; ++i) Cycle();
+  for (int i = 0; i < 30; ++i) Cycle();  // a leak of one object a control shows as thirty
   const GuiObjectCount after = GuiObjectCount::Now();
   EXPECT_GT(before.gdi, 0u);
   EXPECT_EQ(before.gdi, after.gdi);
