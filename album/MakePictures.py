@@ -48,8 +48,12 @@ def perforated(x, y, left, top, right, bottom, pitch, radius):
     return True
 
 
+FORM_BLUE = (28, 72, 140)  # the main window's own colour: the picture's edges fade into it
+
+
 def background(x, y, w=760, h=520):
-    field = mix((28, 72, 140), (120, 170, 220), y / h)
+    edge = min(x, w - 1 - x, y, h - 1 - y, 80) / 80.0
+    field = mix(FORM_BLUE, mix(FORM_BLUE, (120, 170, 220), y / h), edge)
     if perforated(x, y, 40, 40, 300, 480, 16, 5):
         if 56 <= x < 284 and 56 <= y < 464:
             t = (y - 56) / 408

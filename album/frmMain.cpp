@@ -124,6 +124,6 @@ void frmMain::cmdTitelBtn_Click(int index) {
   }
 }
 
-void frmMain::cmdWebLabel_Click() { StartProgram(std::wstring(L"explorer.exe ") + kHomePage, SW_SHOWMINIMIZED); }
+void frmMain::cmdWebLabel_Click() { StartProgram(L"explorer.exe " + HomePage(), SW_SHOWMINIMIZED); }
 
 }  // namespace albrix

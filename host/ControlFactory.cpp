@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+
 namespace albrix {
 
 namespace {
@@ -44,16 +45,16 @@ struct ProgramControl {
 };
 thread_local std::vector<ProgramControl> programControls;
 
-ComPtr<IUnknown> FromClassObject(ClassObjectSource source, REFCLSID clsid) {
-  ComPtr<IClassFactory> factory;
-  ComPtr<IUnknown> control;
+ComRef<IUnknown> FromClassObject(ClassObjectSource source, REFCLSID clsid) {
+  ComRef<IClassFactory> factory;
+  ComRef<IUnknown> control;
   if (SUCCEEDED(source(clsid, IID_IClassFactory, factory.put_void())))
     factory->CreateInstance(nullptr, IID_IUnknown, control.put_void());
   return control;
 }
 
 bool ClassIdFromTypeLibrary(const std::wstring& path, const std::wstring& className, CLSID* clsid) {
-  ComPtr<ITypeLib> lib;
+  ComRef<ITypeLib> lib;
   if (FAILED(LoadTypeLibEx(path.c_str(), REGKIND_NONE, lib.put()))) return false;
   for (UINT i = 0, n = lib->GetTypeInfoCount(); i < n; ++i) {
     TYPEKIND kind;
@@ -63,7 +64,7 @@ bool ClassIdFromTypeLibrary(const std::wstring& path, const std::wstring& classN
     bool match = name && className == name;
     SysFreeString(name);
     if (!match) continue;
-    ComPtr<ITypeInfo> info;
+    ComRef<ITypeInfo> info;
     TYPEATTR* attr = nullptr;
     if (FAILED(lib->GetTypeInfo(i, info.put())) || FAILED(info->GetTypeAttr(&attr))) return false;
     *clsid = attr->guid;
@@ -73,14 +74,14 @@ bool ClassIdFromTypeLibrary(const std::wstring& path, const std::wstring& classN
   return false;
 }
 
-ComPtr<IUnknown> FromLibraryFile(const std::wstring& path, const std::wstring& className) {
+ComRef<IUnknown> FromLibraryFile(const std::wstring& path, const std::wstring& className) {
   if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) return {};
   CLSID clsid;
   if (!ClassIdFromTypeLibrary(path, className, &clsid)) return {};
   HMODULE module = libraries.Load(path);
   if (!module) return {};
   auto get = reinterpret_cast<ClassObjectSource>(reinterpret_cast<void*>(GetProcAddress(module, "DllGetClassObject")));
-  return get ? FromClassObject(get, clsid) : ComPtr<IUnknown>();
+  return get ? FromClassObject(get, clsid) : ComRef<IUnknown>();
 }
 
 }  // namespace
@@ -99,17 +100,17 @@ void AddProgramControl(const std::wstring& progId, const CLSID& clsid, ClassObje
   programControls.push_back({progId, clsid, source});
 }
 
-ComPtr<IUnknown> CreateControl(const std::wstring& progId, const std::wstring& folder) {
+ComRef<IUnknown> CreateControl(const std::wstring& progId, const std::wstring& folder) {
   for (const ProgramControl& own : programControls)
     if (_wcsicmp(own.progId.c_str(), progId.c_str()) == 0) return FromClassObject(own.source, own.clsid);
   size_t dot = progId.find(L'.');
   if (dot != std::wstring::npos) {
-    ComPtr<IUnknown> control =
+    ComRef<IUnknown> control =
         FromLibraryFile(folder + LibraryFileOf(progId.substr(0, dot)), progId.substr(dot + 1));
     if (control) return control;
   }
   CLSID clsid;
-  ComPtr<IUnknown> control;
+  ComRef<IUnknown> control;
   if (SUCCEEDED(CLSIDFromProgID(progId.c_str(), &clsid)))
     CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, control.put_void());
   return control;

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "ComPtr.h"
+#include "ComRef.h"
 
 namespace albrix {
 
@@ -21,6 +21,6 @@ using ClassObjectSource = HRESULT(STDAPICALLTYPE*)(REFCLSID clsid, REFIID iid, v
 void AddProgramControl(const std::wstring& progId, const CLSID& clsid, ClassObjectSource source);
 
 // Null when no way gives the control.
-ComPtr<IUnknown> CreateControl(const std::wstring& progId, const std::wstring& folder);
+ComRef<IUnknown> CreateControl(const std::wstring& progId, const std::wstring& folder);
 
 }  // namespace albrix

@@ -7,7 +7,6 @@
 #include "DesignBag.h"
 #include "EventSink.h"
 #include "Extender.h"
-#include "Form.h"
 #include "ProgramFolder.h"
 
 namespace albrix {
@@ -23,14 +22,14 @@ SIZEL Himetric(long widthPixels, long heightPixels) {
 }
 
 // The type information of a class's default source interface.
-ComPtr<ITypeInfo> DefaultSourceInfo(IUnknown* object) {
-  ComPtr<IProvideClassInfo> provide;
-  ComPtr<ITypeInfo> coclass;
+ComRef<ITypeInfo> DefaultSourceInfo(IUnknown* object) {
+  ComRef<IProvideClassInfo> provide;
+  ComRef<ITypeInfo> coclass;
   object->QueryInterface(IID_IProvideClassInfo, provide.put_void());
   if (!provide || FAILED(provide->GetClassInfo(coclass.put()))) return {};
   TYPEATTR* attr = nullptr;
   if (FAILED(coclass->GetTypeAttr(&attr))) return {};
-  ComPtr<ITypeInfo> source;
+  ComRef<ITypeInfo> source;
   for (UINT i = 0; i < attr->cImplTypes && !source; ++i) {
     INT flags = 0;
     HREFTYPE ref;
@@ -45,8 +44,11 @@ ComPtr<ITypeInfo> DefaultSourceInfo(IUnknown* object) {
 
 }  // namespace
 
-ControlPart::ControlPart(Form& form, const DesignPart& design, Part* container)
-    : Part(form, design, container), progId_(design.kind), saved_(design.saved) {}
+ControlPart::ControlPart(PartHost& host, const DesignPart& design, Part* container)
+    : Part(host, design, container),
+      progId_(design.kind),
+      saved_(design.saved),
+      default_(BoolOf(design.values, L"Default", false)) {}
 
 ControlPart::~ControlPart() { Destroy(); }
 
@@ -86,7 +88,7 @@ void ControlPart::ConnectEvents() {
   if (!provide2 || FAILED(provide2->GetGUID(GUIDKIND_DEFAULT_SOURCE_DISP_IID, &events))) return;
   auto points = object_.As<IConnectionPointContainer>(IID_IConnectionPointContainer);
   if (!points || FAILED(points->FindConnectionPoint(events, eventPoint_.put()))) return;
-  ComPtr<ITypeInfo> info = DefaultSourceInfo(object_.get());
+  ComRef<ITypeInfo> info = DefaultSourceInfo(object_.get());
   sink_ = new EventSink(*this, events, info.get());
   if (FAILED(eventPoint_->Advise(sink_, &eventCookie_))) {
     eventCookie_ = 0;
@@ -199,6 +201,11 @@ bool ControlPart::TranslateKey(MSG& msg) {
   if (!uiActive_) return false;
   auto active = object_.As<IOleInPlaceActiveObject>(IID_IOleInPlaceActiveObject);
   return active && active->TranslateAccelerator(&msg) == S_OK;
+}
+
+bool ControlPart::TakeDefaultKey(MSG& msg) {
+  auto control = object_.As<IOleControl>(IID_IOleControl);
+  return control && window_ && IsWindowVisible(window_) && IsWindowEnabled(window_) && control->OnMnemonic(&msg) == S_OK;
 }
 
 bool ControlPart::TryMnemonic(MSG& msg) {

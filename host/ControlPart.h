@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ComPtr.h"
+#include "ComRef.h"
 #include "Part.h"
 
 namespace albrix {
@@ -19,7 +19,7 @@ class Extender;
 
 class ControlPart : public Part {
  public:
-  ControlPart(Form& form, const DesignPart& design, Part* container);
+  ControlPart(PartHost& host, const DesignPart& design, Part* container);
   ~ControlPart() override;
 
   void Create() override;
@@ -43,6 +43,9 @@ class ControlPart : public Part {
   // Keyboard: the control's own keys while it is active, and its mnemonics.
   bool TranslateKey(MSG& msg);
   bool TryMnemonic(MSG& msg);
+  // The form's default button (design value Default): it gets the Enter key of its form.
+  bool IsDefault() const { return default_; }
+  bool TakeDefaultKey(MSG& msg);
 
   // From the site.
   void UIActivated(bool active) { uiActive_ = active; }
@@ -58,16 +61,17 @@ class ControlPart : public Part {
 
   std::wstring progId_;
   DesignValues saved_;
-  ComPtr<IUnknown> object_;
-  ComPtr<IOleObject> ole_;
-  ComPtr<IDispatch> dispatch_;
+  ComRef<IUnknown> object_;
+  ComRef<IOleObject> ole_;
+  ComRef<IDispatch> dispatch_;
   ControlSite* site_ = nullptr;
   EventSink* sink_ = nullptr;
   albrix::Extender* extender_ = nullptr;
-  ComPtr<IConnectionPoint> eventPoint_;
+  ComRef<IConnectionPoint> eventPoint_;
   DWORD eventCookie_ = 0;
   HWND window_ = nullptr;
   bool uiActive_ = false;
+  bool default_;
 };
 
 }  // namespace albrix

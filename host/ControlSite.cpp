@@ -5,6 +5,7 @@
 #include "ControlPart.h"
 #include "Form.h"
 #include "PartContainer.h"
+#include "PartHost.h"
 
 namespace albrix {
 
@@ -59,7 +60,8 @@ STDMETHODIMP ControlSite::GetMoniker(DWORD, DWORD, IMoniker** moniker) {
 
 STDMETHODIMP ControlSite::GetContainer(IOleContainer** container) {
   if (!container) return E_POINTER;
-  *container = part_ ? new PartContainer(part_->Owner()) : nullptr;
+  auto* form = part_ ? dynamic_cast<Form*>(&part_->Owner()) : nullptr;
+  *container = form ? new PartContainer(*form) : nullptr;
   return *container ? S_OK : E_NOINTERFACE;
 }
 
@@ -151,8 +153,8 @@ STDMETHODIMP ControlSite::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS
     case DISPID_AMBIENT_UIDEAD:
     case DISPID_AMBIENT_SHOWGRABHANDLES:
     case DISPID_AMBIENT_SHOWHATCHING:
-    case DISPID_AMBIENT_MESSAGEREFLECT:
-    case DISPID_AMBIENT_DISPLAYASDEFAULT: SetBool(result, false); return S_OK;
+    case DISPID_AMBIENT_MESSAGEREFLECT: SetBool(result, false); return S_OK;
+    case DISPID_AMBIENT_DISPLAYASDEFAULT: SetBool(result, part_->IsDefault()); return S_OK;
     case DISPID_AMBIENT_SUPPORTSMNEMONICS: SetBool(result, true); return S_OK;
     case DISPID_AMBIENT_LOCALEID:
       V_VT(result) = VT_I4;

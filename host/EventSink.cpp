@@ -3,7 +3,7 @@
 #include <string>
 
 #include "ControlPart.h"
-#include "Form.h"
+#include "PartHost.h"
 
 namespace albrix {
 

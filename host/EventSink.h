@@ -5,7 +5,7 @@
 
 #include <atomic>
 
-#include "ComPtr.h"
+#include "ComRef.h"
 
 namespace albrix {
 
@@ -32,7 +32,7 @@ class EventSink final : public IDispatch {
   ~EventSink() = default;
   ControlPart* part_;
   IID iid_;
-  ComPtr<ITypeInfo> events_;
+  ComRef<ITypeInfo> events_;
   std::atomic<ULONG> refs_{1};
 };
 

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "ControlPart.h"
-#include "Form.h"
 
 namespace albrix {
 

@@ -21,7 +21,7 @@ FontSpec FontSpec::FromDesign(const DesignValues& values, const FontSpec& base) 
   return spec;
 }
 
-GdiHandle<HFONT> FontSpec::Create() const {
+GdiObject<HFONT> FontSpec::Create() const {
   HDC screen = GetDC(nullptr);
   int height = -static_cast<int>(std::lround(size * GetDeviceCaps(screen, LOGPIXELSY) / 72.0));
   ReleaseDC(nullptr, screen);
@@ -33,7 +33,7 @@ GdiHandle<HFONT> FontSpec::Create() const {
   lf.lfCharSet = DEFAULT_CHARSET;
   std::string face = ToAnsi(name);
   lstrcpynA(lf.lfFaceName, face.c_str(), LF_FACESIZE);
-  return GdiHandle<HFONT>(CreateFontIndirectA(&lf));
+  return GdiObject<HFONT>(CreateFontIndirectA(&lf));
 }
 
 IFontDisp* FontSpec::CreateFontDisp() const {

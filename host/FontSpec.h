@@ -7,7 +7,7 @@
 #include <string>
 
 #include "DesignData.h"
-#include "GdiHandle.h"
+#include "GdiObject.h"
 
 namespace albrix {
 
@@ -20,7 +20,7 @@ struct FontSpec {
 
   // The design values that are present override `base`.
   static FontSpec FromDesign(const DesignValues& values, const FontSpec& base);
-  GdiHandle<HFONT> Create() const;
+  GdiObject<HFONT> Create() const;
   // An OLE font object (IFontDisp) with one reference for the caller; null on failure.
   IFontDisp* CreateFontDisp() const;
 };

@@ -77,17 +77,8 @@ void Form::On(const std::wstring& part, const std::wstring& event, EventHandler 
 
 void Form::Raise(Part& part, const std::wstring& event, DISPPARAMS& params) {
   PartEvent e{part, event, params};
-  std::weak_ptr<bool> alive = alive_;  // a handler may end the form (a form inside a control)
-  for (size_t i = 0; i < routes_.size(); ++i) {
-    if (routes_[i].part != part.Name() || routes_[i].event != event) continue;
-    routes_[i].handler(e);
-    if (alive.expired()) return;
-  }
-}
-
-void Form::Raise(Part& part, const std::wstring& event) {
-  DISPPARAMS none{};
-  Raise(part, event, none);
+  for (const Route& route : routes_)
+    if (route.part == part.Name() && route.event == event) route.handler(e);
 }
 
 Part* Form::Find(const std::wstring& name, int index) const {
@@ -112,15 +103,10 @@ void Form::Load() {
   if (window_) OnResize();
 }
 
-void Form::LoadInside(HWND parent) {
-  if (window_) return;
-  parent_ = parent;
-  Load();
-}
-
 void Form::CreateWindowFromDesign() {
-  static bool registered = false;
-  if (!registered) {
+  WNDCLASSEXW known{};
+  known.cbSize = sizeof known;
+  if (!GetClassInfoExW(GetModuleHandleW(nullptr), kFormClass, &known)) {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
     wc.style = CS_DBLCLKS;
@@ -130,17 +116,8 @@ void Form::CreateWindowFromDesign() {
     wc.lpszClassName = kFormClass;
     wc.hIcon = LoadIconW(wc.hInstance, MAKEINTRESOURCEW(1));
     RegisterClassExW(&wc);
-    registered = true;
   }
   backBrush_.reset(CreateSolidBrush(backColor_));
-  hfont_ = font_.Create();
-  if (!TopLevel()) {
-    RECT inner{};
-    GetClientRect(parent_, &inner);
-    window_ = CreateWindowExW(0, kFormClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0,
-                              inner.right, inner.bottom, parent_, nullptr, GetModuleHandleW(nullptr), this);
-    return;
-  }
   DWORD style = WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
   DWORD exStyle = 0;
   switch (LongOf(design_.form, L"BorderStyle", 2)) {
@@ -156,7 +133,7 @@ void Form::CreateWindowFromDesign() {
   static const std::wstring none;
   HWND owner = nullptr;
   for (Form* form : liveForms)
-    if (form != this && form->TopLevel() && form->window_ && IsWindowEnabled(form->window_)) owner = form->window_;
+    if (form != this && form->window_ && IsWindowEnabled(form->window_)) owner = form->window_;
   window_ = CreateWindowExW(exStyle, kFormClass, L"", style, x, y, w, h, owner, nullptr, GetModuleHandleW(nullptr), this);
   SetWindowTextA(window_, ToAnsi(ValueOf(design_.form, L"Caption", none)).c_str());
 }
@@ -182,8 +159,7 @@ void Form::ShowModal() {
   if (!window_) return;
   std::vector<HWND> disabled;
   for (Form* form : liveForms)
-    if (form != this && form->TopLevel() && form->window_ && IsWindowEnabled(form->window_))
-      disabled.push_back(form->window_);
+    if (form != this && form->window_ && IsWindowEnabled(form->window_)) disabled.push_back(form->window_);
   for (HWND w : disabled) EnableWindow(w, FALSE);
   Show();
   PumpWhile([this] { return Loaded(); });

@@ -14,7 +14,8 @@
 
 #include "DesignData.h"
 #include "FontSpec.h"
-#include "GdiHandle.h"
+#include "GdiObject.h"
+#include "PartHost.h"
 
 namespace albrix {
 
@@ -33,7 +34,7 @@ struct PartEvent {
 };
 using EventHandler = std::function<void(PartEvent&)>;
 
-class Form {
+class Form : public PartHost {
  public:
   // Design data from the RCDATA resource `design` of the program.
   explicit Form(const wchar_t* design);
@@ -44,23 +45,20 @@ class Form {
 
   // Loads the form (window and parts, then the Load handler) if it is not loaded.
   void Load();
-  // Loads the form as a borderless child window filling `parent`: a control that hosts
-  // parts of its own puts them on such a form inside its window.
-  void LoadInside(HWND parent);
   void Show();
   // Shows the form modally over the thread's other windows; returns once it is unloaded.
   void ShowModal();
   void Unload();
   bool Loaded() const { return window_ != nullptr; }
-  HWND Window() const { return window_; }
+  HWND Window() const override { return window_; }
   // Unloading this form ends the program's message loop.
   void SetMainForm() { main_ = true; }
   void Minimize();
 
   long ScaleWidth() const;
   long ScaleHeight() const;
-  const FontSpec& Font() const { return font_; }
-  COLORREF BackColor() const { return backColor_; }
+  const FontSpec& Font() const override { return font_; }
+  COLORREF BackColor() const override { return backColor_; }
   const std::wstring& Name() const { return design_.formName; }
 
   // The part by name and control-array index (-1 for a single part); null when absent.
@@ -73,13 +71,12 @@ class Form {
   const std::vector<std::unique_ptr<Part>>& Parts() const { return parts_; }
 
   // Called by parts when they raise an event.
-  void Raise(Part& part, const std::wstring& event, DISPPARAMS& params);
-  void Raise(Part& part, const std::wstring& event);
+  void Raise(Part& part, const std::wstring& event, DISPPARAMS& params) override;
+  using PartHost::Raise;
 
   // Keyboard: moves the focus to the next (or previous) part in tab order.
   void TabNext(bool backwards);
-  // Paints the lines whose container is `container` (null: the form).
-  void PaintLines(HDC dc, const Part* container) const;
+  void PaintLines(HDC dc, const Part* container) const override;
 
   // The form that owns a window (the form's own window or any window inside it).
   static Form* FromWindow(HWND window);
@@ -96,7 +93,6 @@ class Form {
   void CreateWindowFromDesign();
   void CreateParts();
   void PaintBackground(HDC dc);
-  bool TopLevel() const { return parent_ == nullptr; }
 
   struct Route {
     std::wstring part, event;
@@ -105,17 +101,14 @@ class Form {
 
   DesignData design_;
   HWND window_ = nullptr;
-  HWND parent_ = nullptr;  // set for a form inside a control's window
   bool main_ = false;
   bool unloading_ = false;
   bool ready_ = false;  // parts made: resizing lays them out
   FontSpec font_;
   COLORREF backColor_;
-  GdiHandle<HBRUSH> backBrush_;
-  GdiHandle<HFONT> hfont_;
+  GdiObject<HBRUSH> backBrush_;
   std::vector<std::unique_ptr<Part>> parts_;
   std::vector<Route> routes_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace albrix

@@ -1,8 +1,14 @@
 #pragma once
-// The product's home page: a setting of the deployment, opened by the album's link image.
-// The updater's server address belongs to the same deployment (one web server).
+// The product's home page, opened by the album's link image: on the deployment's web server
+// (Deployment.h), the one server setting the album's online pages and the updater share.
+#include <string>
+
+#include "Deployment.h"
+
 namespace albrix {
 
-inline constexpr wchar_t kHomePage[] = L"http://www.example.com/product/albrix/";
+inline constexpr wchar_t kHomePageFolder[] = L"/product/albrix/";
+
+inline std::wstring HomePage() { return deployment::WebServer() + kHomePageFolder; }
 
 }  // namespace albrix

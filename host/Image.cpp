@@ -4,8 +4,8 @@
 
 namespace albrix {
 
-Image::Image(Form& form, const DesignPart& design, Part* container)
-    : IntrinsicPart(form, design, container), stretch_(BoolOf(design.values, L"Stretch", false)) {
+Image::Image(PartHost& host, const DesignPart& design, Part* container)
+    : IntrinsicPart(host, design, container), stretch_(BoolOf(design.values, L"Stretch", false)) {
   static const std::wstring none;
   IPictureDisp* picture = PictureFromResource(ValueOf(design.values, L"Picture", none));
   if (picture) {

@@ -3,14 +3,14 @@
 // what lies beneath it.
 #include <ocidl.h>
 
-#include "ComPtr.h"
+#include "ComRef.h"
 #include "IntrinsicPart.h"
 
 namespace albrix {
 
 class Image : public IntrinsicPart {
  public:
-  Image(Form& form, const DesignPart& design, Part* container);
+  Image(PartHost& host, const DesignPart& design, Part* container);
   void SetPicture(IPicture* picture);
   IPicture* Picture() const { return picture_.get(); }
 
@@ -19,7 +19,7 @@ class Image : public IntrinsicPart {
   void Paint(HDC dc) override;
 
  private:
-  ComPtr<IPicture> picture_;
+  ComRef<IPicture> picture_;
   bool stretch_;
 };
 

@@ -1,16 +1,15 @@
 #include "IntrinsicPart.h"
 
-#include "Form.h"
 #include "Picture.h"
 
 namespace albrix {
 
-IntrinsicPart::IntrinsicPart(Form& form, const DesignPart& design, Part* container)
-    : Part(form, design, container),
+IntrinsicPart::IntrinsicPart(PartHost& host, const DesignPart& design, Part* container)
+    : Part(host, design, container),
       design_(design.values),
       backColor_(ColourOf(design.values, L"BackColor", static_cast<long>(0x8000000F))),
       foreColor_(ColourOf(design.values, L"ForeColor", static_cast<long>(0x80000012))),
-      font_(FontSpec::FromDesign(design.values, form.Font())),
+      font_(FontSpec::FromDesign(design.values, host.Font())),
       mousePointer_(LongOf(design.values, L"MousePointer", 0)) {
   static const std::wstring none;
   mouseIcon_ = CursorFromResource(ValueOf(design.values, L"MouseIcon", none));
@@ -25,7 +24,7 @@ void IntrinsicPart::Create() {
   if (!GetClassInfoExW(GetModuleHandleW(nullptr), name, &wc)) {
     wc = WNDCLASSEXW{};
     wc.cbSize = sizeof wc;
-    wc.style = CS_DBLCLKS | (name == std::wstring(L"AlbrixPictureBox") ? CS_OWNDC : 0);
+    wc.style = CS_DBLCLKS | ExtraClassStyle();
     wc.lpfnWndProc = WindowProc;
     wc.hInstance = GetModuleHandleW(nullptr);
     wc.hCursor = nullptr;  // WM_SETCURSOR decides

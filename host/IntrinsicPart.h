@@ -6,14 +6,14 @@
 #include <string>
 
 #include "FontSpec.h"
-#include "GdiHandle.h"
+#include "GdiObject.h"
 #include "Part.h"
 
 namespace albrix {
 
 class IntrinsicPart : public Part {
  public:
-  IntrinsicPart(Form& form, const DesignPart& design, Part* container);
+  IntrinsicPart(PartHost& host, const DesignPart& design, Part* container);
   ~IntrinsicPart() override;
 
   void Create() override;
@@ -32,6 +32,7 @@ class IntrinsicPart : public Part {
 
  protected:
   virtual const wchar_t* WindowClass() const = 0;
+  virtual UINT ExtraClassStyle() const { return 0; }
   virtual DWORD ExtraStyle() const { return 0; }
   virtual DWORD ExtraExStyle() const { return 0; }
   virtual void Paint(HDC dc) = 0;
@@ -54,7 +55,7 @@ class IntrinsicPart : public Part {
   COLORREF backColor_;
   COLORREF foreColor_;
   FontSpec font_;
-  GdiHandle<HFONT> hfont_;
+  GdiObject<HFONT> hfont_;
   int mousePointer_;
   HCURSOR mouseIcon_ = nullptr;
 };

@@ -15,6 +15,13 @@ bool MnemonicOfForm(Form& form, MSG& msg) {
   return false;
 }
 
+bool DefaultButtonOfForm(Form& form, MSG& msg) {
+  for (const auto& part : form.Parts())
+    if (auto* control = dynamic_cast<ControlPart*>(part.get()); control && control->IsDefault())
+      return control->TakeDefaultKey(msg);
+  return false;
+}
+
 }  // namespace
 
 void OpenHelpFile(HWND owner) {
@@ -42,6 +49,7 @@ bool TranslateKeyboard(MSG& msg) {
     form->TabNext(GetKeyState(VK_SHIFT) < 0);
     return true;
   }
+  if (msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN && !ctrl && !alt) return DefaultButtonOfForm(*form, msg);
   if (msg.message == WM_SYSKEYDOWN && msg.wParam != VK_MENU) return MnemonicOfForm(*form, msg);
   return false;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The keyboard of forms: the active control's own keys first, then Tab order, mnemonics
-// (through each control's IOleControl) and F1, which opens the program folder's help file.
+// The keyboard of forms: the active control's own keys first, then Tab order, Enter for
+// the form's default button and mnemonics (both through the controls' IOleControl), and
+// F1, which opens the program folder's help file.
 #include <windows.h>
 
 namespace albrix {

@@ -9,7 +9,8 @@ namespace albrix {
 
 class Label : public IntrinsicPart {
  public:
-  Label(Form& form, const DesignPart& design, Part* container);
+  Label(PartHost& host, const DesignPart& design, Part* container);
+  void Create() override;
   const std::wstring& Caption() const { return caption_; }
   void SetCaption(const std::wstring& caption);
 

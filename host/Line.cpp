@@ -1,12 +1,12 @@
 #include "Line.h"
 
 #include "FontSpec.h"
-#include "GdiHandle.h"
+#include "GdiObject.h"
 
 namespace albrix {
 
-Line::Line(Form& form, const DesignPart& design, Part* container)
-    : Part(form, design, container),
+Line::Line(PartHost& host, const DesignPart& design, Part* container)
+    : Part(host, design, container),
       X1(LongOf(design.values, L"X1", 0)),
       Y1(LongOf(design.values, L"Y1", 0)),
       X2(LongOf(design.values, L"X2", 0)),
@@ -20,8 +20,8 @@ void Line::Invalidate() const {
 
 void Line::Paint(HDC dc) const {
   if (!Visible()) return;
-  GdiHandle<HPEN> pen(CreatePen(PS_SOLID, BorderWidth, BorderColor));
-  Selected selected(dc, pen.get());
+  GdiObject<HPEN> pen(CreatePen(PS_SOLID, BorderWidth, BorderColor));
+  Selection selected(dc, pen.get());
   MoveToEx(dc, X1, Y1, nullptr);
   LineTo(dc, X2, Y2);
   SetPixel(dc, X2, Y2, BorderColor);  // a line includes its end point

@@ -6,7 +6,7 @@ namespace albrix {
 
 class Line : public Part {
  public:
-  Line(Form& form, const DesignPart& design, Part* container);
+  Line(PartHost& host, const DesignPart& design, Part* container);
   void Create() override { Invalidate(); }
   void Destroy() override { Invalidate(); }
   HWND Window() const override { return nullptr; }

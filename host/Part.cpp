@@ -2,7 +2,6 @@
 
 #include <map>
 
-#include "Form.h"
 
 namespace albrix {
 
@@ -11,8 +10,8 @@ namespace {
 thread_local std::map<HWND, Part*> partWindows;
 }  // namespace
 
-Part::Part(Form& form, const DesignPart& design, Part* container)
-    : form_(form),
+Part::Part(PartHost& host, const DesignPart& design, Part* container)
+    : host_(host),
       name_(design.name),
       index_(design.index),
       container_(container),
@@ -30,7 +29,7 @@ Part::~Part() {
   if (registered_) partWindows.erase(registered_);
 }
 
-HWND Part::ParentWindow() const { return container_ ? container_->ContainerWindow() : form_.Window(); }
+HWND Part::ParentWindow() const { return container_ ? container_->ContainerWindow() : host_.Window(); }
 
 void Part::Register(HWND window) {
   if (registered_) partWindows.erase(registered_);

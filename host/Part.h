@@ -1,5 +1,5 @@
 #pragma once
-// A part hosted on a form: an intrinsic part of the runtime (picture box, label, image,
+// A part hosted on a form (or inside a control that hosts parts): an intrinsic part of the runtime (picture box, label, image,
 // line) or an ActiveX control. The part keeps what the form knows about it: name and
 // control-array index, its container, position and size in the container's pixels, and the
 // extender values (Visible, Enabled, Tag, ToolTipText, tab order).
@@ -8,21 +8,20 @@
 #include <string>
 
 #include "DesignData.h"
+#include "PartHost.h"
 
 namespace albrix {
 
-class Form;
-
 class Part {
  public:
-  Part(Form& form, const DesignPart& design, Part* container);
+  Part(PartHost& host, const DesignPart& design, Part* container);
   Part(const Part&) = delete;
   Part& operator=(const Part&) = delete;
   virtual ~Part();
 
   const std::wstring& Name() const { return name_; }
   int Index() const { return index_; }
-  Form& Owner() const { return form_; }
+  PartHost& Owner() const { return host_; }
   Part* Container() const { return container_; }
   // The window the part lives in: its container's, or the form's.
   HWND ParentWindow() const;
@@ -67,7 +66,7 @@ class Part {
   void Register(HWND window);
 
  private:
-  Form& form_;
+  PartHost& host_;
   std::wstring name_;
   int index_;
   Part* container_;

@@ -14,23 +14,28 @@ const wchar_t* ResourceId(const std::wstring& ref) {
 }
 }  // namespace
 
-GdiHandle<HBITMAP> BitmapFromResource(const std::wstring& ref) {
+GdiObject<HBITMAP> BitmapFromResource(const std::wstring& ref) {
   const wchar_t* id = ResourceId(ref);
   if (!id) return {};
-  return GdiHandle<HBITMAP>(
+  return GdiObject<HBITMAP>(
       static_cast<HBITMAP>(LoadImageW(GetModuleHandleW(nullptr), id, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
 }
 
 IPictureDisp* PictureFromResource(const std::wstring& ref) {
-  GdiHandle<HBITMAP> bitmap = BitmapFromResource(ref);
+  const wchar_t* id = ResourceId(ref);
+  HBITMAP bitmap = id ? static_cast<HBITMAP>(LoadImageW(GetModuleHandleW(nullptr), id, IMAGE_BITMAP, 0, 0,
+                                                         LR_CREATEDIBSECTION))
+                      : nullptr;
   if (!bitmap) return nullptr;
   PICTDESC desc{};
   desc.cbSizeofstruct = sizeof desc;
   desc.picType = PICTYPE_BITMAP;
-  desc.bmp.hbitmap = bitmap.get();
+  desc.bmp.hbitmap = bitmap;
   IPictureDisp* picture = nullptr;
-  if (FAILED(OleCreatePictureIndirect(&desc, IID_IPictureDisp, TRUE, reinterpret_cast<void**>(&picture)))) return nullptr;
-  bitmap.release();  // the picture owns it now
+  if (FAILED(OleCreatePictureIndirect(&desc, IID_IPictureDisp, TRUE, reinterpret_cast<void**>(&picture)))) {
+    DeleteObject(bitmap);  // the picture did not take it over
+    return nullptr;
+  }
   return picture;
 }
 

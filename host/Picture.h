@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "GdiHandle.h"
+#include "GdiObject.h"
 
 namespace albrix {
 
-GdiHandle<HBITMAP> BitmapFromResource(const std::wstring& ref);
+GdiObject<HBITMAP> BitmapFromResource(const std::wstring& ref);
 // A picture object owning its bitmap, with one reference for the caller; null when absent.
 IPictureDisp* PictureFromResource(const std::wstring& ref);
 // A shared cursor resource (not destroyed); null when absent.

@@ -7,7 +7,6 @@
 
 #include "AnsiText.h"
 #include "GdiObject.h"
-#include "Form.h"
 #include "Picture.h"
 
 namespace albrix {
@@ -52,8 +51,8 @@ void Render(IPicture* picture, HDC dc, int x, int y, int w, int h) {
 
 }  // namespace
 
-PictureBox::PictureBox(Form& form, const DesignPart& design, Part* container)
-    : IntrinsicPart(form, design, container),
+PictureBox::PictureBox(PartHost& host, const DesignPart& design, Part* container)
+    : IntrinsicPart(host, design, container),
       autoRedraw_(BoolOf(design.values, L"AutoRedraw", false)),
       scaleMode_(LongOf(design.values, L"ScaleMode", kTwips)),
       borderStyle_(LongOf(design.values, L"BorderStyle", 1)) {
@@ -107,7 +106,7 @@ void PictureBox::SetFont(const FontSpec& font) {
 }
 
 void PictureBox::DrawBackground(HDC dc, const RECT& r) const {
-  GdiHandle<HBRUSH> brush(CreateSolidBrush(BackColor()));
+  GdiObject<HBRUSH> brush(CreateSolidBrush(BackColor()));
   FillRect(dc, &r, brush.get());
   if (picture_) {
     SIZE size = PictureSize(picture_.get());

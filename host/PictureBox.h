@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "ComPtr.h"
+#include "ComRef.h"
 #include "IntrinsicPart.h"
 
 namespace albrix {
@@ -26,7 +26,7 @@ class PictureBox : public IntrinsicPart {
   enum ScaleModes { kUser = 0, kTwips = 1, kPoints = 2, kPixels = 3, kInches = 5, kMillimetres = 6, kCentimetres = 7,
                     kHimetric = 8 };
 
-  PictureBox(Form& form, const DesignPart& design, Part* container);
+  PictureBox(PartHost& host, const DesignPart& design, Part* container);
   ~PictureBox() override;
 
   void Create() override;
@@ -73,6 +73,7 @@ class PictureBox : public IntrinsicPart {
 
  protected:
   const wchar_t* WindowClass() const override { return L"AlbrixPictureBox"; }
+  UINT ExtraClassStyle() const override { return CS_OWNDC; }  // hDC stays valid between calls
   DWORD ExtraStyle() const override { return WS_CLIPCHILDREN; }
   DWORD ExtraExStyle() const override { return borderStyle_ == 1 ? WS_EX_CLIENTEDGE : 0; }
   void Paint(HDC dc) override;
@@ -100,7 +101,7 @@ class PictureBox : public IntrinsicPart {
   double userTop_ = 0;
   double userWidth_ = 0;
   double userHeight_ = 0;
-  ComPtr<IPicture> picture_;
+  ComRef<IPicture> picture_;
   HDC imageDC_ = nullptr;
   HBITMAP image_ = nullptr;
   HGDIOBJ oldImage_ = nullptr;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "AnsiText.h"
-#include "GdiHandle.h"
+#include "GdiObject.h"
 #include "Part.h"
 
 namespace albrix {
@@ -16,11 +16,11 @@ constexpr UINT kTrackInterval = 100;
 constexpr int kPadding = 3;
 constexpr int kMaxWidth = 320;
 
-GdiHandle<HFONT> TipFont() {
+GdiObject<HFONT> TipFont() {
   NONCLIENTMETRICSA metrics{};
   metrics.cbSize = sizeof metrics;
   SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
-  return GdiHandle<HFONT>(CreateFontIndirectA(&metrics.lfStatusFont));
+  return GdiObject<HFONT>(CreateFontIndirectA(&metrics.lfStatusFont));
 }
 
 std::string WindowTextOf(HWND window) {
@@ -116,10 +116,10 @@ void ToolTipWindow::Show(const std::wstring& text, POINT at) {
   std::string ansi = ToAnsi(text);
   SetWindowTextA(window_, ansi.c_str());
   HDC screen = GetDC(window_);
-  GdiHandle<HFONT> font = TipFont();
+  GdiObject<HFONT> font = TipFont();
   RECT r{0, 0, kMaxWidth, 0};
   {
-    Selected selected(screen, font.get());
+    Selection selected(screen, font.get());
     DrawTextA(screen, ansi.c_str(), static_cast<int>(ansi.size()), &r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
   }
   ReleaseDC(window_, screen);
@@ -146,8 +146,8 @@ void ToolTipWindow::Paint(HDC dc) {
   GetClientRect(window_, &r);
   FillRect(dc, &r, GetSysColorBrush(COLOR_INFOBK));
   FrameRect(dc, &r, GetSysColorBrush(COLOR_INFOTEXT));
-  GdiHandle<HFONT> font = TipFont();
-  Selected selected(dc, font.get());
+  GdiObject<HFONT> font = TipFont();
+  Selection selected(dc, font.get());
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, GetSysColor(COLOR_INFOTEXT));
   InflateRect(&r, -(kPadding + 1), -(kPadding + 1));

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the 16 x 15 toolbox picture of a control library as a 24-bit BMP.
 
-usage: toolbox_bitmap.py button|progressbar OUT.bmp
+usage: toolbox_bitmap.py button|progressbar|vsbar|hsbar OUT.bmp
 """
 import struct
 import sys
@@ -29,6 +29,20 @@ def progressbar(x, y):
     return (40, 120, 215) if x < 10 else (255, 255, 255)
 
 
+def vsbar(x, y):
+    if not (5 <= x <= 10 and 0 <= y <= 14):
+        return MAGENTA
+    if x in (5, 10) or y in (0, 3, 11, 14):
+        return (64, 64, 64)
+    if 5 <= y <= 8:
+        return (40, 120, 215)  # the thumb
+    return (235, 235, 235)
+
+
+def hsbar(x, y):
+    return vsbar(y + 1, x) if 0 <= y + 1 < W else MAGENTA
+
+
 def write(picture, path):
     rows = []
     for y in reversed(range(H)):  # bottom-up
@@ -46,4 +60,4 @@ def write(picture, path):
 
 
 if __name__ == "__main__":
-    write({"button": button, "progressbar": progressbar}[sys.argv[1]], sys.argv[2])
+    write({"button": button, "progressbar": progressbar, "vsbar": vsbar, "hsbar": hsbar}[sys.argv[1]], sys.argv[2])

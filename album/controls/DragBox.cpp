@@ -241,8 +241,8 @@ LRESULT DragBox::WindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
     case WM_PARENTNOTIFY:
       // Controls the host places in the box are created after the surface: keep the
       // surface beneath them.
-      if (LOWORD(wp) == WM_CREATE && surface_ && surface_->Window())
-        SetWindowPos(surface_->Window(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+      if (LOWORD(wp) == WM_CREATE && Box() && Box()->Window())
+        SetWindowPos(Box()->Window(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
       return 0;
     case WM_SETFOCUS:
       if (Box() && Box()->Window()) SetFocus(Box()->Window());
@@ -256,8 +256,7 @@ void DragBox::CreateSurface(HWND window) {
   SetWindowLongPtrW(window, GWL_STYLE, GetWindowLongPtrW(window, GWL_STYLE) | WS_CLIPCHILDREN);
   ApplyBorder(window);
   SurfaceSettings settings{backColor_, foreColor_, autoRedraw_, scaleMode_, mousePointer_, SpecOf(font_.get())};
-  surface_ = std::make_unique<DragBoxSurface>(settings, [this](PartEvent& e) { OnSurfaceEvent(e); });
-  surface_->LoadInside(window);
+  surface_ = std::make_unique<DragBoxSurface>(window, settings, [this](PartEvent& e) { OnSurfaceEvent(e); });
   PictureBox& box = surface_->Box();
   if (scaleMode_ == PictureBox::kUser) box.Scale(userLeft_, userTop_, userLeft_ + userWidth_, userTop_ + userHeight_);
   box.CurrentX = currentX_;
@@ -283,10 +282,10 @@ void DragBox::DestroySurface() {
 }
 
 void DragBox::Resize() {
-  if (surface_ && surface_->Window()) {
+  if (Box()) {
     RECT inner;
     GetClientRect(Window(), &inner);
-    MoveWindow(surface_->Window(), 0, 0, inner.right, inner.bottom, TRUE);
+    Box()->Move(0, 0, inner.right, inner.bottom);
   }
 }
 

@@ -12,32 +12,46 @@ std::wstring Hex(OLE_COLOR colour) {
   return text;
 }
 
-DesignData SurfaceDesign(const SurfaceSettings& s) {
-  std::wstring text = L"Form DragBoxSurface\nBorderStyle = 0\nBackColor = " + Hex(s.backColor) +
-                      L"\nPart pbxSurface PictureBox\nBorderStyle = 0\nTabStop = False\nBackColor = " +
-                      Hex(s.backColor) + L"\nForeColor = " + Hex(s.foreColor) +
-                      L"\nAutoRedraw = " + (s.autoRedraw ? L"True" : L"False") +
-                      L"\nScaleMode = " + std::to_wstring(s.scaleMode) +
-                      L"\nMousePointer = " + std::to_wstring(s.mousePointer) + L"\n";
-  DesignData design = DesignData::Parse(text);
-  // The font goes in as values, not text: a face name may hold anything.
-  DesignValues& values = design.parts[0].values;
-  values.emplace_back(L"FontName", s.font.name);
-  values.emplace_back(L"FontSize10", std::to_wstring(std::lround(s.font.size * 10)));
-  values.emplace_back(L"FontBold", s.font.bold ? L"True" : L"False");
-  values.emplace_back(L"FontItalic", s.font.italic ? L"True" : L"False");
-  values.emplace_back(L"FontUnderline", s.font.underline ? L"True" : L"False");
-  return design;
+DesignPart SurfaceDesign(HWND window, const SurfaceSettings& s) {
+  RECT inner{};
+  GetClientRect(window, &inner);
+  DesignPart part;
+  part.name = L"pbxSurface";
+  part.kind = L"PictureBox";
+  part.values = {{L"Left", L"0"},
+                 {L"Top", L"0"},
+                 {L"Width", std::to_wstring(inner.right)},
+                 {L"Height", std::to_wstring(inner.bottom)},
+                 {L"BorderStyle", L"0"},
+                 {L"TabStop", L"False"},
+                 {L"BackColor", Hex(s.backColor)},
+                 {L"ForeColor", Hex(s.foreColor)},
+                 {L"AutoRedraw", s.autoRedraw ? L"True" : L"False"},
+                 {L"ScaleMode", std::to_wstring(s.scaleMode)},
+                 {L"MousePointer", std::to_wstring(s.mousePointer)},
+                 {L"FontName", s.font.name},
+                 {L"FontSize10", std::to_wstring(std::lround(s.font.size * 10))},
+                 {L"FontBold", s.font.bold ? L"True" : L"False"},
+                 {L"FontItalic", s.font.italic ? L"True" : L"False"},
+                 {L"FontUnderline", s.font.underline ? L"True" : L"False"}};
+  return part;
 }
 
 }  // namespace
 
-DragBoxSurface::DragBoxSurface(const SurfaceSettings& settings, Handler handler) : Form(SurfaceDesign(settings)) {
-  for (const wchar_t* event : {L"Click", L"DblClick", L"KeyDown", L"KeyPress", L"KeyUp", L"MouseDown", L"MouseMove",
-                               L"MouseUp", L"Paint", L"Resize"})
-    On(L"pbxSurface", event, handler);
+DragBoxSurface::DragBoxSurface(HWND window, const SurfaceSettings& settings, Handler handler)
+    : window_(window), font_(settings.font), backColor_(settings.backColor), handler_(std::move(handler)) {
+  box_ = std::make_unique<PictureBox>(*this, SurfaceDesign(window, settings), nullptr);
+  box_->Create();
 }
 
-void DragBoxSurface::OnResize() { Box().Move(0, 0, ScaleWidth(), ScaleHeight()); }
+DragBoxSurface::~DragBoxSurface() { box_->Destroy(); }
+
+COLORREF DragBoxSurface::BackColor() const { return ColourOf(static_cast<long>(backColor_)); }
+
+void DragBoxSurface::Raise(Part& part, const std::wstring& event, DISPPARAMS& params) {
+  PartEvent e{part, event, params};
+  handler_(e);  // may end the surface: nothing of it is used after
+}
 
 }  // namespace albrix

@@ -1,10 +1,12 @@
 #pragma once
-// The drawing surface of a DragBox: a borderless form inside the control's window holding
-// one picture box that fills it. Every event of the picture box goes to one handler.
+// The drawing surface of a DragBox: one picture box of the window runtime filling the
+// control's window, hosted by the control itself. Every event of the picture box goes to
+// one handler.
 #include <functional>
-#include <string>
+#include <memory>
 
 #include "Form.h"
+#include "PartHost.h"
 #include "PictureBox.h"
 
 namespace albrix {
@@ -18,15 +20,29 @@ struct SurfaceSettings {
   FontSpec font;
 };
 
-class DragBoxSurface final : public Form {
+class DragBoxSurface final : public PartHost {
  public:
   using Handler = std::function<void(PartEvent&)>;
-  DragBoxSurface(const SurfaceSettings& settings, Handler handler);
+  // Makes the picture box inside `window`, as large as its inside.
+  DragBoxSurface(HWND window, const SurfaceSettings& settings, Handler handler);
+  DragBoxSurface(const DragBoxSurface&) = delete;
+  DragBoxSurface& operator=(const DragBoxSurface&) = delete;
+  ~DragBoxSurface();
 
-  PictureBox& Box() const { return Get<PictureBox>(L"pbxSurface"); }
+  PictureBox& Box() const { return *box_; }
 
- protected:
-  void OnResize() override;
+  HWND Window() const override { return window_; }
+  const FontSpec& Font() const override { return font_; }
+  COLORREF BackColor() const override;
+  void Raise(Part& part, const std::wstring& event, DISPPARAMS& params) override;
+  using PartHost::Raise;
+
+ private:
+  HWND window_;
+  FontSpec font_;
+  OLE_COLOR backColor_;
+  Handler handler_;
+  std::unique_ptr<PictureBox> box_;
 };
 
 }  // namespace albrix

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "AnsiText.h"
 #include "Handle.h"
 #include "PProfile.h"
 #include "ProgramFolder.h"
@@ -63,16 +64,22 @@ class AlbrixProcess {
     std::wstring text = ReadIniString(L"PROGRAME", L"hWnd", Profile());
     return text.empty() ? nullptr : reinterpret_cast<HWND>(static_cast<UINT_PTR>(std::stoul(text)));
   }
+  // Waits until the recorded window is a window of this run of the program (an earlier
+  // run's handle may still be read back for a moment); null if it does not come.
   HWND WaitForRecordedWindow() const {
     HWND window = nullptr;
-    WaitFor([&] { return (window = RecordedWindow()) != nullptr || !Running(); });
-    return window;
+    WaitFor([&] { return IsOurs(window = RecordedWindow()) || !Running(); });
+    return IsOurs(window) ? window : nullptr;
+  }
+  bool IsOurs(HWND window) const {
+    DWORD owner = 0;
+    return window && GetWindowThreadProcessId(window, &owner) && owner == processId_;
   }
 
   // Ends the program with WM_CLOSE to its recorded window; answers its exit code, or -1
   // when it did not end.
   long Close() {
-    HWND window = RecordedWindow();
+    HWND window = WaitForRecordedWindow();
     if (window) PostMessageW(window, WM_CLOSE, 0, 0);
     if (WaitForSingleObject(process_.get(), 20000) != WAIT_OBJECT_0) return -1;
     DWORD code = 0;
@@ -81,9 +88,10 @@ class AlbrixProcess {
     return static_cast<long>(code);
   }
 
-  // A top-level window of the program of the given class (on its desktop), or null.
-  HWND FindWindowOfClass(const wchar_t* className) const {
-    Search search{className, processId_, nullptr};
+  // A top-level window of the program of the given class (and title, when given) on its
+  // desktop, or null.
+  HWND FindWindowOfClass(const wchar_t* className, const wchar_t* title = nullptr) const {
+    Search search{className, title, processId_, nullptr};
     HDESK desk = desktop_.empty() ? GetThreadDesktop(GetCurrentThreadId())
                                   : OpenDesktopW(desktop_.c_str(), 0, FALSE, DESKTOP_ENUMERATE | DESKTOP_READOBJECTS);
     if (!desk) return nullptr;
@@ -104,6 +112,7 @@ class AlbrixProcess {
  private:
   struct Search {
     const wchar_t* className;
+    const wchar_t* title;
     DWORD processId;
     HWND found;
   };
@@ -115,6 +124,11 @@ class AlbrixProcess {
     wchar_t name[64];
     GetClassNameW(window, name, 64);
     if (wcscmp(name, search->className) != 0) return TRUE;
+    if (search->title) {
+      char text[256] = {};
+      GetWindowTextA(window, text, sizeof text);
+      if (FromAnsi(text) != search->title) return TRUE;
+    }
     search->found = window;
     return FALSE;
   }

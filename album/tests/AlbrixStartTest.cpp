@@ -1,39 +1,17 @@
 // Start-up of the real program in a temporary program folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "AlbrixProcess.h"
+#include "AlbrixVersion.h"
 #include "AnsiText.h"
 #include "support/Files.h"
 
 namespace albrix::test {
 namespace {
-
-const wchar_t kScreenWarning[] =
-    L"本程序运行时要求屏幕分辨率最小为800*600，最佳分辨率为1024*768或以上，否则会影响浏览效果！";
-
-std::wstring DialogText(HWND dialog) {
-  char text[512] = {};
-  GetDlgItemTextA(dialog, 0xFFFF, text, sizeof text);  // the message box's static text
-  return FromAnsi(text);
-}
-
-std::wstring WindowTitle(HWND window) {
-  char text[256] = {};
-  GetWindowTextA(window, text, sizeof text);
-  return FromAnsi(text);
-}
-
-// A desktop of the given size for the program to start on.
-std::wstring DesktopOfSize(const wchar_t* size) {
-  std::wstring name = std::wstring(L"albrix-") + size;
-  HKEY key;
-  if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Wine\\Explorer\\Desktops", 0, nullptr, 0, KEY_SET_VALUE, nullptr,
-                      &key, nullptr) == ERROR_SUCCESS) {
-    RegSetValueExW(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(size), (wcslen(size) + 1) * sizeof(wchar_t));
-    RegCloseKey(key);
-  }
-  return name;
-}
 
 TEST(AlbrixStart, RecordsItsWindowAndNameAndEndsOnWmClose) {
   AlbrixProcess albrix;
@@ -50,18 +28,22 @@ TEST(AlbrixStart, RecordsItsWindowAndNameAndEndsOnWmClose) {
   EXPECT_FALSE(IsWindow(window));
 }
 
+// The handle recorded is the window of the program that runs now, at every start.
 TEST(AlbrixStart, EveryStartRecordsTheNewWindow) {
   AlbrixProcess albrix;
-  WriteIniString(L"PROGRAME", L"hWnd", L"1", albrix.Profile());
-  ASSERT_TRUE(albrix.Start());
-  HWND first = nullptr;
-  ASSERT_TRUE(WaitFor([&] { return (first = albrix.RecordedWindow()) != reinterpret_cast<HWND>(1); }));
-  ASSERT_TRUE(IsWindow(first));
-  EXPECT_EQ(albrix.Close(), 0);
-  ASSERT_TRUE(albrix.Start());
-  ASSERT_TRUE(WaitFor([&] { return albrix.RecordedWindow() != first; }));
-  EXPECT_TRUE(IsWindow(albrix.RecordedWindow()));
-  EXPECT_EQ(albrix.Close(), 0);
+  for (int start = 0; start < 2; ++start) {
+    WriteIniString(L"PROGRAME", L"hWnd", L"1", albrix.Profile());
+    ASSERT_TRUE(albrix.Start());
+    HWND window = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+      window = albrix.RecordedWindow();
+      return window && window != reinterpret_cast<HWND>(1);
+    }));
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    EXPECT_EQ(owner, albrix.Id());
+    EXPECT_EQ(albrix.Close(), 0);
+  }
 }
 
 TEST(AlbrixStart, WaitingUpdaterReplacesUpdateExeAtEveryStart) {
@@ -111,29 +93,91 @@ TEST(AlbrixStart, LockedUpdateExeDoesNotStopStartUpAndIsReplacedNextTime) {
   EXPECT_EQ(albrix.Close(), 0);
 }
 
-// The warning is modal and comes before the window is recorded: at 1024 x 768 the window is
-// recorded with no message box in between.
-TEST(AlbrixStart, NoScreenWarningAt1024x768) {
+// The rightmost button of the title buttons' frame at the top right of the main window.
+BOOL CALLBACK RightmostGrandchild(HWND window, LPARAM lp) {
+  auto* found = reinterpret_cast<std::pair<HWND, HWND>*>(lp);  // main window, best so far
+  HWND parent = GetParent(window);
+  if (!parent || parent == found->first || GetParent(parent) != found->first) return TRUE;
+  RECT r, best;
+  GetWindowRect(window, &r);
+  if (!found->second || (GetWindowRect(found->second, &best) && r.left > best.left)) found->second = window;
+  return TRUE;
+}
+
+BOOL CALLBACK CollectLabelText(HWND window, LPARAM lp) {
+  wchar_t name[32] = {};
+  GetClassNameW(window, name, 32);
+  if (wcscmp(name, L"AlbrixLabel") == 0) {
+    char text[256] = {};
+    GetWindowTextA(window, text, sizeof text);
+    reinterpret_cast<std::vector<std::wstring>*>(lp)->push_back(FromAnsi(text));
+  }
+  return TRUE;
+}
+
+// Presses the About button and answers the About box once it shows (it has loaded then).
+HWND OpenAboutBox(AlbrixProcess& albrix) {
+  HWND main = albrix.WaitForRecordedWindow();
+  std::pair<HWND, HWND> search{main, nullptr};
+  EnumChildWindows(main, RightmostGrandchild, reinterpret_cast<LPARAM>(&search));
+  if (!search.second) return nullptr;
+  PostMessageW(search.second, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  PostMessageW(search.second, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  HWND about = nullptr;
+  WaitFor([&] {
+    about = albrix.FindWindowOfClass(L"AlbrixForm", L"关于 Albrix");
+    return about && IsWindowVisible(about);
+  });
+  return about;
+}
+
+std::vector<std::wstring> AboutBoxTexts(AlbrixProcess& albrix) {
+  HWND about = OpenAboutBox(albrix);
+  if (!about) return {};
+  std::vector<std::wstring> texts;
+  EnumChildWindows(about, CollectLabelText, reinterpret_cast<LPARAM>(&texts));
+  PostMessageW(about, WM_CLOSE, 0, 0);
+  WaitFor([&] { return !IsWindow(about); });
+  return texts;
+}
+
+::testing::AssertionResult Has(const std::vector<std::wstring>& texts, const std::wstring& text) {
+  if (std::find(texts.begin(), texts.end(), text) != texts.end()) return ::testing::AssertionSuccess();
+  std::string shown;
+  for (const std::wstring& t : texts) shown += "[" + ToAnsi(t) + "]";
+  return ::testing::AssertionFailure() << "not among " << shown;
+}
+
+TEST(AlbrixAbout, TheAboutButtonShowsTheVersionsAndTheInstalledDataVersion) {
   AlbrixProcess albrix;
-  ASSERT_TRUE(albrix.Start(DesktopOfSize(L"1024x768")));
-  ASSERT_NE(albrix.WaitForRecordedWindow(), nullptr);
-  EXPECT_EQ(albrix.FindWindowOfClass(L"#32770"), nullptr);
+  WriteIniString(L"UPDATE", L"DatVer", L"3.1", albrix.Profile());
+  ASSERT_TRUE(albrix.Start());
+  std::vector<std::wstring> texts = AboutBoxTexts(albrix);
+  ASSERT_FALSE(texts.empty());
+  EXPECT_TRUE(Has(texts, L"1.0"));
+  EXPECT_TRUE(Has(texts, L"应用程序版本: 1.0." + std::to_wstring(ALBRIX_VERSION_REVISION)));
+  EXPECT_TRUE(Has(texts, L"数据库版本:   3.1"));
   EXPECT_EQ(albrix.Close(), 0);
 }
 
-TEST(AlbrixStart, ScreenWarningAt800x600ComesFirstAndStartUpGoesOn) {
+TEST(AlbrixAbout, WithoutADataVersionTheDataLineShowsOnlyItsText) {
   AlbrixProcess albrix;
-  ASSERT_TRUE(albrix.Start(DesktopOfSize(L"800x600")));
-  HWND box = nullptr;
-  ASSERT_TRUE(WaitFor([&] { return (box = albrix.FindWindowOfClass(L"#32770")) != nullptr; }));
-  EXPECT_EQ(DialogText(box), kScreenWarning);
-  EXPECT_EQ(WindowTitle(box), L"Albrix 1.0");
-  EXPECT_EQ(albrix.RecordedWindow(), nullptr);
-  PostMessageW(box, WM_COMMAND, IDOK, 0);
-  HWND window = albrix.WaitForRecordedWindow();
-  ASSERT_NE(window, nullptr);
-  EXPECT_TRUE(IsWindow(window));
+  ASSERT_TRUE(albrix.Start());
+  std::vector<std::wstring> texts = AboutBoxTexts(albrix);
+  ASSERT_FALSE(texts.empty());
+  EXPECT_TRUE(Has(texts, L"数据库版本:   "));
   EXPECT_EQ(albrix.Close(), 0);
+}
+
+// The updater closes the album with WM_CLOSE whatever window the user has open.
+TEST(AlbrixAbout, WmCloseToTheMainWindowEndsTheProgramWhileTheAboutBoxIsOpen) {
+  AlbrixProcess albrix;
+  ASSERT_TRUE(albrix.Start());
+  HWND about = OpenAboutBox(albrix);
+  ASSERT_NE(about, nullptr);
+  EXPECT_FALSE(IsWindowEnabled(albrix.RecordedWindow()));  // the About box is modal
+  EXPECT_EQ(albrix.Close(), 0);
+  EXPECT_FALSE(IsWindow(about));
 }
 
 }  // namespace

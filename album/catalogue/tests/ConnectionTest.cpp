@@ -7,11 +7,12 @@
 #include "DataError.h"
 #include "DataFiles.h"
 #include "Recordset.h"
+#include "SampleData.h"
 
 namespace albrix {
 namespace {
 
-std::wstring Info() { return GetDataPath() + L"info.dat"; }
+const std::wstring& Info() { return test::PrivateKnowledgeDatabase(); }
 
 long CountTopics(Connection& connection) {
   Recordset records;

@@ -292,7 +292,7 @@ TEST_F(QueryTest, MalformedQueriesFailWithADescriptionAndLeaveNothingOpen) {
 
 class KnowledgeQueryTest : public ::testing::Test {
  protected:
-  void SetUp() override { connection_.Open(kConnectionString + GetDataPath() + L"info.dat", L"", L""); }
+  void SetUp() override { connection_.Open(kConnectionString + test::PrivateKnowledgeDatabase(), L"", L""); }
 
   // OpenRecordSet of the knowledge window.
   RecordsetPtr OpenRecordSet(const std::wstring& sql) {

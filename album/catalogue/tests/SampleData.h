@@ -5,7 +5,9 @@
 
 #include <string>
 
+#include "DataFiles.h"
 #include "TsvTable.h"
+#include "support/TempFolder.h"
 
 namespace albrix::test {
 
@@ -25,6 +27,18 @@ inline std::wstring SampleBuildFile(const std::string& name) { return Utf8(std::
 // The text of a cell, "" for Null.
 inline std::wstring Cell(const std::vector<TsvCell>& row, size_t column) {
   return row[column] ? Utf8(*row[column]) : L"";
+}
+
+// This test process's own copy of the sample knowledge database: a connection holds its file
+// exclusively, and tests run in parallel processes.
+inline const std::wstring& PrivateKnowledgeDatabase() {
+  static const TempFolder folder;
+  static const std::wstring copy = [] {
+    std::wstring file = folder / L"info.dat";
+    CopyFileW((GetDataPath() + L"info.dat").c_str(), file.c_str(), FALSE);
+    return file;
+  }();
+  return copy;
 }
 
 }  // namespace albrix::test

@@ -12,6 +12,7 @@ std::wstring StandardErrorText(long number) {
     case 14: return L"字符串空间不足";
     case 380: return L"无效的属性值";
     case 381: return L"无效的属性数组索引";
+    case 382: return L"运行时不支持设置该属性";
     default: return L"应用程序定义或对象定义错误";
   }
 }

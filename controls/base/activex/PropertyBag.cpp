@@ -1,6 +1,7 @@
 #include "PropertyBag.h"
 
 #include <oleauto.h>
+#include <olectl.h>
 
 #include <new>
 
@@ -45,11 +46,48 @@ bool Storable(VARTYPE vt) {
   switch (vt) {
     case VT_EMPTY: case VT_I1: case VT_UI1: case VT_I2: case VT_UI2: case VT_I4: case VT_UI4:
     case VT_INT: case VT_UINT: case VT_R4: case VT_R8: case VT_CY: case VT_DATE: case VT_BOOL:
-    case VT_ERROR: case VT_BSTR:
+    case VT_ERROR: case VT_BSTR: case VT_DISPATCH: case VT_UNKNOWN:
       return true;
     default:
       return false;
   }
+}
+
+// Objects kept in a stream are pictures (a control's skin or icon), as their class and
+// their own persistent data; a stream may hold no object at all.
+HRESULT WriteObject(IStream* stream, IUnknown* object) {
+  const BYTE present = object ? 1 : 0;
+  HRESULT hr = WriteBytes(stream, &present, sizeof present);
+  if (FAILED(hr) || !object) return hr;
+  IPicture* picture = nullptr;
+  IPersistStream* persist = nullptr;
+  if (SUCCEEDED(object->QueryInterface(IID_IPicture, reinterpret_cast<void**>(&picture))) &&
+      SUCCEEDED(object->QueryInterface(IID_IPersistStream, reinterpret_cast<void**>(&persist))))
+    hr = OleSaveToStream(persist, stream);
+  else
+    hr = DISP_E_BADVARTYPE;
+  if (persist) persist->Release();
+  if (picture) picture->Release();
+  return hr;
+}
+
+// Only a picture is made from a stream: saved data never names another class to create.
+HRESULT ReadObject(IStream* stream, VARTYPE vt, VARIANT& value) {
+  BYTE present = 0;
+  HRESULT hr = ReadBytes(stream, &present, sizeof present);
+  if (FAILED(hr) || !present) return hr;
+  CLSID clsid{};
+  hr = ReadClassStm(stream, &clsid);
+  if (FAILED(hr)) return hr;
+  if (!IsEqualCLSID(clsid, CLSID_StdPicture)) return DISP_E_BADVARTYPE;
+  IPersistStream* persist = nullptr;
+  hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IPersistStream, reinterpret_cast<void**>(&persist));
+  if (SUCCEEDED(hr)) hr = persist->Load(stream);
+  if (SUCCEEDED(hr))
+    hr = persist->QueryInterface(vt == VT_DISPATCH ? IID_IDispatch : IID_IUnknown,
+                                 reinterpret_cast<void**>(&V_UNKNOWN(&value)));
+  if (persist) persist->Release();
+  return hr;
 }
 
 }  // namespace
@@ -105,6 +143,8 @@ HRESULT PropertyBag::SaveTo(IStream* stream) const {
     if (FAILED(hr)) return hr;
     if (vt == VT_BSTR)
       hr = WriteText(stream, V_BSTR(&value), SysStringLen(V_BSTR(&value)));
+    else if (vt == VT_DISPATCH || vt == VT_UNKNOWN)
+      hr = WriteObject(stream, V_UNKNOWN(&value));
     else
       hr = WriteBytes(stream, &V_CY(&value), sizeof(CY));  // the widest of the value types
   }
@@ -128,6 +168,8 @@ HRESULT PropertyBag::LoadFrom(IStream* stream) {
       hr = ReadText(stream, text);
       V_BSTR(&value) = SysAllocStringLen(text.data(), UINT(text.size()));
       if (SUCCEEDED(hr) && !V_BSTR(&value)) hr = E_OUTOFMEMORY;
+    } else if (vt == VT_DISPATCH || vt == VT_UNKNOWN) {
+      hr = ReadObject(stream, vt, value);
     } else {
       hr = ReadBytes(stream, &V_CY(&value), sizeof(CY));
     }

@@ -18,7 +18,7 @@ class PropertyBag final : public ComObject<IPropertyBag> {
   STDMETHODIMP Read(LPCOLESTR name, VARIANT* value, IErrorLog* log) override;
   STDMETHODIMP Write(LPCOLESTR name, VARIANT* value) override;
 
-  // Keeps the values in a stream: numbers, booleans, dates, currency and strings.
+  // Keeps the values in a stream: numbers, booleans, dates, currency, strings and pictures.
   HRESULT SaveTo(IStream* stream) const;
   HRESULT LoadFrom(IStream* stream);
 

@@ -28,8 +28,8 @@ struct CallResult {
 
 inline CallResult Invoke(IDispatch* object, DISPID id, WORD flags, VARIANT* args, UINT count, VARIANT* result) {
   DISPID named = DISPID_PROPERTYPUT;
-  DISPPARAMS params{args, flags == DISPATCH_PROPERTYPUT ? &named : nullptr, count,
-                    flags == DISPATCH_PROPERTYPUT ? 1u : 0u};
+  const bool put = flags == DISPATCH_PROPERTYPUT || flags == DISPATCH_PROPERTYPUTREF;
+  DISPPARAMS params{args, put ? &named : nullptr, count, put ? 1u : 0u};
   EXCEPINFO exception{};
   UINT argError = 0;
   CallResult call;

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Starts Albrix from a copy of its program folder, waits until its main window is recorded
+# in "info.dat", and saves a picture of Wine's desktop with that window.
+#   Screenshot.sh BUILD_FOLDER OUTPUT.png
+set -euo pipefail
+build=$1
+out=$2
+work=$(mktemp -d)
+pid=
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+cp "$build/bin/Albrix.exe" "$build/bin/VelmoButton.ocx" "$work/"
+"$build/wine-run" "$work/Albrix.exe" </dev/null >/dev/null 2>&1 &
+pid=$!
+for _ in $(seq 200); do
+  grep -q '^hWnd=' "$work/info.dat" 2>/dev/null && break
+  sleep 0.1
+done
+grep -q '^hWnd=' "$work/info.dat"
+sleep 1  # the window paints
+mkdir -p "$(dirname "$out")"
+import -window root -crop 1024x768+0+0 +repage "$out"
+test -s "$out"

@@ -1,0 +1,679 @@
+#pragma once
+// The control shell around one scroll-bar engine, shared by vmVSBar and vmHSBar: the
+// published members and events, persistence, the own or shared (Uniform) skin, the size
+// rules, the run-time subclassing of the control window and the wheel watch of another
+// window. Dual is the library's dual interface, Engine the engine of its axis; the
+// library's generated interface header (with MousePointerConstants) comes first.
+//
+// The window's class procedure belongs to the framework; at run time SubclassProc sits in
+// front of it and hands every message to WindowProc (the message handler), which passes
+// what it does not consume on to the framework's handling, as a previous procedure would.
+#include <windows.h>
+#include <olectl.h>
+
+#include <climits>
+#include <memory>
+#include <string>
+
+#include "DispatchControl.h"
+#include "ErrorText.h"
+#include "Module.h"
+#include "MousePointer.h"
+#include "PublicFunction.h"
+#include "ScrollBarEngine.h"
+#include "SkinPicture.h"
+#include "SubclassTarget.h"
+#include "UniformSkin.h"
+#include "WatchWhell.h"
+#include "frmAbout.h"
+
+namespace albrix {
+
+// What differs between the two bars.
+struct ScrollBarKind {
+  bool vertical;
+  const wchar_t* source;  // error source: the control family caption
+};
+
+template <class Dual, class Engine>
+class ScrollBarControl : public DispatchControl<Dual>, private SubclassTarget, private UniformSkin::Member {
+  using Base = DispatchControl<Dual>;
+
+ public:
+  // The events, as the type library numbers them.
+  enum EventId : DISPID { kKeyDown = 1, kKeyPress = 2, kKeyUp = 3, kChange = 4, kScroll = 5 };
+
+  ScrollBarControl(const ScrollBarKind& kind, SIZE defaultPixels)
+      : Base(ThisLibrary().classes[0], defaultPixels), kind_(kind) {
+    engine_.Change = [this](long& value) { OnEngineEvent(value, kChange); };
+    engine_.Scroll = [this](long& value) { OnEngineEvent(value, kScroll); };
+  }
+
+  // ---- properties
+
+  STDMETHODIMP get_Enabled(VARIANT_BOOL* value) override { return this->Give(value, Bool(WindowEnabled())); }
+  STDMETHODIMP put_Enabled(VARIANT_BOOL value) override {
+    enabled_ = value != VARIANT_FALSE;
+    // The engine follows through the enable message.
+    if (this->Window() && this->UserMode()) EnableWindow(this->Window(), enabled_);
+    this->PropertyChanged(L"Enabled");
+    this->Refresh();
+    return S_OK;
+  }
+
+  STDMETHODIMP Refresh() override {
+    if (HWND window = this->Window()) {
+      InvalidateRect(window, nullptr, FALSE);
+      UpdateWindow(window);
+    }
+    return S_OK;
+  }
+
+  STDMETHODIMP get_MaskColor(OLE_COLOR* value) override { return this->Give(value, maskColor_); }
+  STDMETHODIMP put_MaskColor(OLE_COLOR value) override {
+    // Reaches the engine at once, not only when the settings are next applied.
+    engine_.SetMaskColor(value);
+    return this->Store(maskColor_, value, L"MaskColor");
+  }
+
+  STDMETHODIMP get_MouseIcon(IPictureDisp** value) override { return GivePicture(mouseIcon_.get(), value); }
+  STDMETHODIMP putref_MouseIcon(IPictureDisp* value) override {
+    ComRef<IPicture> icon;
+    if (value) value->QueryInterface(IID_IPicture, icon.put_void());
+    mouseIcon_ = icon;
+    this->PropertyChanged(L"MouseIcon");
+    return S_OK;
+  }
+
+  STDMETHODIMP get_MousePointer(MousePointerConstants* value) override {
+    return this->Give(value, static_cast<MousePointerConstants>(mousePointer_));
+  }
+  STDMETHODIMP put_MousePointer(MousePointerConstants value) override {
+    if (!ValidMousePointer(value)) return this->InvalidPropertyValue(kind_.source);
+    mousePointer_ = value;
+    this->PropertyChanged(L"MousePointer");
+    return S_OK;
+  }
+
+  STDMETHODIMP get_hwnd(long* value) override {
+    return this->Give(value, static_cast<long>(reinterpret_cast<LONG_PTR>(this->Window())));
+  }
+
+  STDMETHODIMP get_Min(long* value) override { return this->Give(value, min_); }
+  STDMETHODIMP put_Min(long value) override {
+    if (value >= max_) return S_OK;  // the range never empties; ignored without error
+    min_ = value;
+    this->PropertyChanged(L"Min");
+    if (value_ < value) put_Value(value);
+    engine_.SetMin(value);
+    return S_OK;
+  }
+
+  STDMETHODIMP get_Max(long* value) override { return this->Give(value, max_); }
+  STDMETHODIMP put_Max(long value) override {
+    if (value <= min_) return S_OK;
+    max_ = value;
+    this->PropertyChanged(L"Max");
+    if (value < value_) put_Value(value);
+    engine_.SetMax(value);
+    return S_OK;
+  }
+
+  STDMETHODIMP get_Value(long* value) override { return this->Give(value, value_); }
+  STDMETHODIMP put_Value(long value) override {
+    value_ = value;
+    this->PropertyChanged(L"Value");
+    engine_.SetValue(value);  // clamps; the event handler stores what the engine kept
+    return S_OK;
+  }
+
+  STDMETHODIMP get_LargeChange(long* value) override { return this->Give(value, largeChange_); }
+  STDMETHODIMP put_LargeChange(long value) override {
+    largeChange_ = value;
+    this->PropertyChanged(L"LargeChange");
+    engine_.SetLargeChange(value);
+    return S_OK;
+  }
+
+  STDMETHODIMP get_SmallChange(long* value) override { return this->Give(value, smallChange_); }
+  STDMETHODIMP put_SmallChange(long value) override {
+    smallChange_ = value;
+    this->PropertyChanged(L"SmallChange");
+    engine_.SetSmallChange(value);
+    return S_OK;
+  }
+
+  STDMETHODIMP get_Skin(IPictureDisp** value) override { return GivePicture(CurrentSkin(), value); }
+  STDMETHODIMP putref_Skin(IPictureDisp* value) override {
+    ComRef<IPicture> picture;
+    if (!value) {
+      picture = LoadDefaultSkin();
+    } else {
+      value->QueryInterface(IID_IPicture, picture.put_void());
+      if (PictureType(picture.get()) != PICTYPE_BITMAP) return this->RaiseError(2048, kind_.source, L"不支持的图片格式!");
+    }
+    if (uniform_)
+      UniformSkin::Replace(picture.get());  // every Uniform engine of the thread takes it now
+    else
+      ownSkin_ = picture;
+    this->PropertyChanged(L"Skin");
+    if (!theme_) {
+      engine_.SetSkinHandle(CurrentBitmap());
+      SizeRules();
+    }
+    return S_OK;
+  }
+
+  STDMETHODIMP get_Uniform(VARIANT_BOOL* value) override { return this->Give(value, Bool(uniform_)); }
+  STDMETHODIMP put_Uniform(VARIANT_BOOL value) override {
+    if (this->UserMode()) return this->RaiseError(382, kind_.source, StandardErrorText(382));
+    const bool uniform = value != VARIANT_FALSE;
+    if (uniform == uniform_ || theme_) return S_OK;
+    uniform_ = uniform;
+    this->PropertyChanged(L"Uniform");
+    if (uniform) {
+      // With no shared skin yet, this instance's own skin becomes it.
+      UniformSkin::Join(*this, ownSkin_.get());
+      ownSkin_.reset();
+      engine_.SetSkinHandle(CurrentBitmap());
+      resizePending_ = true;  // the shared skin's cells may differ from the own skin's
+      this->Refresh();
+    } else {
+      ownSkin_ = UniformSkin::Picture();  // a reference of its own to the same picture
+      UniformSkin::Leave(*this);
+    }
+    return S_OK;
+  }
+
+  STDMETHODIMP get_BarTopSize(long* value) override { return this->Give(value, barTopSize_); }
+  STDMETHODIMP put_BarTopSize(long value) override {
+    engine_.SetBarCopySize(value);
+    return this->Store(barTopSize_, value, L"BarTopSize");
+  }
+
+  STDMETHODIMP get_Fold(long* value) override { return this->Give(value, fold_); }
+  STDMETHODIMP put_Fold(long value) override {
+    fold_ = value;  // kept for the host only; the engine never sees it
+    this->PropertyChanged(L"Fold");
+    return S_OK;
+  }
+
+  STDMETHODIMP ShowAboutBox() override {
+    frmAbout::Show(Module::Instance(), this->Window());
+    return S_OK;
+  }
+
+  STDMETHODIMP WatchWheel(long* hwnd) override {
+    if (!hwnd) return E_POINTER;
+    if (*hwnd) {
+      if (!clsWhell_) {
+        clsWhell_ = std::make_unique<WatchWhell>();
+        clsWhell_->MouseWheel = [this](long& delta, long&, long&, long&) { OnMouseWheel(delta); };
+      } else {
+        clsWhell_->Watch(nullptr);
+      }
+      clsWhell_->Watch(reinterpret_cast<HWND>(static_cast<LONG_PTR>(*hwnd)));
+    } else if (clsWhell_) {
+      // With nothing watched there is nothing to stop.
+      clsWhell_->Watch(nullptr);
+      clsWhell_.reset();
+    }
+    return S_OK;
+  }
+
+  STDMETHODIMP get_StretchSkin(VARIANT_BOOL* value) override { return this->Give(value, Bool(stretchSkin_)); }
+  STDMETHODIMP put_StretchSkin(VARIANT_BOOL value) override {
+    engine_.SetStretchSkin(value != VARIANT_FALSE);
+    return this->Store(stretchSkin_, value != VARIANT_FALSE, L"StretchSkin");
+  }
+
+  STDMETHODIMP get_Theme(VARIANT_BOOL* value) override { return this->Give(value, Bool(theme_)); }
+  STDMETHODIMP put_Theme(VARIANT_BOOL value) override {
+    const bool theme = value != VARIANT_FALSE;
+    if (theme == theme_) return S_OK;
+    theme_ = theme;
+    this->PropertyChanged(L"Theme");
+    SizeRules();
+    return S_OK;
+  }
+
+ protected:
+  ~ScrollBarControl() override = default;
+
+ private:
+  static VARIANT_BOOL Bool(bool value) { return value ? VARIANT_TRUE : VARIANT_FALSE; }
+
+  // ---- creation, persistence and termination
+
+  void Defaults() {
+    maskColor_ = 0xFF00FF;
+    min_ = 0;
+    max_ = 100;
+    value_ = 0;
+    largeChange_ = 10;
+    smallChange_ = 1;
+    uniform_ = true;
+    barTopSize_ = 3;
+    fold_ = 0;
+    stretchSkin_ = true;
+    theme_ = false;
+    enabled_ = true;
+    mousePointer_ = 0;
+    mouseIcon_.reset();
+  }
+
+  // A second initialisation of one object starts from no skin.
+  void DropSkins() {
+    UniformSkin::Leave(*this);
+    ownSkin_.reset();
+  }
+
+  void InitProperties() override {
+    DropSkins();
+    Defaults();
+    if (UniformSkin::Count() == 0)
+      UniformSkin::Join(*this, LoadDefaultSkin().get());
+    else
+      UniformSkin::Join(*this, nullptr);
+    AttachWindow();
+    ApplySettings();
+  }
+
+  void ReadProperties(IPropertyBag* bag) override {
+    DropSkins();
+    enabled_ = this->ReadBool(bag, L"Enabled", true);
+    if (this->Window() && this->UserMode()) EnableWindow(this->Window(), enabled_);
+    maskColor_ = static_cast<OLE_COLOR>(this->ReadLong(bag, L"MaskColor", 0xFF00FF));
+    mouseIcon_ = ReadPicture(bag, L"MouseIcon");
+    mousePointer_ = this->ReadLong(bag, L"MousePointer", 0);
+    min_ = this->ReadLong(bag, L"Min", 0);
+    max_ = this->ReadLong(bag, L"Max", 100);
+    value_ = this->ReadLong(bag, L"Value", 0);
+    largeChange_ = this->ReadLong(bag, L"LargeChange", 10);
+    smallChange_ = this->ReadLong(bag, L"SmallChange", 1);
+    uniform_ = this->ReadBool(bag, L"Uniform", true);
+    barTopSize_ = this->ReadLong(bag, L"BarTopSize", 3);
+    fold_ = this->ReadLong(bag, L"Fold", 0);
+    stretchSkin_ = this->ReadBool(bag, L"StretchSkin", true);
+    theme_ = this->ReadBool(bag, L"Theme", false);
+    if (uniform_) {
+      // Only the first instance's saved skin becomes the shared one.
+      if (UniformSkin::Count() == 0)
+        UniformSkin::Join(*this, SavedSkin(bag).get());
+      else
+        UniformSkin::Join(*this, nullptr);
+    } else {
+      ownSkin_ = SavedSkin(bag);
+    }
+    AttachWindow();
+    ApplySettings();
+  }
+
+  static ComRef<IPicture> SavedSkin(IPropertyBag* bag) {
+    ComRef<IPicture> skin = ReadPicture(bag, L"Skin");
+    return skin ? skin : LoadDefaultSkin();
+  }
+
+  void WriteProperties(IPropertyBag* bag) override {
+    // Values equal to their defaults are left out; the skin is always saved.
+    WriteIf(bag, L"Enabled", WindowEnabled(), true);
+    WriteIf(bag, L"MaskColor", static_cast<long>(maskColor_), 0xFF00FF);
+    if (mouseIcon_) WritePicture(bag, L"MouseIcon", mouseIcon_.get());
+    WriteIf(bag, L"MousePointer", mousePointer_, 0);
+    WriteIf(bag, L"Min", min_, 0);
+    WriteIf(bag, L"Max", max_, 100);
+    WriteIf(bag, L"Value", value_, 0);
+    WriteIf(bag, L"LargeChange", largeChange_, 10);
+    WriteIf(bag, L"SmallChange", smallChange_, 1);
+    WriteIf(bag, L"Uniform", uniform_, true);
+    WriteIf(bag, L"BarTopSize", barTopSize_, 3);
+    WriteIf(bag, L"Fold", fold_, 0);
+    WriteIf(bag, L"StretchSkin", stretchSkin_, true);
+    WritePicture(bag, L"Skin", CurrentSkin());
+    WriteIf(bag, L"Theme", theme_, false);
+  }
+
+  void WriteIf(IPropertyBag* bag, const wchar_t* name, long value, long fallback) {
+    if (value != fallback) this->WriteLong(bag, name, value);
+  }
+  void WriteIf(IPropertyBag* bag, const wchar_t* name, bool value, bool fallback) {
+    if (value != fallback) this->WriteBool(bag, name, value);
+  }
+
+  void Terminate() override {
+    UniformSkin::Leave(*this);
+    DetachWindow();
+    clsWhell_.reset();
+  }
+
+  // ---- the window
+
+  // At run time the window goes through SubclassProc from the moment the properties are in
+  // (or, when it does not exist yet, from its creation).
+  void AttachWindow() {
+    HWND window = this->Window();
+    if (!window || !this->UserMode() || SubclassedWindow() == window) return;
+    Subclass(window);
+  }
+
+  // Puts the class procedure back and clears the subclass's user data; the framework's
+  // procedure finds its control there again until the window goes.
+  void DetachWindow() {
+    HWND window = SubclassedWindow();
+    if (!window) return;
+    Unsubclass();
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(static_cast<UserControl*>(this)));
+  }
+
+  void RetainTarget() noexcept override { this->AddRef(); }
+  void ReleaseTarget() noexcept override { this->Release(); }
+
+  bool WindowEnabled() const {
+    HWND window = this->Window();
+    return window && this->UserMode() ? IsWindowEnabled(window) != FALSE : enabled_;
+  }
+
+  IPicture* CurrentSkin() const { return uniform_ ? UniformSkin::Picture() : ownSkin_.get(); }
+  HBITMAP CurrentBitmap() const { return BitmapOf(CurrentSkin()); }
+
+  void SharedSkinReplaced(IPicture* picture) override {
+    if (theme_) return;
+    engine_.SetSkinHandle(BitmapOf(picture));
+    resizePending_ = true;  // the size rules of the new cells run at the next paint
+    if (this->Window()) InvalidateRect(this->Window(), nullptr, FALSE);
+  }
+
+  SIZE ClientSize() const { return this->PixelSize(); }
+
+  void ApplySettings() {
+    engine_.SetBarCopySize(barTopSize_);
+    engine_.SetLargeChange(largeChange_);
+    engine_.SetMax(max_);
+    engine_.SetMin(min_);
+    engine_.SetHwnd(this->Window());
+    engine_.SetSmallChange(smallChange_);
+    engine_.SetValue(value_);
+    engine_.SetEnabled(WindowEnabled());
+    const SIZE client = ClientSize();
+    if (theme_) {
+      engine_.SetSkinHandle(nullptr);
+      engine_.SetClientRect(client.cx, client.cy, 0, 0);
+    } else {
+      engine_.SetMaskColor(maskColor_);
+      engine_.SetSkinHandle(CurrentBitmap());
+      engine_.SetStretchSkin(stretchSkin_);
+      engine_.SetClientRect(0, 0, client.cx, client.cy);
+    }
+  }
+
+  // The size rules: one skin cell (or the system's scroll-bar thickness) across, at least
+  // two along; the engine placed in the new client area and the bar drawn.
+  void SizeRules() {
+    SIZE size = ClientSize();
+    long& across = kind_.vertical ? size.cx : size.cy;
+    long& along = kind_.vertical ? size.cy : size.cx;
+    if (theme_) {
+      const long metric = GetSystemMetrics(kind_.vertical ? SM_CXVSCROLL : SM_CXHSCROLL);
+      across = metric;
+      if (along < 2 * metric) along = 2 * metric;
+      engine_.SetSkinHandle(nullptr);
+      SetPixelSize(size);
+      engine_.SetClientRect(size.cx, size.cy, 0, 0);
+    } else {
+      const HBITMAP skin = CurrentBitmap();
+      if (!skin) return;
+      const SIZE cell = GetCellSize(skin, 4, 4);
+      across = kind_.vertical ? cell.cx : cell.cy;
+      const long cellAlong = kind_.vertical ? cell.cy : cell.cx;
+      if (along < 2 * cellAlong) along = 2 * cellAlong;
+      if (engine_.SkinHandle() != skin) engine_.SetSkinHandle(skin);
+      SetPixelSize(size);
+      engine_.SetClientRect(0, 0, size.cx, size.cy);
+    }
+    Draw(WindowEnabled() ? ScrollBarEngine::kNormal : ScrollBarEngine::kDisabled);
+  }
+
+  void Draw(long state) { Quietly([&] { engine_.DrawControl(state, ScrollBarEngine::kAllParts, nullptr); }); }
+
+  // Changes the control's size, keeping its place, and tells the site.
+  void SetPixelSize(SIZE size) {
+    HDC screen = GetDC(nullptr);
+    SIZEL extent{MulDiv(size.cx, 2540, GetDeviceCaps(screen, LOGPIXELSX)),
+                 MulDiv(size.cy, 2540, GetDeviceCaps(screen, LOGPIXELSY))};
+    ReleaseDC(nullptr, screen);
+    this->SetExtent(DVASPECT_CONTENT, &extent);
+    HWND window = this->Window();
+    if (!window) return;
+    RECT rect;
+    GetWindowRect(window, &rect);
+    if (rect.right - rect.left == size.cx && rect.bottom - rect.top == size.cy) return;
+    MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&rect), 2);
+    rect.right = rect.left + size.cx;
+    rect.bottom = rect.top + size.cy;
+    resizing_ = true;
+    SetWindowPos(window, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    resizing_ = false;
+    ComRef<IOleClientSite> site;
+    this->GetClientSite(site.put());
+    if (auto inPlace = site.template As<IOleInPlaceSite>(IID_IOleInPlaceSite)) inPlace->OnPosRectChange(&rect);
+  }
+
+  void Resize() override {
+    if (!resizing_) SizeRules();
+  }
+
+  // Design-time drawing and drawing for the host (IViewObject).
+  void Paint(HDC dc, const RECT& bounds) override {
+    if (!theme_ && (engine_.SkinHandle() != CurrentBitmap() || resizePending_)) {
+      resizePending_ = false;
+      engine_.SetSkinHandle(CurrentBitmap());
+      SizeRules();
+    }
+    POINT origin;
+    OffsetViewportOrgEx(dc, bounds.left, bounds.top, &origin);
+    Quietly([&] {
+      engine_.DrawControl(WindowEnabled() ? ScrollBarEngine::kNormal : ScrollBarEngine::kDisabled,
+                          ScrollBarEngine::kAllParts, dc);
+    });
+    SetViewportOrgEx(dc, origin.x, origin.y, nullptr);
+  }
+
+  // ---- messages
+
+  // A failing step is skipped; the handler goes on with the next.
+  template <class Step>
+  static void Quietly(Step step) {
+    try {
+      step();
+    } catch (...) {
+    }
+  }
+
+  static long LowX(LPARAM lp) { return static_cast<short>(LOWORD(lp)); }
+  static long HighY(LPARAM lp) { return static_cast<short>(HIWORD(lp)); }
+
+  // The message handler: reached through SubclassProc at run time. Reached through the class
+  // procedure otherwise (design time, or after the subclass came off), where the framework's
+  // handling applies.
+  LRESULT WindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) override {
+    if (!window || SubclassedWindow() != window) return ClassWindowProc(window, message, wp, lp);
+    switch (message) {
+      case WM_LBUTTONDOWN:
+      case WM_LBUTTONDBLCLK:
+        Quietly([&] { engine_.MouseDown(1, LowX(lp), HighY(lp), LOWORD(wp)); });
+        break;
+      case WM_LBUTTONUP:
+        Quietly([&] { engine_.MouseUp(LowX(lp), HighY(lp)); });
+        break;
+      case WM_MOUSEMOVE:
+        OnMouseMove(window, wp, lp);
+        break;
+      case WM_MOUSELEAVE:
+        pointerOutside_ = true;
+        Quietly([&] { engine_.MouseLeave(); });
+        break;
+      case WM_ENABLE:
+        engine_.SetEnabled(wp != 0);
+        Draw(wp ? ScrollBarEngine::kNormal : ScrollBarEngine::kDisabled);
+        break;
+      case WM_SYSCOLORCHANGE:
+      case WM_THEMECHANGED:
+        Quietly([&] { SizeRules(); });
+        break;
+      case WM_PAINT:
+        OnPaint(window);
+        return 0;
+      case WM_ERASEBKGND:
+        return 1;
+      case WM_NCDESTROY:
+        // The framework's procedure gets the window back for its last message.
+        DetachWindow();
+        return CallWindowProcW(reinterpret_cast<WNDPROC>(GetWindowLongPtrW(window, GWLP_WNDPROC)), window, message,
+                               wp, lp);
+      default:
+        break;
+    }
+    return ClassWindowProc(window, message, wp, lp);
+  }
+
+  void OnMouseMove(HWND window, WPARAM wp, LPARAM lp) {
+    if (pointerOutside_) {
+      pointerOutside_ = false;
+      TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, window, 0};
+      TrackMouseEvent(&track);
+    }
+    Quietly([&] { engine_.MouseMove(static_cast<long>(wp & 1), LowX(lp), HighY(lp)); });
+  }
+
+  void OnPaint(HWND window) {
+    Quietly([&] {
+      if (theme_) {
+        SizeRules();
+      } else if (engine_.SkinHandle() != CurrentBitmap() || resizePending_) {
+        engine_.SetSkinHandle(CurrentBitmap());
+        SizeRules();
+      }
+      resizePending_ = false;
+    });
+    PAINTSTRUCT ps;
+    BeginPaint(window, &ps);
+    if (IsWindowEnabled(window)) {
+      // Also ends any auto-repeat and a pressed part; the part under the pointer is hot again.
+      Quietly([&] { engine_.MouseLeave(); });
+      if (!pointerOutside_) {
+        POINT p;
+        GetCursorPos(&p);
+        ScreenToClient(window, &p);
+        Quietly([&] { engine_.MouseMove(0, p.x, p.y); });
+      }
+    } else {
+      Draw(ScrollBarEngine::kDisabled);
+    }
+    EndPaint(window, &ps);
+  }
+
+  // What the window's own (class) procedure does: the framework's handling, plus the key
+  // events, mouse capture and cursor of a running control.
+  LRESULT ClassWindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
+    if (this->UserMode()) {
+      switch (message) {
+        case WM_CREATE:
+          OnCreate(window);
+          break;
+        case WM_KEYDOWN:
+          OnKeyDown(static_cast<short>(wp));
+          return 0;
+        case WM_KEYUP: {
+          short code = static_cast<short>(wp);
+          short shift = ShiftState();
+          this->RaiseEvent(kKeyUp, code, shift);
+          return 0;
+        }
+        case WM_CHAR: {
+          short ascii = static_cast<short>(wp);
+          this->RaiseEvent(kKeyPress, ascii);
+          return 0;
+        }
+        case WM_GETDLGCODE:
+          return DLGC_WANTARROWS | DLGC_WANTCHARS;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+          SetCapture(window);  // a drag goes on outside the window
+          break;
+        case WM_LBUTTONUP:
+          if (GetCapture() == window) ReleaseCapture();
+          break;
+        case WM_SETCURSOR:
+          if (LOWORD(lp) == HTCLIENT) {
+            if (HCURSOR cursor = CursorFor(mousePointer_, mouseIcon_.get())) {
+              SetCursor(cursor);
+              return TRUE;
+            }
+          }
+          break;
+        default:
+          break;
+      }
+    } else if (message == WM_CREATE) {
+      OnCreate(window);
+    }
+    return Base::WindowProc(window, message, wp, lp);
+  }
+
+  // The window exists now: the settings go to it, and at run time it is subclassed.
+  void OnCreate(HWND window) {
+    if (this->UserMode()) EnableWindow(window, enabled_);
+    AttachWindow();
+    ApplySettings();
+    SizeRules();
+  }
+
+  static short ShiftState() {
+    return static_cast<short>((GetKeyState(VK_SHIFT) < 0 ? 1 : 0) | (GetKeyState(VK_CONTROL) < 0 ? 2 : 0) |
+                              (GetKeyState(VK_MENU) < 0 ? 4 : 0));
+  }
+
+  void OnKeyDown(short code) {
+    short shift = ShiftState();
+    this->RaiseEvent(kKeyDown, code, shift);
+    // The engine gets the key as the host's handler left it.
+    Quietly([&] { engine_.KeyDown(code, shift); });
+  }
+
+  void OnEngineEvent(long& value, DISPID id) {
+    value_ = value;
+    this->RaiseEvent(id);
+  }
+
+  // One step a wheel message, whatever its size, through the Value property.
+  void OnMouseWheel(long delta) {
+    const long long next = static_cast<long long>(value_) + (delta > 0 ? -1 : 1);
+    if (next < LONG_MIN || next > LONG_MAX) return;
+    put_Value(static_cast<long>(next));
+  }
+
+  const ScrollBarKind kind_;
+  Engine engine_;
+  std::unique_ptr<WatchWhell> clsWhell_;
+  bool pointerOutside_ = true;
+  bool resizing_ = false;
+  bool resizePending_ = false;
+
+  bool enabled_ = true;  // the window's state while there is no window
+  OLE_COLOR maskColor_ = 0xFF00FF;
+  long min_ = 0;
+  long max_ = 100;
+  long value_ = 0;
+  long largeChange_ = 10;
+  long smallChange_ = 1;
+  long barTopSize_ = 3;
+  long fold_ = 0;
+  bool uniform_ = true;
+  bool stretchSkin_ = true;
+  bool theme_ = false;
+  long mousePointer_ = 0;
+  ComRef<IPicture> mouseIcon_;
+  ComRef<IPicture> ownSkin_;
+};
+
+}  // namespace albrix

@@ -1,0 +1,22 @@
+#pragma once
+// Pictures of the scroll-bar controls: the default skin of the library, the bitmap inside a
+// picture, and pictures kept in a property bag.
+#include <ocidl.h>
+
+#include "ComRef.h"
+
+namespace albrix {
+
+// Bitmap resource 101 of this library as a new picture that owns it.
+ComRef<IPicture> LoadDefaultSkin();
+// The bitmap of a picture of type bitmap, nullptr for anything else.
+HBITMAP BitmapOf(IPicture* picture);
+// The picture's type (PICTYPE_*), PICTYPE_UNINITIALIZED when there is none.
+short PictureType(IPicture* picture);
+// A picture saved under name, or nothing.
+ComRef<IPicture> ReadPicture(IPropertyBag* bag, const wchar_t* name);
+void WritePicture(IPropertyBag* bag, const wchar_t* name, IPicture* picture);
+// The picture as the automation object a property hands out (nullptr for none).
+HRESULT GivePicture(IPicture* picture, IPictureDisp** out);
+
+}  // namespace albrix

@@ -1,0 +1,34 @@
+#pragma once
+// What hosted parts need from what hosts them: a form, or a control that hosts controls of
+// its own. The host gives the window the parts live in (when they have no container part),
+// the ambient font and background colour, receives the parts' events and draws the lines
+// that lie on it.
+#include <oaidl.h>
+#include <windows.h>
+
+#include <string>
+
+#include "FontSpec.h"
+
+namespace albrix {
+
+class Part;
+
+class PartHost {
+ public:
+  virtual HWND Window() const = 0;
+  virtual const FontSpec& Font() const = 0;
+  virtual COLORREF BackColor() const = 0;
+  virtual void Raise(Part& part, const std::wstring& event, DISPPARAMS& params) = 0;
+  void Raise(Part& part, const std::wstring& event) {
+    DISPPARAMS none{};
+    Raise(part, event, none);
+  }
+  // Draws the lines whose container is `container` (null: the host itself).
+  virtual void PaintLines(HDC, const Part*) const {}
+
+ protected:
+  ~PartHost() = default;
+};
+
+}  // namespace albrix

@@ -1,0 +1,24 @@
+#pragma once
+// A form made from design text, whose handlers a test registers.
+#include <functional>
+
+#include "Form.h"
+
+namespace albrix::test {
+
+class TestForm : public Form {
+ public:
+  explicit TestForm(const wchar_t* design) : Form(DesignData::Parse(design)) {}
+  using Form::On;
+  std::function<void()> onLoad;
+
+ protected:
+  void OnLoad() override {
+    if (onLoad) onLoad();
+  }
+};
+
+// Runs the thread's message loop until `done` holds or `limit` milliseconds passed.
+bool PumpUntil(const std::function<bool()>& done, DWORD limit = 5000);
+
+}  // namespace albrix::test

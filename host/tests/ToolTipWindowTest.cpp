@@ -1,0 +1,140 @@
+// The thread tooltip window follows the real mouse pointer: these tests move it.
+#include <gtest/gtest.h>
+#include <ole2.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "AnsiText.h"
+#include "Label.h"
+#include "ToolTipWindow.h"
+#include "TestForm.h"
+
+namespace albrix::test {
+namespace {
+
+const wchar_t kDesign[] = LR"(Form frmTest
+ClientWidth = 300
+ClientHeight = 120
+Part lblTip Label
+Left = 20
+Top = 20
+Width = 120
+Height = 40
+Caption = 有提示
+ToolTipText = 我的邮册$打开您的邮册。
+Part lblPlain Label
+Left = 160
+Top = 20
+Width = 120
+Height = 40
+Caption = 无提示
+Part cmdTip VelmoCommandButton.vmButton
+Left = 20
+Top = 70
+Width = 120
+Height = 30
+ToolTipText = 在线升级$更新程序及数据库。
+.Caption = 升级
+)";
+
+// Records the placing flags the bubble window is sent, as a control that takes it over sees them.
+thread_local std::vector<UINT> placings;
+thread_local WNDPROC bubbleProc;
+LRESULT CALLBACK Recorder(HWND window, UINT message, WPARAM wp, LPARAM lp) {
+  if (message == WM_WINDOWPOSCHANGING) placings.push_back(reinterpret_cast<WINDOWPOS*>(lp)->flags);
+  return CallWindowProcA(bubbleProc, window, message, wp, lp);
+}
+
+BOOL CALLBACK CountBubbles(HWND window, LPARAM lp) {
+  char name[16] = {};
+  GetClassNameA(window, name, sizeof name);
+  if (strcmp(name, "VBBubble") == 0) ++*reinterpret_cast<int*>(lp);
+  return TRUE;
+}
+
+class ToolTipWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    OleInitialize(nullptr);
+    form_ = std::make_unique<TestForm>(kDesign);
+    form_->Show();
+    // Other programs' windows must not come between the pointer and the form.
+    SetWindowPos(form_->Window(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  }
+  void TearDown() override {
+    form_.reset();
+    OleUninitialize();
+  }
+  void PointAt(const wchar_t* part) {
+    RECT r;
+    GetWindowRect(form_->Require(part).Window(), &r);
+    SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  }
+  std::unique_ptr<TestForm> form_;
+};
+
+std::string TextOf(HWND window) {
+  char text[256] = {};
+  GetWindowTextA(window, text, sizeof text);
+  return text;
+}
+
+TEST_F(ToolTipWindowTest, OneTopLevelBubbleWindowPerThread) {
+  HWND bubble = ToolTipWindow::ForThread().Window();
+  ASSERT_TRUE(IsWindow(bubble));
+  EXPECT_EQ(GetParent(bubble), nullptr);
+  EXPECT_EQ(GetWindowThreadProcessId(bubble, nullptr), GetCurrentThreadId());
+  int count = 0;
+  EnumThreadWindows(GetCurrentThreadId(), CountBubbles, reinterpret_cast<LPARAM>(&count));
+  EXPECT_EQ(count, 1);
+  EXPECT_FALSE(IsWindowVisible(bubble));
+}
+
+TEST_F(ToolTipWindowTest, ShowsThePartsToolTipTextOnHoverAndHidesWhenThePointerLeaves) {
+  HWND bubble = ToolTipWindow::ForThread().Window();
+  placings.clear();
+  bubbleProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(bubble, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Recorder)));
+  PointAt(L"lblTip");
+  PostMessageW(form_->Require(L"lblTip").Window(), WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));
+  ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(bubble) != FALSE; }));
+  EXPECT_EQ(TextOf(bubble), ToAnsi(L"我的邮册$打开您的邮册。"));
+  // Placed while visible: a taking-over control sees exactly SWP_NOZORDER | SWP_NOACTIVATE.
+  EXPECT_NE(std::find(placings.begin(), placings.end(), UINT(SWP_NOZORDER | SWP_NOACTIVATE)), placings.end());
+  RECT r;
+  GetWindowRect(bubble, &r);
+  EXPECT_GT(r.right - r.left, 0);
+  EXPECT_GT(r.bottom - r.top, 0);
+
+  PointAt(L"lblPlain");
+  PostMessageW(form_->Require(L"lblPlain").Window(), WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));
+  EXPECT_TRUE(PumpUntil([&] { return !IsWindowVisible(bubble); }));
+  SetWindowLongPtrA(bubble, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(bubbleProc));
+}
+
+TEST_F(ToolTipWindowTest, AHostedControlsToolTipTextShowsToo) {
+  HWND bubble = ToolTipWindow::ForThread().Window();
+  HWND button = form_->Require(L"cmdTip").Window();
+  ASSERT_TRUE(IsWindow(button));
+  PointAt(L"cmdTip");
+  PostMessageW(button, WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));
+  ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(bubble) != FALSE; }));
+  EXPECT_EQ(TextOf(bubble), ToAnsi(L"在线升级$更新程序及数据库。"));
+  PointAt(L"lblPlain");
+  PostMessageW(form_->Require(L"lblPlain").Window(), WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));
+  EXPECT_TRUE(PumpUntil([&] { return !IsWindowVisible(bubble); }));
+}
+
+TEST_F(ToolTipWindowTest, APressHidesTheTip) {
+  HWND bubble = ToolTipWindow::ForThread().Window();
+  HWND tip = form_->Require(L"lblTip").Window();
+  PointAt(L"lblTip");
+  PostMessageW(tip, WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));
+  ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(bubble) != FALSE; }));
+  PostMessageW(tip, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+  PostMessageW(tip, WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
+  EXPECT_TRUE(PumpUntil([&] { return !IsWindowVisible(bubble); }));
+}
+
+}  // namespace
+}  // namespace albrix::test
