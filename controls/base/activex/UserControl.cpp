@@ -16,6 +16,7 @@ namespace albrix {
 namespace {
 
 constexpr long kHimetricPerInch = 2540;
+constexpr int kControlSlot = 0;  // offset of the control in the window's extra bytes
 
 long PixelsToHimetric(long pixels, int perInch) { return MulDiv(pixels, kHimetricPerInch, perInch); }
 long HimetricToPixels(long himetric, int perInch) { return MulDiv(himetric, perInch, kHimetricPerInch); }
@@ -294,6 +295,7 @@ HRESULT UserControl::CreateControlWindow(HWND parent, const RECT& pos) {
   if (!GetClassInfoExW(Module::Instance(), className.c_str(), &wc)) {
     wc.style = CS_DBLCLKS;
     wc.lpfnWndProc = StaticWindowProc;
+    wc.cbWndExtra = sizeof(LONG_PTR);  // the control; the user data stays free for subclassing
     wc.hInstance = Module::Instance();
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
     wc.lpszClassName = className.c_str();
@@ -312,15 +314,15 @@ LRESULT CALLBACK UserControl::StaticWindowProc(HWND window, UINT message, WPARAM
   if (message == WM_NCCREATE) {
     auto* control = static_cast<UserControl*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
     control->window_ = window;
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(control));
+    SetWindowLongPtrW(window, kControlSlot, reinterpret_cast<LONG_PTR>(control));
   }
-  auto* control = reinterpret_cast<UserControl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  auto* control = reinterpret_cast<UserControl*>(GetWindowLongPtrW(window, kControlSlot));
   if (!control) return DefWindowProcW(window, message, wp, lp);
   // A handler (a host's event code) may drop the last outside reference to the control.
   ComRef<IOleObject> keep(control);
   LRESULT result = control->WindowProc(window, message, wp, lp);
   if (message == WM_NCDESTROY) {
-    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    SetWindowLongPtrW(window, kControlSlot, 0);
     control->window_ = nullptr;
   }
   return result;

@@ -356,13 +356,9 @@ class ScrollBarControl : public DispatchControl<Dual>, private SubclassTarget, p
     Subclass(window);
   }
 
-  // Puts the class procedure back and clears the subclass's user data; the framework's
-  // procedure finds its control there again until the window goes.
+  // Puts the class procedure back and clears the subclass's user data.
   void DetachWindow() {
-    HWND window = SubclassedWindow();
-    if (!window) return;
-    Unsubclass();
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(static_cast<UserControl*>(this)));
+    if (SubclassedWindow()) Unsubclass();
   }
 
   void RetainTarget() noexcept override { this->AddRef(); }
