@@ -12,7 +12,7 @@
 #include "GdiObject.h"
 #include "PictureBox.h"
 #include "PictureHelpers.h"
-#include "TestPicture.h"
+#include "support/TestPicture.h"
 #include "support/Files.h"
 
 namespace albrix::test {

@@ -12,7 +12,7 @@
 #include "DesignData.h"
 #include "PictureBox.h"
 #include "PictureHelpers.h"
-#include "TestPicture.h"
+#include "support/TestPicture.h"
 #include "frmView.h"
 #include "support/Files.h"
 

@@ -9,7 +9,7 @@
 #include "ControlPart.h"
 #include "GdiObject.h"
 #include "PictureBox.h"
-#include "TestPicture.h"
+#include "support/TestPicture.h"
 #include "frmView.h"
 
 namespace albrix::test {

@@ -3,6 +3,7 @@
 
 #include "GdiObject.h"
 #include "PictureBox.h"
+#include "support/TestPicture.h"
 #include "TestForm.h"
 
 namespace albrix::test {
@@ -85,6 +86,66 @@ TEST_F(PictureBoxTest, CustomMousePointerShowsTheMouseIcon) {
   box.SetMousePointer(0);
   SendMessageW(box.Window(), WM_SETCURSOR, reinterpret_cast<WPARAM>(box.Window()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
   EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_ARROW));
+}
+
+TEST_F(PictureBoxTest, UserScaleMapsTheInnerAreaAndReachesMouseEvents) {
+  PictureBox& box = Box();
+  std::pair<double, double> pressed;
+  form_->On(L"pbxDraw", L"MouseDown", [&](PartEvent& e) { pressed = {e.Double(2), e.Double(3)}; });
+  box.Scale(-10, 100, 10, 0);  // 20 units across, 100 units up
+  EXPECT_EQ(box.ScaleMode(), PictureBox::kUser);
+  EXPECT_DOUBLE_EQ(box.ScaleWidth(), 20);
+  EXPECT_DOUBLE_EQ(box.ScaleHeight(), -100);
+  EXPECT_DOUBLE_EQ(box.ScaleLeft(), -10);
+  EXPECT_DOUBLE_EQ(box.ConvertX(10, PictureBox::kPixels, PictureBox::kUser), 1);
+  SendMessageW(box.Window(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 25));
+  SendMessageW(box.Window(), WM_LBUTTONUP, 0, MAKELPARAM(100, 25));
+  EXPECT_DOUBLE_EQ(pressed.first, 0);
+  EXPECT_DOUBLE_EQ(pressed.second, 75);
+  box.Cls();
+  EXPECT_DOUBLE_EQ(box.CurrentX, -10);
+  EXPECT_DOUBLE_EQ(box.CurrentY, 100);
+}
+
+TEST_F(PictureBoxTest, AssigningASizeStartsAUserScaleFromTheCurrentOne) {
+  PictureBox& box = Box();
+  box.SetScaleMode(PictureBox::kPixels);
+  box.SetScaleWidth(50);
+  EXPECT_EQ(box.ScaleMode(), PictureBox::kUser);
+  EXPECT_DOUBLE_EQ(box.ScaleWidth(), 50);
+  EXPECT_DOUBLE_EQ(box.ScaleHeight(), 100);  // pixels, as it was
+  box.SetScaleMode(PictureBox::kTwips);
+  EXPECT_DOUBLE_EQ(box.ScaleWidth(), 3000);
+  EXPECT_DOUBLE_EQ(box.ScaleLeft(), 0);
+}
+
+TEST_F(PictureBoxTest, StandardModesConvertThroughTwips) {
+  EXPECT_DOUBLE_EQ(PictureBox::ScaleX(2540, PictureBox::kHimetric, PictureBox::kInches), 1);
+  EXPECT_DOUBLE_EQ(PictureBox::ScaleX(72, PictureBox::kPoints, PictureBox::kTwips), 1440);
+  EXPECT_NEAR(PictureBox::ScaleX(10, PictureBox::kMillimetres, PictureBox::kCentimetres), 1, 1e-9);
+  EXPECT_DOUBLE_EQ(PictureBox::ScaleY(1, PictureBox::kInches, PictureBox::kPixels), 96);
+}
+
+TEST_F(PictureBoxTest, PaintPictureTakesAPartAndCombinesWithARasterOperation) {
+  PictureBox& box = Box();
+  box.SetScaleMode(PictureBox::kPixels);
+  ComRef<IPicture> picture = FilledPicture(40, 40, RGB(255, 0, 0), 20, RGB(0, 0, 255));  // its top left quarter blue
+  ASSERT_TRUE(picture);
+
+  PictureArea blueQuarter;
+  blueQuarter.width1 = blueQuarter.height1 = 30;
+  blueQuarter.x2 = blueQuarter.y2 = 0;
+  blueQuarter.width2 = blueQuarter.height2 = 20;
+  box.PaintPicture(picture.get(), 5, 5, blueQuarter);
+  EXPECT_EQ(GetPixel(box.hDC(), 6, 6), RGB(0, 0, 255));
+  EXPECT_EQ(GetPixel(box.hDC(), 33, 33), RGB(0, 0, 255));
+  EXPECT_EQ(GetPixel(box.hDC(), 36, 36), RGB(255, 255, 255));
+
+  PictureArea inverted;
+  inverted.opcode = NOTSRCCOPY;
+  box.PaintPicture(picture.get(), 100, 20, inverted);
+  EXPECT_EQ(GetPixel(box.hDC(), 105, 25), RGB(255, 255, 0));
+  EXPECT_EQ(GetPixel(box.hDC(), 135, 55), RGB(0, 255, 255));
 }
 
 }  // namespace

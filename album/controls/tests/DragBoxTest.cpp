@@ -15,7 +15,7 @@
 #include "DesignData.h"
 #include "Form.h"
 #include "PropertyBag.h"
-#include "../../tests/TestPicture.h"
+#include "support/TestPicture.h"
 
 namespace albrix::test {
 namespace {
