@@ -116,6 +116,23 @@ TEST_F(PictureFromBytesTest, DecodesGifJpegAndBitmapBytes) {
   EXPECT_TRUE(shownBoxes.empty());
 }
 
+TEST_F(PictureFromBytesTest, ProgramsPlaceholderIsAGifOf200By120) {
+  HMODULE program = LoadLibraryExW(L"Albrix.exe", nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(program, nullptr);
+  HRSRC found = FindResourceW(program, MAKEINTRESOURCEW(101), L"CUSTOM");
+  ASSERT_NE(found, nullptr);
+  auto* data = static_cast<const unsigned char*>(LockResource(LoadResource(program, found)));
+  std::vector<unsigned char> bytes(data, data + SizeofResource(program, found));
+  FreeLibrary(program);
+  ASSERT_EQ(std::string(bytes.begin(), bytes.begin() + 3), "GIF");
+  ComRef<IPicture> picture = PictureFromBytes(bytes);
+  ASSERT_TRUE(picture);
+  Rendered rendered(picture.get());
+  EXPECT_EQ(rendered.Size().cx, 200);
+  EXPECT_EQ(rendered.Size().cy, 120);
+  EXPECT_TRUE(Near(rendered.At(5, 5), RGB(0xF4, 0xF1, 0xEA)));
+}
+
 TEST_F(PictureFromBytesTest, GarbageGivesNoPictureAndNoMessage) {
   std::vector<unsigned char> garbage(300);
   for (size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<unsigned char>(i * 37 + 11);
