@@ -17,7 +17,6 @@ constexpr OLE_COLOR kWindowText = 0x80000012;
 constexpr float kDefaultScaleWidth = 3090;
 constexpr float kDefaultScaleHeight = 3885;
 constexpr int kCustomPointer = 99;
-constexpr int kHimetric = 8;
 
 const ControlClass& DragBoxClass() { return *ThisLibrary().Find(CLSID_DragBox); }
 
@@ -629,14 +628,14 @@ STDMETHODIMP DragBox::put_ScaleWidth(float value) {
 
 STDMETHODIMP DragBox::ScaleY(float height, VARIANT fromScale, VARIANT toScale, float* result) {
   if (!result) return E_POINTER;
-  int from = int(OptionalNumber(fromScale).value_or(kHimetric)), to = int(OptionalNumber(toScale).value_or(scaleMode_));
+  int from = int(OptionalNumber(fromScale).value_or(PictureBox::kHimetric)), to = int(OptionalNumber(toScale).value_or(scaleMode_));
   *result = float(Box() ? Box()->ConvertY(height, from, to) : PictureBox::ScaleY(height, from, to));
   return S_OK;
 }
 
 STDMETHODIMP DragBox::ScaleX(float width, VARIANT fromScale, VARIANT toScale, float* result) {
   if (!result) return E_POINTER;
-  int from = int(OptionalNumber(fromScale).value_or(kHimetric)), to = int(OptionalNumber(toScale).value_or(scaleMode_));
+  int from = int(OptionalNumber(fromScale).value_or(PictureBox::kHimetric)), to = int(OptionalNumber(toScale).value_or(scaleMode_));
   *result = float(Box() ? Box()->ConvertX(width, from, to) : PictureBox::ScaleX(width, from, to));
   return S_OK;
 }
