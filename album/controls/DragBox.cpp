@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "GdiObject.h"
 #include "OleColor.h"
+#include "PublicFunction.h"
 #include "Picture.h"
 
 namespace albrix {
@@ -288,10 +288,7 @@ void DragBox::Resize() {
   }
 }
 
-void DragBox::Paint(HDC dc, const RECT& bounds) {
-  GdiObject<HBRUSH> brush(CreateSolidBrush(ToColorRef(backColor_)));
-  FillRect(dc, &bounds, brush.get());
-}
+void DragBox::Paint(HDC dc, const RECT& bounds) { FillSolid(dc, bounds, backColor_); }
 
 // ---- surface events
 
@@ -434,7 +431,7 @@ STDMETHODIMP DragBox::get_BackColor(OLE_COLOR* value) { return Give(value, backC
 STDMETHODIMP DragBox::put_BackColor(OLE_COLOR value) {
   if (!ValidOleColor(value)) return InvalidPropertyValue(L"DragBox");
   backColor_ = value;
-  if (Box()) Box()->SetBackColor(ToColorRef(value));
+  if (Box()) Box()->SetBackColor(TranslateColor(value));
   PropertyChanged(L"BackColor");
   return S_OK;
 }
@@ -443,7 +440,7 @@ STDMETHODIMP DragBox::get_ForeColor(OLE_COLOR* value) { return Give(value, foreC
 STDMETHODIMP DragBox::put_ForeColor(OLE_COLOR value) {
   if (!ValidOleColor(value)) return InvalidPropertyValue(L"DragBox");
   foreColor_ = value;
-  if (Box()) Box()->SetForeColor(ToColorRef(value));
+  if (Box()) Box()->SetForeColor(TranslateColor(value));
   PropertyChanged(L"ForeColor");
   return S_OK;
 }

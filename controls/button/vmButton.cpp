@@ -5,6 +5,7 @@
 #include "AnsiText.h"
 #include "GdiObject.h"
 #include "OleColor.h"
+#include "PublicFunction.h"
 
 namespace albrix {
 
@@ -195,8 +196,8 @@ void vmButton::SetPressed(bool pressed) {
 // ---- drawing
 
 void vmButton::Paint(HDC dc, const RECT& bounds) {
-  const COLORREF face = ToColorRef(backColor_);
-  const COLORREF surround = ToColorRef(OLE_COLOR(AmbientLong(DISPID_AMBIENT_BACKCOLOR, long(kButtonFace))));
+  const COLORREF face = TranslateColor(backColor_);
+  const COLORREF surround = TranslateColor(OLE_COLOR(AmbientLong(DISPID_AMBIENT_BACKCOLOR, long(kButtonFace))));
   {
     GdiObject<HBRUSH> background(CreateSolidBrush(surround));
     FillRect(dc, &bounds, background.get());
@@ -227,7 +228,7 @@ void vmButton::Paint(HDC dc, const RECT& bounds) {
   if (!font || FAILED(font->get_hFont(&fontHandle))) fontHandle = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
   Selection useFont(dc, fontHandle);
   SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, enabled_ ? ToColorRef(foreColor_) : GetSysColor(COLOR_GRAYTEXT));
+  SetTextColor(dc, enabled_ ? TranslateColor(foreColor_) : GetSysColor(COLOR_GRAYTEXT));
   std::string ansi = ToAnsi(caption_);
   DrawTextA(dc, ansi.c_str(), int(ansi.size()), &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 

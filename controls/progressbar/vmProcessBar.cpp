@@ -6,6 +6,7 @@
 #include "BarText.h"
 #include "GdiObject.h"
 #include "OleColor.h"
+#include "PublicFunction.h"
 
 namespace albrix {
 
@@ -79,8 +80,8 @@ STDMETHODIMP vmProcessBar::get_Max(long* value) { return Give(value, max_); }
 STDMETHODIMP vmProcessBar::put_Max(long value) { return PutCount(value, max_, L"Max"); }
 
 void vmProcessBar::Paint(HDC dc, const RECT& bounds) {
-  const COLORREF back = ToColorRef(backColor_);
-  const COLORREF bar = ToColorRef(barColor_);
+  const COLORREF back = TranslateColor(backColor_);
+  const COLORREF bar = TranslateColor(barColor_);
   {
     GdiObject<HBRUSH> border(CreateSolidBrush(Mix(back, RGB(0, 0, 0), 45)));
     FrameRect(dc, &bounds, border.get());
@@ -107,7 +108,7 @@ void vmProcessBar::Paint(HDC dc, const RECT& bounds) {
   Selection useFont(dc, fontHandle);
   SetBkMode(dc, TRANSPARENT);
   // The text is white over the filled part and ForeColor over the rest.
-  const struct { RECT clip; COLORREF color; } parts[] = {{done, RGB(255, 255, 255)}, {rest, ToColorRef(foreColor_)}};
+  const struct { RECT clip; COLORREF color; } parts[] = {{done, RGB(255, 255, 255)}, {rest, TranslateColor(foreColor_)}};
   for (const auto& part : parts) {
     int saved = SaveDC(dc);
     IntersectClipRect(dc, part.clip.left, part.clip.top, part.clip.right, part.clip.bottom);

@@ -1,6 +1,6 @@
 #pragma once
-// Colours of the framework's own controls: OLE colours (system colour indexes with the
-// high bit) to RGB, and mixing two colours.
+// Checking OLE colours (system colour indexes with the high bit, or RGB) and mixing two
+// colours; TranslateColor turns them into RGB.
 #include <windows.h>
 #include <ocidl.h>
 #include <olectl.h>
@@ -11,12 +11,6 @@ namespace albrix {
 inline bool ValidOleColor(OLE_COLOR color) {
   COLORREF rgb;
   return SUCCEEDED(OleTranslateColor(color, nullptr, &rgb));
-}
-
-inline COLORREF ToColorRef(OLE_COLOR color) {
-  COLORREF rgb = 0;
-  OleTranslateColor(color, nullptr, &rgb);
-  return rgb;
 }
 
 // `a` with `percent` of `b` mixed in.

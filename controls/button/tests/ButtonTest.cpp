@@ -65,7 +65,8 @@ TEST_F(ButtonTest, TypeLibraryMakesClickTheFourthEventWithIdentifierFour) {
 TEST_F(ButtonTest, MembersAreReachedByTheirIdentifiers) {
   Site();
   const wchar_t* names[] = {L"Caption", L"Enabled", L"BackColor", L"ForeColor"};
-  for (DISPID expected = 0x68030000; auto* name : names) {
+  DISPID expected = 0x68030000;
+  for (auto* name : names) {
     DISPID id = 0;
     LPOLESTR n = const_cast<LPOLESTR>(name);
     EXPECT_EQ(S_OK, container.Control()->GetIDsOfNames(IID_NULL, &n, 1, LOCALE_USER_DEFAULT, &id));

@@ -31,9 +31,21 @@ struct GuiObjectCount {
   bool operator==(const GuiObjectCount& other) const { return gdi == other.gdi && user == other.user; }
 
  private:
+  // Asked of the system rather than read through the fs segment, which the compiler's
+  // bounds checking cannot see into.
+  static const void* ProcessEnvironmentBlock() {
+    using Query = LONG(WINAPI*)(HANDLE, PROCESSINFOCLASS, void*, ULONG, ULONG*);
+    const auto query = reinterpret_cast<Query>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationProcess")));
+    PROCESS_BASIC_INFORMATION info{};
+    if (!query || query(GetCurrentProcess(), ProcessBasicInformation, &info, sizeof info, nullptr) != 0) return nullptr;
+    return info.PebBaseAddress;
+  }
+
   static DWORD WineGdiObjects() {
     constexpr std::size_t kEntries = 0x10000, kEntrySize = 24, kTypeOffset = 14;
-    auto* peb = reinterpret_cast<const std::uint8_t*>(NtCurrentTeb()->ProcessEnvironmentBlock);
+    auto* peb = reinterpret_cast<const std::uint8_t*>(ProcessEnvironmentBlock());
+    if (!peb) return 0;
     auto* table = *reinterpret_cast<const std::uint8_t* const*>(peb + 0x94);  // GdiSharedHandleTable
     DWORD n = 0;
     for (std::size_t i = 0; table && i < kEntries; ++i) n += table[i * kEntrySize + kTypeOffset] != 0;

@@ -182,7 +182,9 @@ TEST_P(ScrollBarTypeLibTest, ClassNamesItsDualInterfaceAndItsEventInterface) {
     implemented->GetTypeAttr(&implementedAttributes);
     EXPECT_TRUE(IsEqualGUID(*expected[i], implementedAttributes->guid)) << i;
     EXPECT_EQ(TKIND_DISPATCH, implementedAttributes->typekind);
-    if (i == 0) EXPECT_TRUE(implementedAttributes->wTypeFlags & TYPEFLAG_FDUAL);
+    if (i == 0) {
+      EXPECT_TRUE(implementedAttributes->wTypeFlags & TYPEFLAG_FDUAL);
+    }
     implemented->ReleaseTypeAttr(implementedAttributes);
     std::wstring name;
     Documentation(implemented.get(), MEMBERID_NIL, &name);
