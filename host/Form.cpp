@@ -11,6 +11,7 @@
 #include "MessageLoop.h"
 #include "PictureBox.h"
 #include "ToolTipWindow.h"
+#include "WindowRoute.h"
 
 namespace albrix {
 
@@ -226,14 +227,7 @@ void Form::PaintBackground(HDC dc) {
 }
 
 LRESULT CALLBACK Form::WindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
-  if (message == WM_NCCREATE) {
-    auto* form = static_cast<Form*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
-    form->window_ = window;
-  }
-  auto* form = reinterpret_cast<Form*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (!form || form->window_ != window) return DefWindowProcW(window, message, wp, lp);
-  return form->Handle(message, wp, lp);
+  return RouteToObject<Form>(window, message, wp, lp);
 }
 
 LRESULT Form::Handle(UINT message, WPARAM wp, LPARAM lp) {

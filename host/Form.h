@@ -89,6 +89,8 @@ class Form : public PartHost {
 
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp);
+  template <class T>
+  friend LRESULT CALLBACK RouteToObject(HWND, UINT, WPARAM, LPARAM);
   LRESULT Handle(UINT message, WPARAM wp, LPARAM lp);
   void CreateWindowFromDesign();
   void CreateParts();

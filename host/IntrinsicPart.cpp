@@ -1,6 +1,7 @@
 #include "IntrinsicPart.h"
 
 #include "Picture.h"
+#include "WindowRoute.h"
 
 namespace albrix {
 
@@ -163,14 +164,7 @@ LRESULT IntrinsicPart::Handle(UINT message, WPARAM wp, LPARAM lp) {
 }
 
 LRESULT CALLBACK IntrinsicPart::WindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
-  if (message == WM_NCCREATE) {
-    auto* part = static_cast<IntrinsicPart*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(part));
-    part->window_ = window;
-  }
-  auto* part = reinterpret_cast<IntrinsicPart*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (!part || part->window_ != window) return DefWindowProcW(window, message, wp, lp);
-  return part->Handle(message, wp, lp);
+  return RouteToObject<IntrinsicPart>(window, message, wp, lp);
 }
 
 }  // namespace albrix

@@ -47,6 +47,8 @@ class IntrinsicPart : public Part {
 
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp);
+  template <class T>
+  friend LRESULT CALLBACK RouteToObject(HWND, UINT, WPARAM, LPARAM);
   void RaiseMouse(const wchar_t* event, WPARAM wp, LPARAM lp);
   void RaiseKey(const wchar_t* event, WPARAM key, bool withShift);
 
