@@ -9,6 +9,8 @@ namespace albrix {
 
 // Bitmap resource 101 of this library as a new picture that owns it.
 ComRef<IPicture> LoadDefaultSkin();
+// Any bitmap resource of this library as a new picture that owns it (nothing when missing).
+ComRef<IPicture> LoadBitmapPicture(int resource);
 // The bitmap of a picture of type bitmap, nullptr for anything else.
 HBITMAP BitmapOf(IPicture* picture);
 // The picture's type (PICTYPE_*), PICTYPE_UNINITIALIZED when there is none.

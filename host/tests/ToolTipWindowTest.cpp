@@ -57,6 +57,10 @@ class ToolTipWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     OleInitialize(nullptr);
+    // The pointer stays where the last test left it, over where this form appears: the
+    // platform would then report a move to that old place after the test has moved the
+    // pointer. Parked in the screen's corner, that move reaches no window of ours.
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
     form_ = std::make_unique<TestForm>(kDesign);
     form_->Show();
     // Other programs' windows must not come between the pointer and the form.
