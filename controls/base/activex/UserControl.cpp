@@ -71,6 +71,13 @@ void UserControl::UnregisterWindowClasses(const ControlLibrary& library) {
     UnregisterClassW(WindowClassName(library.classes[i]).c_str(), Module::Instance());
 }
 
+UserControl* UserControl::FromWindow(HWND window) {
+  // A window whose class procedure is this module's keeps its control in the extra bytes.
+  if (!IsWindow(window) || static_cast<ULONG_PTR>(GetClassLongPtrW(window, GCLP_WNDPROC)) != reinterpret_cast<ULONG_PTR>(&StaticWindowProc))
+    return nullptr;
+  return reinterpret_cast<UserControl*>(GetWindowLongPtrW(window, kControlSlot));
+}
+
 // ---- IUnknown
 
 STDMETHODIMP UserControl::QueryInterface(REFIID iid, void** object) {
