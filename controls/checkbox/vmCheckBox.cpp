@@ -106,7 +106,6 @@ void vmCheckBox::InitProperties() {
 }
 
 void vmCheckBox::ReadProperties(IPropertyBag* bag) {
-  DropSkins();
   ReadAccessKey(bag);
   ReadBackColor(bag, kButtonFace);
   ReadEnabled(bag);

@@ -125,7 +125,6 @@ void vmOptionButton::InitProperties() {
 }
 
 void vmOptionButton::ReadProperties(IPropertyBag* bag) {
-  DropSkins();
   ReadAccessKey(bag);
   ReadBackColor(bag, kWhite);
   ReadEnabled(bag);

@@ -14,6 +14,7 @@
 
 #include <string>
 
+#include "ControlSkin.h"
 #include "DispatchControl.h"
 #include "ErrorText.h"
 #include "FontHolder.h"
@@ -23,7 +24,6 @@
 #include "SubclassTarget.h"
 #include "SurfaceInput.h"
 #include "TogglePaint.h"
-#include "UniformSkin.h"
 #include "frmAbout.h"
 
 namespace albrix {
@@ -46,7 +46,6 @@ struct ToggleKind {
 template <class Dual>
 class ToggleControl : public DispatchControl<Dual>,
                       protected SubclassTarget,
-                      private UniformSkin::Member,
                       private SurfaceEvents {
   using Base = DispatchControl<Dual>;
 
@@ -149,18 +148,8 @@ class ToggleControl : public DispatchControl<Dual>,
 
   STDMETHODIMP get_Skin(IPictureDisp** value) override { return GivePicture(CurrentSkin(), value); }
   STDMETHODIMP putref_Skin(IPictureDisp* value) override {
-    ComRef<IPicture> picture;
-    if (!value) {
-      picture = LoadDefaultSkin();
-    } else {
-      value->QueryInterface(IID_IPicture, picture.put_void());
-      if (PictureType(picture.get()) != PICTYPE_BITMAP) return this->RaiseError(2048, kind_.source, L"不支持的图片格式!");
-    }
-    if (uniform_)
-      UniformSkin::Replace(picture.get());
-    else
-      ownSkin_ = picture;
-    this->PropertyChanged(L"Skin");
+    if (!skin_.Put(value)) return this->RaiseError(2048, kind_.source, L"不支持的图片格式!");
+    this->PropertyChanged(L"Skin");  // shown at the next paint
     return S_OK;
   }
 
@@ -178,22 +167,14 @@ class ToggleControl : public DispatchControl<Dual>,
     return S_OK;
   }
 
-  STDMETHODIMP get_Uniform(VARIANT_BOOL* value) override { return this->Give(value, Bool(uniform_)); }
+  STDMETHODIMP get_Uniform(VARIANT_BOOL* value) override { return this->Give(value, Bool(skin_.Uniform())); }
   STDMETHODIMP put_Uniform(VARIANT_BOOL value) override {
     if (this->UserMode()) return this->RaiseError(382, kind_.source, StandardErrorText(382));
     const bool uniform = value != VARIANT_FALSE;
-    if (uniform == uniform_ || theme_) return S_OK;
-    uniform_ = uniform;
+    if (uniform == skin_.Uniform() || theme_) return S_OK;
+    skin_.SetUniform(uniform);
     this->PropertyChanged(L"Uniform");
-    if (uniform) {
-      // With no shared skin yet, this instance's own skin becomes it.
-      UniformSkin::Join(*this, ownSkin_.get());
-      ownSkin_.reset();
-      Invalidate();
-    } else {
-      ownSkin_ = UniformSkin::Picture();  // a reference of its own to the same picture
-      UniformSkin::Leave(*this);
-    }
+    if (uniform) Invalidate();
     return S_OK;
   }
 
@@ -268,7 +249,6 @@ class ToggleControl : public DispatchControl<Dual>,
   // ---- creation, persistence and termination
 
   void InitDefaults() {
-    DropSkins();
     font_.SetCopyOf(this->AmbientFont().get());
     backColor_ = kind_.backColor;
     enabled_ = true;
@@ -282,15 +262,11 @@ class ToggleControl : public DispatchControl<Dual>,
     useMaskColor_ = kind_.useMaskColor;
     mousePointer_ = 0;
     mouseIcon_.reset();
-    uniform_ = true;
     showFocusRect_ = true;
     theme_ = false;
     value_ = 0;
     this->SetAccessKeys(L"");
-    if (UniformSkin::Count() == 0)
-      UniformSkin::Join(*this, LoadDefaultSkin().get());
-    else
-      UniformSkin::Join(*this, nullptr);
+    skin_.InitNew();
   }
 
   // Readers of the saved values, for the controls' own read orders.
@@ -327,25 +303,11 @@ class ToggleControl : public DispatchControl<Dual>,
     mousePointer_ = ValidMousePointer(pointer) ? pointer : 0;
   }
   void ReadMouseIcon(IPropertyBag* bag) { mouseIcon_ = ReadPicture(bag, L"MouseIcon"); }
-  void ReadUniform(IPropertyBag* bag) { uniform_ = this->ReadBool(bag, L"Uniform", true); }
+  void ReadUniform(IPropertyBag* bag) { uniformRead_ = this->ReadBool(bag, L"Uniform", true); }
   void ReadShowFocusRect(IPropertyBag* bag) { showFocusRect_ = this->ReadBool(bag, L"ShowFocusRect", true); }
   void ReadTheme(IPropertyBag* bag) { theme_ = this->ReadBool(bag, L"Theme", false); }
-  // The skin by the shared-skin rules: only the first Uniform instance's saved skin is read.
-  void ReadSkin(IPropertyBag* bag) {
-    if (uniform_) {
-      if (UniformSkin::Count() == 0)
-        UniformSkin::Join(*this, SavedSkin(bag).get());
-      else
-        UniformSkin::Join(*this, nullptr);
-    } else {
-      ownSkin_ = SavedSkin(bag);
-    }
-  }
-  // Before reading: a second load of one object starts from no skin.
-  void DropSkins() {
-    UniformSkin::Leave(*this);
-    ownSkin_.reset();
-  }
+  // The skin by the shared-skin rules, after "Uniform".
+  void ReadSkin(IPropertyBag* bag) { skin_.Read(bag, uniformRead_); }
 
   // Writers: a value equal to its default is not stored.
   void WriteAccessKey(IPropertyBag* bag) { WriteText(bag, L"AccessKey", this->AccessKeys(), L""); }
@@ -373,12 +335,9 @@ class ToggleControl : public DispatchControl<Dual>,
   void WriteMouseIcon(IPropertyBag* bag) {
     if (mouseIcon_) WritePicture(bag, L"MouseIcon", mouseIcon_.get());
   }
-  void WriteUniform(IPropertyBag* bag) { WriteFlag(bag, L"Uniform", uniform_, true); }
+  void WriteUniform(IPropertyBag* bag) { WriteFlag(bag, L"Uniform", skin_.Uniform(), true); }
   void WriteShowFocusRect(IPropertyBag* bag) { WriteFlag(bag, L"ShowFocusRect", showFocusRect_, true); }
-  void WriteSkin(IPropertyBag* bag) {
-    IPicture* skin = CurrentSkin();
-    if (skin && !IsDefaultSkin(skin)) WritePicture(bag, L"Skin", skin);
-  }
+  void WriteSkin(IPropertyBag* bag) { skin_.Write(bag); }
   void WriteTheme(IPropertyBag* bag) { WriteFlag(bag, L"Theme", theme_, false); }
 
   void WriteNumber(IPropertyBag* bag, const wchar_t* name, long value, long fallback) {
@@ -392,7 +351,7 @@ class ToggleControl : public DispatchControl<Dual>,
   }
 
   void Terminate() override {
-    UniformSkin::Leave(*this);
+    skin_.Drop();
     DetachWindow();
   }
 
@@ -422,14 +381,7 @@ class ToggleControl : public DispatchControl<Dual>,
   bool Focused() const { return focused_; }
   bool Pressed() const { return pressed_; }
 
-  IPicture* CurrentSkin() const { return uniform_ ? UniformSkin::Picture() : ownSkin_.get(); }
-  // The shared skin took a new picture: the next paint shows it.
-  void SharedSkinReplaced(IPicture*) override {}
-
-  static ComRef<IPicture> SavedSkin(IPropertyBag* bag) {
-    ComRef<IPicture> skin = ReadPicture(bag, L"Skin");
-    return skin ? skin : LoadDefaultSkin();
-  }
+  IPicture* CurrentSkin() const { return skin_.Current(); }
 
   std::wstring AmbientName() const {
     VARIANT name;
@@ -618,8 +570,8 @@ class ToggleControl : public DispatchControl<Dual>,
   bool singleLine_ = false;
   bool useMaskColor_ = true;
   ComRef<IPicture> mouseIcon_;
-  ComRef<IPicture> ownSkin_;
-  bool uniform_ = true;
+  ControlSkin skin_{nullptr};  // a replaced shared skin shows at the next paint
+  bool uniformRead_ = true;    // "Uniform" as read, until the skin is read
   bool showFocusRect_ = true;
   bool theme_ = false;
   bool mouseOutside_ = true;
