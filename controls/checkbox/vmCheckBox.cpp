@@ -2,6 +2,8 @@
 
 #include <vsstyle.h>
 
+#include <climits>
+
 namespace albrix {
 
 namespace {
@@ -67,7 +69,7 @@ STDMETHODIMP vmCheckBox::put_DateBind(VARIANT_BOOL value) {
 void vmCheckBox::ClickSurface() {
   long next = 0;
   if (tristate_)
-    next = value_ == 2 ? 0 : value_ + 1;
+    next = value_ == 2 || value_ == LONG_MAX ? 0 : value_ + 1;  // a click never overflows
   else
     next = value_ == 0 ? 1 : 0;
   put_Value(static_cast<OLE_TRISTATE>(next));

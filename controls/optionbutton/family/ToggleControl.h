@@ -415,7 +415,7 @@ class ToggleControl : public DispatchControl<Dual>,
     look.caption = caption_;
     look.theme = theme_;
     look.themePart = kind_.themePart;
-    look.themeState = static_cast<int>(4 * value_ + look.state + 1);
+    look.themeState = static_cast<int>(4LL * value_ + look.state + 1);
     look.frameState = FrameState();
     return look;
   }

@@ -36,16 +36,18 @@ RECT FocusRect(HDC dc, const std::string& text, const RECT& rect, UINT flags) {
 }
 
 void DrawGlyph(HDC dc, const ToggleLook& look, int x, int y, SIZE cell) {
-  const long index = 4 * look.group + look.state;
+  // Any value may come: a cell outside the strip draws nothing.
+  const long long index = 4LL * look.group + look.state;
   const HBITMAP bitmap = BitmapOf(look.skin);
   if (!bitmap || index < 0 || index >= look.cells || cell.cx <= 0 || cell.cy <= 0) return;
   if (look.useMaskColor) {
-    DrawTransparent(dc, x, y, cell.cx, cell.cy, look.skin, index * cell.cx, 0, TranslateColor(look.maskColor));
+    DrawTransparent(dc, x, y, cell.cx, cell.cy, look.skin, static_cast<long>(index) * cell.cx, 0,
+                    TranslateColor(look.maskColor));
     return;
   }
   MemoryDC source(dc);
   source.Select(bitmap);
-  BitBlt(dc, x, y, cell.cx, cell.cy, source.get(), index * cell.cx, 0, SRCCOPY);
+  BitBlt(dc, x, y, cell.cx, cell.cy, source.get(), static_cast<int>(index) * cell.cx, 0, SRCCOPY);
 }
 
 void DrawSkinned(HDC dc, const RECT& client, const ToggleLook& look, const std::string& caption) {
@@ -89,7 +91,8 @@ void DrawThemed(HDC dc, const RECT& client, HWND window, const ToggleLook& look,
     DrawCaption(dc, caption, text, kThemeText);
   }
   if (look.showFocusRect && look.focused) {
-    RECT focus = FocusRect(dc, caption, text, static_cast<UINT>(look.alignment) | kThemeText | DT_CALCRECT);
+    // Right alignment measures centred (DT_CENTER is 1); no other flag may come from outside.
+    RECT focus = FocusRect(dc, caption, text, (look.alignment == 1 ? DT_CENTER : 0) | kThemeText);
     DrawFocusRect(dc, &focus);
   }
 }

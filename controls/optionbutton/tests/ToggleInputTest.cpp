@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 #include "ToggleCases.h"
@@ -162,12 +163,19 @@ TEST_F(CheckBoxTest, DateBindReadsAnyCheckAndPutsOneOrZero) {
   EXPECT_FALSE(host.GetBool(kCheckDateBind));
 }
 
-TEST_F(CheckBoxTest, ValuesOutsideTheThreeStatesAreKept) {
-  for (long value : {3L, -1L}) {
+TEST_F(CheckBoxTest, ValuesOutsideTheThreeStatesAreKeptPaintedAndClickedOn) {
+  ASSERT_EQ(S_OK, host.PutBool(kCheckTristate, true).hr);
+  for (long value : {3L, -1L, LONG_MAX, LONG_MIN}) {
     ASSERT_EQ(S_OK, host.PutLong(kCheck.ids.value, value).hr);
     EXPECT_EQ(value, Value());
-    UpdateWindow(host.Window());
+    host.Send(WM_SETFOCUS);
+    host.Send(WM_MOUSEMOVE, 0, MAKELPARAM(3, 3));  // paints at once
+    host.Click();
   }
+  EXPECT_EQ(LONG_MIN + 1, Value());
+  ASSERT_EQ(S_OK, host.PutLong(kCheck.ids.value, LONG_MAX).hr);
+  host.Click();
+  EXPECT_EQ(0, Value());
 }
 
 // Which puts ask for a paint: the update region after the put tells.

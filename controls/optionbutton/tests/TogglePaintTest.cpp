@@ -158,6 +158,20 @@ TEST_P(ToggleSkinTest, ThemedItDrawsOnButtonFace) {
   EXPECT_TRUE(glyph);
 }
 
+TEST_P(ToggleSkinTest, AnyAlignmentPaintsInBothPaths) {
+  SiteWithStrip(false);
+  host.Send(WM_SETFOCUS);
+  for (bool themed : {false, true}) {
+    ASSERT_EQ(S_OK, host.PutBool(Ids().theme, themed).hr);
+    for (long alignment : {2L, -1L, 0x7FFFFFFFL}) {
+      ASSERT_EQ(S_OK, host.PutLong(Ids().alignment, alignment).hr);
+      host.Send(WM_MOUSEMOVE, 0, MAKELPARAM(3, 3));
+      Drawn(host.Control());
+    }
+  }
+  EXPECT_EQ(0x7FFFFFFF, host.GetLong(Ids().alignment));
+}
+
 // ---- the shared skin
 
 TEST_P(ToggleSkinTest, AtDesignTimeUniformDoesNotChangeWhileThemed) {
