@@ -172,6 +172,36 @@ TEST_P(ToggleSkinTest, AnyAlignmentPaintsInBothPaths) {
   EXPECT_EQ(0x7FFFFFFF, host.GetLong(Ids().alignment));
 }
 
+TEST_P(ToggleSkinTest, ASavedSkinThatIsNoBitmapDrawsNoGlyph) {
+  auto saved = ComRef<PropertyBag>::Adopt(PropertyBag::Create());
+  VARIANT v;
+  V_VT(&v) = VT_DISPATCH;
+  IconPicture()->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&V_DISPATCH(&v)));
+  saved->Write(L"Skin", &v);
+  VariantClear(&v);
+  V_VT(&v) = VT_BOOL;
+  V_BOOL(&v) = VARIANT_FALSE;  // its own skin, whatever other instances share
+  saved->Write(L"Uniform", &v);
+  TestContainer::Options options;
+  options.saved = saved.get();
+  ASSERT_EQ(S_OK, host.Site(options));
+  ASSERT_EQ(S_OK, host.PutLong(Ids().backColor, 0x00FF00).hr);
+  ASSERT_EQ(S_OK, host.PutText(Ids().caption, L"").hr);
+  host.Send(WM_MOUSEMOVE, 0, MAKELPARAM(3, 3));
+  EXPECT_EQ(RGB(0, 255, 0), Drawn(host.Control())->Pixel(6, 7));
+}
+
+TEST(CheckBoxPaintTest, HoldingTheSpaceKeyShowsThePressedCell) {
+  OleApartment ole;
+  ToggleHost host(kCheck);
+  ASSERT_EQ(S_OK, host.Site());
+  ASSERT_EQ(S_OK, host.PutObject(kCheck.ids.skin, StripPicture(kCheck.cells).get()).hr);
+  host.Send(WM_KEYDOWN, VK_SPACE);
+  EXPECT_EQ(CellColour(2), Drawn(host.Control())->Pixel(6, 7));
+  host.Send(WM_KEYUP, VK_SPACE);
+  EXPECT_EQ(CellColour(4), Drawn(host.Control())->Pixel(6, 7));  // checked, no longer pressed
+}
+
 // ---- the shared skin
 
 TEST_P(ToggleSkinTest, AtDesignTimeUniformDoesNotChangeWhileThemed) {
