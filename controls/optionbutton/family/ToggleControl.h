@@ -279,11 +279,9 @@ class ToggleControl : public DispatchControl<Dual>,
     if (this->Window() && this->UserMode()) EnableWindow(this->Window(), enabled_);
   }
   void ReadFont(IPropertyBag* bag) {
+    // A copy: the bag's object stays the host's.
     ComRef<IFont> saved = FontHolder::Read(bag, L"Font");
-    if (saved)
-      font_.Set(saved.get());
-    else
-      font_.SetCopyOf(this->AmbientFont().get());
+    font_.SetCopyOf(saved ? saved.get() : this->AmbientFont().get());
   }
   void ReadBackStyle(IPropertyBag* bag) { backStyle_ = static_cast<short>(this->ReadLong(bag, L"BackStyle", 0)); }
   void ReadMaskColor(IPropertyBag* bag) {
