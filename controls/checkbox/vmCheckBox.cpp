@@ -54,7 +54,7 @@ STDMETHODIMP vmCheckBox::put_Tristate(VARIANT_BOOL value) {
 }
 
 STDMETHODIMP vmCheckBox::get_MousePointer(MousePointerConstants* value) {
-  return Give(value, static_cast<MousePointerConstants>(mousePointer_));
+  return Give(value, static_cast<MousePointerConstants>(pointer_.Kind()));
 }
 STDMETHODIMP vmCheckBox::put_MousePointer(MousePointerConstants value) { return PutMousePointer(value); }
 

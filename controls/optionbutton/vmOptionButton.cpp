@@ -41,7 +41,7 @@ STDMETHODIMP vmOptionButton::put_ID(VARIANT_BOOL value) {
   return S_OK;
 }
 
-STDMETHODIMP vmOptionButton::get_MousePointer(short* value) { return Give(value, static_cast<short>(mousePointer_)); }
+STDMETHODIMP vmOptionButton::get_MousePointer(short* value) { return Give(value, static_cast<short>(pointer_.Kind())); }
 STDMETHODIMP vmOptionButton::put_MousePointer(short value) { return PutMousePointer(value); }
 
 STDMETHODIMP vmOptionButton::get_Value(OLE_OPTEXCLUSIVE* value) { return Give(value, Bool(value_ != 0)); }

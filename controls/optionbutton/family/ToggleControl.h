@@ -158,11 +158,9 @@ class ToggleControl : public DispatchControl<Dual>,
     return StoreAndRefresh(useMaskColor_, value != VARIANT_FALSE, L"UseMaskColor");
   }
 
-  STDMETHODIMP get_MouseIcon(IPictureDisp** value) override { return GivePicture(mouseIcon_.get(), value); }
+  STDMETHODIMP get_MouseIcon(IPictureDisp** value) override { return pointer_.GiveIcon(value); }
   STDMETHODIMP putref_MouseIcon(IPictureDisp* value) override {
-    ComRef<IPicture> icon;
-    if (value) value->QueryInterface(IID_IPicture, icon.put_void());
-    mouseIcon_ = icon;
+    pointer_.SetIcon(value);
     this->PropertyChanged(L"MouseIcon");
     return S_OK;
   }
@@ -222,8 +220,7 @@ class ToggleControl : public DispatchControl<Dual>,
 
   // The mouse pointer, as both controls check it (380 for a kind that has no cursor).
   HRESULT PutMousePointer(long value) {
-    if (!ValidMousePointer(value)) return this->InvalidPropertyValue(kind_.source);
-    mousePointer_ = value;
+    if (!pointer_.SetKind(value)) return this->InvalidPropertyValue(kind_.source);
     this->PropertyChanged(L"MousePointer");
     return S_OK;
   }
@@ -260,8 +257,7 @@ class ToggleControl : public DispatchControl<Dual>,
     textColor_ = 0;
     singleLine_ = false;
     useMaskColor_ = kind_.useMaskColor;
-    mousePointer_ = 0;
-    mouseIcon_.reset();
+    pointer_.Reset();
     showFocusRect_ = true;
     theme_ = false;
     value_ = 0;
@@ -296,11 +292,8 @@ class ToggleControl : public DispatchControl<Dual>,
   void ReadTextColor(IPropertyBag* bag) { textColor_ = static_cast<OLE_COLOR>(this->ReadLong(bag, L"TextColor", 0)); }
   void ReadSingleLine(IPropertyBag* bag) { singleLine_ = this->ReadBool(bag, L"SingleLine", false); }
   void ReadUseMaskColor(IPropertyBag* bag) { useMaskColor_ = this->ReadBool(bag, L"UseMaskColor", kind_.useMaskColor); }
-  void ReadMousePointer(IPropertyBag* bag) {
-    const long pointer = this->ReadLong(bag, L"MousePointer", 0);
-    mousePointer_ = ValidMousePointer(pointer) ? pointer : 0;
-  }
-  void ReadMouseIcon(IPropertyBag* bag) { mouseIcon_ = ReadPicture(bag, L"MouseIcon"); }
+  void ReadMousePointer(IPropertyBag* bag) { pointer_.ReadKind(bag); }
+  void ReadMouseIcon(IPropertyBag* bag) { pointer_.ReadIcon(bag); }
   void ReadUniform(IPropertyBag* bag) { uniformRead_ = this->ReadBool(bag, L"Uniform", true); }
   void ReadShowFocusRect(IPropertyBag* bag) { showFocusRect_ = this->ReadBool(bag, L"ShowFocusRect", true); }
   void ReadTheme(IPropertyBag* bag) { theme_ = this->ReadBool(bag, L"Theme", false); }
@@ -329,10 +322,8 @@ class ToggleControl : public DispatchControl<Dual>,
   void WriteTextColor(IPropertyBag* bag) { WriteNumber(bag, L"TextColor", static_cast<long>(textColor_), 0); }
   void WriteSingleLine(IPropertyBag* bag) { WriteFlag(bag, L"SingleLine", singleLine_, false); }
   void WriteUseMaskColor(IPropertyBag* bag) { WriteFlag(bag, L"UseMaskColor", useMaskColor_, kind_.useMaskColor); }
-  void WriteMousePointer(IPropertyBag* bag) { WriteNumber(bag, L"MousePointer", mousePointer_, 0); }
-  void WriteMouseIcon(IPropertyBag* bag) {
-    if (mouseIcon_) WritePicture(bag, L"MouseIcon", mouseIcon_.get());
-  }
+  void WriteMousePointer(IPropertyBag* bag) { pointer_.WriteKind(bag); }
+  void WriteMouseIcon(IPropertyBag* bag) { pointer_.WriteIcon(bag); }
   void WriteUniform(IPropertyBag* bag) { WriteFlag(bag, L"Uniform", skin_.Uniform(), true); }
   void WriteShowFocusRect(IPropertyBag* bag) { WriteFlag(bag, L"ShowFocusRect", showFocusRect_, true); }
   void WriteSkin(IPropertyBag* bag) { skin_.Write(bag); }
@@ -512,12 +503,7 @@ class ToggleControl : public DispatchControl<Dual>,
         DetachWindow();
         break;
       case WM_SETCURSOR:
-        if (this->UserMode() && LOWORD(lp) == HTCLIENT) {
-          if (HCURSOR cursor = CursorFor(mousePointer_, mouseIcon_.get())) {
-            SetCursor(cursor);
-            return TRUE;
-          }
-        }
+        if (this->UserMode() && pointer_.SetCursorFor(lp)) return TRUE;
         break;
       default:
         if (this->UserMode()) input_.Relay(window, message, wp, lp);
@@ -553,7 +539,7 @@ class ToggleControl : public DispatchControl<Dual>,
   const ToggleKind kind_;
   long value_ = 0;  // the option's False/True as 0/1; the check box's three states
   long alignment_ = 0;
-  long mousePointer_ = 0;
+  SurfacePointer pointer_;
 
  private:
   FontHolder font_{[this] { Invalidate(); }};
@@ -567,7 +553,6 @@ class ToggleControl : public DispatchControl<Dual>,
   OLE_COLOR textColor_ = 0;
   bool singleLine_ = false;
   bool useMaskColor_ = true;
-  ComRef<IPicture> mouseIcon_;
   ControlSkin skin_{nullptr};  // a replaced shared skin shows at the next paint
   bool uniformRead_ = true;    // "Uniform" as read, until the skin is read
   bool showFocusRect_ = true;

@@ -77,21 +77,18 @@ class ScrollBarControl : public DispatchControl<Dual>, private SubclassTarget {
     return this->Store(maskColor_, value, L"MaskColor");
   }
 
-  STDMETHODIMP get_MouseIcon(IPictureDisp** value) override { return GivePicture(mouseIcon_.get(), value); }
+  STDMETHODIMP get_MouseIcon(IPictureDisp** value) override { return pointer_.GiveIcon(value); }
   STDMETHODIMP putref_MouseIcon(IPictureDisp* value) override {
-    ComRef<IPicture> icon;
-    if (value) value->QueryInterface(IID_IPicture, icon.put_void());
-    mouseIcon_ = icon;
+    pointer_.SetIcon(value);
     this->PropertyChanged(L"MouseIcon");
     return S_OK;
   }
 
   STDMETHODIMP get_MousePointer(MousePointerConstants* value) override {
-    return this->Give(value, static_cast<MousePointerConstants>(mousePointer_));
+    return this->Give(value, static_cast<MousePointerConstants>(pointer_.Kind()));
   }
   STDMETHODIMP put_MousePointer(MousePointerConstants value) override {
-    if (!ValidMousePointer(value)) return this->InvalidPropertyValue(kind_.source);
-    mousePointer_ = value;
+    if (!pointer_.SetKind(value)) return this->InvalidPropertyValue(kind_.source);
     this->PropertyChanged(L"MousePointer");
     return S_OK;
   }
@@ -243,8 +240,7 @@ class ScrollBarControl : public DispatchControl<Dual>, private SubclassTarget {
     stretchSkin_ = true;
     theme_ = false;
     enabled_ = true;
-    mousePointer_ = 0;
-    mouseIcon_.reset();
+    pointer_.Reset();
   }
 
   void InitProperties() override {
@@ -258,8 +254,8 @@ class ScrollBarControl : public DispatchControl<Dual>, private SubclassTarget {
     enabled_ = this->ReadBool(bag, L"Enabled", true);
     if (this->Window() && this->UserMode()) EnableWindow(this->Window(), enabled_);
     maskColor_ = static_cast<OLE_COLOR>(this->ReadLong(bag, L"MaskColor", 0xFF00FF));
-    mouseIcon_ = ReadPicture(bag, L"MouseIcon");
-    mousePointer_ = this->ReadLong(bag, L"MousePointer", 0);
+    pointer_.ReadIcon(bag);
+    pointer_.ReadKind(bag);
     min_ = this->ReadLong(bag, L"Min", 0);
     max_ = this->ReadLong(bag, L"Max", 100);
     value_ = this->ReadLong(bag, L"Value", 0);
@@ -279,8 +275,8 @@ class ScrollBarControl : public DispatchControl<Dual>, private SubclassTarget {
     // Values equal to their defaults are left out; the skin is always saved.
     WriteIf(bag, L"Enabled", WindowEnabled(), true);
     WriteIf(bag, L"MaskColor", static_cast<long>(maskColor_), 0xFF00FF);
-    if (mouseIcon_) WritePicture(bag, L"MouseIcon", mouseIcon_.get());
-    WriteIf(bag, L"MousePointer", mousePointer_, 0);
+    pointer_.WriteIcon(bag);
+    pointer_.WriteKind(bag);
     WriteIf(bag, L"Min", min_, 0);
     WriteIf(bag, L"Max", max_, 100);
     WriteIf(bag, L"Value", value_, 0);
@@ -562,12 +558,7 @@ class ScrollBarControl : public DispatchControl<Dual>, private SubclassTarget {
           if (GetCapture() == window) ReleaseCapture();
           break;
         case WM_SETCURSOR:
-          if (LOWORD(lp) == HTCLIENT) {
-            if (HCURSOR cursor = CursorFor(mousePointer_, mouseIcon_.get())) {
-              SetCursor(cursor);
-              return TRUE;
-            }
-          }
+          if (pointer_.SetCursorFor(lp)) return TRUE;
           break;
         default:
           break;
@@ -623,8 +614,7 @@ class ScrollBarControl : public DispatchControl<Dual>, private SubclassTarget {
   long fold_ = 0;
   bool stretchSkin_ = true;
   bool theme_ = false;
-  long mousePointer_ = 0;
-  ComRef<IPicture> mouseIcon_;
+  SurfacePointer pointer_;
   ControlSkin skin_{[this](IPicture* picture) { SharedSkinReplaced(picture); }};
 };
 
