@@ -2,10 +2,6 @@
 // A 32-bit memory canvas for tests that read drawn pixels back.
 #include <windows.h>
 
-#include <fstream>
-#include <string>
-#include <vector>
-
 #include "GdiObject.h"
 #include "MemoryDC.h"
 
@@ -34,24 +30,6 @@ inline COLORREF FromDib(DWORD pixel) {
   return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
 }
 
-// Writes width x height pixels (0x00RRGGBB, top row first) as a 32-bit bitmap file, opaque:
-// viewers read the fourth byte as alpha.
-inline bool SaveBitmapFile(const std::string& file, int width, int height, const DWORD* pixels) {
-  std::vector<DWORD> opaque(pixels, pixels + width * height);
-  for (DWORD& p : opaque) p |= 0xFF000000u;
-  BITMAPINFOHEADER info{sizeof info, width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-  BITMAPFILEHEADER header{};
-  const DWORD size = DWORD(opaque.size() * 4);
-  header.bfType = 0x4D42;
-  header.bfOffBits = sizeof header + sizeof info;
-  header.bfSize = header.bfOffBits + size;
-  std::ofstream out(file, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(&header), sizeof header);
-  out.write(reinterpret_cast<const char*>(&info), sizeof info);
-  out.write(reinterpret_cast<const char*>(opaque.data()), size);
-  return bool(out);
-}
-
 // A DIB section selected into a memory context, filled with one colour.
 class Canvas {
  public:
@@ -66,14 +44,14 @@ class Canvas {
   HDC dc() const { return dc_.get(); }
   int Width() const { return width_; }
   int Height() const { return height_; }
+  // All pixels, top row first.
+  const DWORD* Bits() const {
+    GdiFlush();
+    return bits_;
+  }
   COLORREF Pixel(int x, int y) const {
     GdiFlush();
     return FromDib(bits_[y * width_ + x]);
-  }
-  // Writes the canvas as a 32-bit bitmap file.
-  bool Save(const std::string& file) const {
-    GdiFlush();
-    return SaveBitmapFile(file, width_, height_, bits_);
   }
 
  private:

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "BubbleLayout.h"
 #include "BubblePaint.h"
 #include "BubbleRegion.h"
 #include "BubbleTestFonts.h"
+#include "support/BmpFile.h"
 #include "support/DibCanvas.h"
 
 namespace albrix::test {
@@ -69,8 +71,8 @@ TEST(BubbleShapesPictureTest, EveryShapeWithItsTailDownAndUp) {
     }
   }
   const std::string file = SHAPES_FILE;
-  CreateDirectoryA(file.substr(0, file.find_last_of("\\/")).c_str(), nullptr);
-  EXPECT_TRUE(canvas.Save(file)) << file;
+  EXPECT_TRUE(SaveBmp(file, canvas.Width(), canvas.Height(), reinterpret_cast<const std::uint32_t*>(canvas.Bits())))
+      << file;
 }
 
 }  // namespace
