@@ -134,10 +134,14 @@ class HostileInputTest : public ::testing::TestWithParam<ControlClassFile> {
     EXPECT_EQ(0u, control.detach()->Release()) << "a reference is left after release";
   }
 
-  // Bags, streams, and members before InitNew or Load: no window is involved.
-  void Unsited() {
+  // Bags, streams, and members before InitNew or Load: no window is involved. A first run
+  // needs each kind of stream once only.
+  void Unsited(bool first) {
     LoadBags();
-    LoadDamagedStreams();
+    if (first)
+      LoadStream(SavedStream(), false);
+    else
+      LoadDamagedStreams();
     ComRef<IUnknown> control = Create();
     ASSERT_TRUE(control);
     InvokeMembers(control.As<IDispatch>(IID_IDispatch).get(), "before InitNew or Load");
@@ -399,9 +403,9 @@ class HostileInputTest : public ::testing::TestWithParam<ControlClassFile> {
 };
 
 TEST_P(HostileInputTest, SurvivesHostileBagsStreamsCallsAndMessagesAndLeavesNothing) {
-  Unsited();  // what the platform creates on first use stays: only a second run can tell
+  Unsited(true);  // what the platform creates on first use stays: only a second run can tell
   const GuiObjectCount before = GuiObjectCount::Now();
-  Unsited();
+  Unsited(false);
   Step("counting GDI objects");
   EXPECT_EQ(before.gdi, GuiObjectCount::Now().gdi) << "GDI objects left after release";
   // Sited, the platform's cache of window device contexts grows with what other programs
