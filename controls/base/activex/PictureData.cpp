@@ -2,6 +2,7 @@
 
 #include <olectl.h>
 
+#include <climits>
 #include <cstring>
 
 namespace albrix {
