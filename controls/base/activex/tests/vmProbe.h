@@ -18,6 +18,7 @@ class vmProbe final : public DispatchControl<_vmProbe> {
   STDMETHODIMP get_HostName(BSTR* value) override;
   STDMETHODIMP Fail(long number) override;
   STDMETHODIMP Ask(long value, long* answer) override;
+  STDMETHODIMP Throw(long kind) override;
 
  private:
   void Paint(HDC dc, const RECT& bounds) override;
