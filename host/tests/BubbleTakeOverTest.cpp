@@ -39,17 +39,17 @@ class BubbleTakeOverTest : public ::testing::Test {
  protected:
   void SetUp() override {
     OleInitialize(nullptr);
-    // The pointer stays where the last test left it, over where this form appears: the
-    // platform would then report a move to that old place after the test has moved the
-    // pointer. Parked in the screen's corner, that move reaches no window of ours.
-    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
     form_ = std::make_unique<TestForm>(kDesign);
     form_->Show();
     SetWindowPos(form_->Window(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    // The real pointer stays off the form (its input reaches the form late); the tip sees
+    // the pointer where Hover places it.
+    SetCursorPos(0, 0);
     bubble_ = ToolTipWindow::ForThread().Window();
     hostProcedure_ = GetWindowLongPtrA(bubble_, GWLP_WNDPROC);
   }
   void TearDown() override {
+    ToolTipWindow::ForThread().PlacePointer(nullptr);
     form_.reset();
     OleUninitialize();
   }
@@ -67,9 +67,12 @@ class BubbleTakeOverTest : public ::testing::Test {
   void Hover(const wchar_t* part) {
     HWND window = form_->Require(part).Window();
     RECT r;
-    GetWindowRect(window, &r);
-    SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    PostMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));
+    GetClientRect(window, &r);
+    POINT middle{r.right / 2, r.bottom / 2};
+    POINT onScreen = middle;
+    ClientToScreen(window, &onScreen);
+    ToolTipWindow::ForThread().PlacePointer(&onScreen);
+    PostMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(middle.x, middle.y));
   }
   bool HasRegion() {
     GdiObject<HRGN> region(CreateRectRgn(0, 0, 0, 0));
