@@ -9,8 +9,10 @@
 #include "BubblePaint.h"
 #include "BubbleRegion.h"
 #include "BubbleState.h"
+#include "ComGuard.h"
 #include "DrawTransparent.h"
 #include "MemoryDC.h"
+#include "OleColor.h"
 #include "PublicFunction.h"
 #include "SkinPicture.h"
 
@@ -102,90 +104,179 @@ vmTooltip::vmTooltip()
 
 STDMETHODIMP vmTooltip::get_Transparence(long* result) { return Give(result, transparence_); }
 STDMETHODIMP vmTooltip::put_Transparence(long setting) {
-  if (setting < 0 || setting > 100) return RangeError();
-  return Keep(transparence_, setting, L"Transparence");
+  return Guarded([&]() -> HRESULT {
+    if (setting < 0 || setting > 100) return RangeError();
+    return Keep(transparence_, setting, L"Transparence");
+  });
 }
 STDMETHODIMP vmTooltip::get_Shape(vmTTShapeConst* result) { return Give(result, static_cast<vmTTShapeConst>(shape_)); }
-STDMETHODIMP vmTooltip::put_Shape(vmTTShapeConst setting) { return Keep(shape_, static_cast<long>(setting), L"Shape"); }
+STDMETHODIMP vmTooltip::put_Shape(vmTTShapeConst setting) {
+  return Guarded([&]() -> HRESULT {
+    return Guarded([&]() -> HRESULT { return Keep(shape_, static_cast<long>(setting), L"Shape"); });
+  });
+}
 STDMETHODIMP vmTooltip::get_NewLineSymbol(BSTR* result) { return GiveText(newLineSymbol_, result); }
-STDMETHODIMP vmTooltip::put_NewLineSymbol(BSTR setting) { return Keep(newLineSymbol_, TextOf(setting), L"NewLineSymbol"); }
+STDMETHODIMP vmTooltip::put_NewLineSymbol(BSTR setting) {
+  return Guarded([&]() -> HRESULT {
+    return Guarded([&]() -> HRESULT { return Keep(newLineSymbol_, TextOf(setting), L"NewLineSymbol"); });
+  });
+}
 STDMETHODIMP vmTooltip::get_CaptionSymbol(BSTR* result) { return GiveText(captionSymbol_, result); }
-STDMETHODIMP vmTooltip::put_CaptionSymbol(BSTR setting) { return Keep(captionSymbol_, TextOf(setting), L"CaptionSymbol"); }
+STDMETHODIMP vmTooltip::put_CaptionSymbol(BSTR setting) {
+  return Guarded([&]() -> HRESULT {
+    return Guarded([&]() -> HRESULT { return Keep(captionSymbol_, TextOf(setting), L"CaptionSymbol"); });
+  });
+}
 STDMETHODIMP vmTooltip::get_Margin(long* result) { return Give(result, margin_); }
-STDMETHODIMP vmTooltip::put_Margin(long setting) { return KeepAtLeastZero(margin_, setting, L"Margin"); }
+STDMETHODIMP vmTooltip::put_Margin(long setting) {
+  return Guarded([&]() -> HRESULT {
+    return Guarded([&]() -> HRESULT { return KeepAtLeastZero(margin_, setting, L"Margin"); });
+  });
+}
 STDMETHODIMP vmTooltip::get_CaptionFont(IFontDisp** result) { return captionFont_.Give(result); }
 STDMETHODIMP vmTooltip::putref_CaptionFont(IFontDisp* setting) {
-  const HRESULT hr = captionFont_.Put(setting);
-  if (SUCCEEDED(hr)) PropertyChanged(L"CaptionFont");
-  return hr;
+  return Guarded([&]() -> HRESULT {
+    const HRESULT hr = captionFont_.Put(setting);
+    if (SUCCEEDED(hr)) PropertyChanged(L"CaptionFont");
+    return hr;
+  });
 }
 STDMETHODIMP vmTooltip::get_CaptionColor(OLE_COLOR* result) { return Give(result, captionColor_); }
-STDMETHODIMP vmTooltip::put_CaptionColor(OLE_COLOR setting) { return Keep(captionColor_, setting, L"CaptionColor"); }
+STDMETHODIMP vmTooltip::put_CaptionColor(OLE_COLOR setting) {
+  return Guarded([&]() -> HRESULT {
+    return Guarded([&]() -> HRESULT { return KeepColor(captionColor_, setting, L"CaptionColor"); });
+  });
+}
 STDMETHODIMP vmTooltip::get_Indent(long* result) { return Give(result, indent_); }
-STDMETHODIMP vmTooltip::put_Indent(long setting) { return Keep(indent_, setting, L"Indent"); }
+STDMETHODIMP vmTooltip::put_Indent(long setting) {
+  return Guarded([&]() -> HRESULT {
+    return Guarded([&]() -> HRESULT { return Keep(indent_, setting, L"Indent"); });
+  });
+}
 STDMETHODIMP vmTooltip::get_Font(IFontDisp** result) { return font_.Give(result); }
 STDMETHODIMP vmTooltip::putref_Font(IFontDisp* setting) {
-  const HRESULT hr = font_.Put(setting);
-  if (SUCCEEDED(hr)) PropertyChanged(L"Font");
-  return hr;
+  return Guarded([&]() -> HRESULT {
+    const HRESULT hr = font_.Put(setting);
+    if (SUCCEEDED(hr)) PropertyChanged(L"Font");
+    return hr;
+  });
 }
 STDMETHODIMP vmTooltip::get_BorderStyle(vmTTBorderStyleConst* result) {
   return Give(result, static_cast<vmTTBorderStyleConst>(borderStyle_));
 }
 STDMETHODIMP vmTooltip::put_BorderStyle(vmTTBorderStyleConst setting) {
-  return Keep(borderStyle_, static_cast<long>(setting), L"BorderStyle");
+  return Guarded([&]() -> HRESULT {
+    return Keep(borderStyle_, static_cast<long>(setting), L"BorderStyle");
+  });
 }
 STDMETHODIMP vmTooltip::get_BackColor(OLE_COLOR* result) { return Give(result, backColor_); }
-STDMETHODIMP vmTooltip::put_BackColor(OLE_COLOR setting) { return Keep(backColor_, setting, L"BackColor"); }
+STDMETHODIMP vmTooltip::put_BackColor(OLE_COLOR setting) {
+  return Guarded([&]() -> HRESULT {
+    return Guarded([&]() -> HRESULT { return KeepColor(backColor_, setting, L"BackColor"); });
+  });
+}
 STDMETHODIMP vmTooltip::get_BorderColor(OLE_COLOR* result) { return Give(result, borderColor_); }
-STDMETHODIMP vmTooltip::put_BorderColor(OLE_COLOR setting) { return Keep(borderColor_, setting, L"BorderColor"); }
+STDMETHODIMP vmTooltip::put_BorderColor(OLE_COLOR setting) {
+  return Guarded([&]() -> HRESULT {
+    return Guarded([&]() -> HRESULT { return KeepColor(borderColor_, setting, L"BorderColor"); });
+  });
+}
 STDMETHODIMP vmTooltip::get_TextColor(OLE_COLOR* result) { return Give(result, textColor_); }
-STDMETHODIMP vmTooltip::put_TextColor(OLE_COLOR setting) { return Keep(textColor_, setting, L"TextColor"); }
+STDMETHODIMP vmTooltip::put_TextColor(OLE_COLOR setting) {
+  return Guarded([&]() -> HRESULT {
+    return Guarded([&]() -> HRESULT { return KeepColor(textColor_, setting, L"TextColor"); });
+  });
+}
 STDMETHODIMP vmTooltip::get_Icon(IPictureDisp** result) { return GivePicture(icon_.get(), result); }
-STDMETHODIMP vmTooltip::putref_Icon(IPictureDisp* setting) { return Keep(icon_, PictureOf(setting), L"Icon"); }
+STDMETHODIMP vmTooltip::putref_Icon(IPictureDisp* setting) {
+  return Guarded([&]() -> HRESULT {
+    return Guarded([&]() -> HRESULT { return Keep(icon_, PictureOf(setting), L"Icon"); });
+  });
+}
 STDMETHODIMP vmTooltip::get_IconPosition(vmTTIconPositionConst* result) {
   return Give(result, static_cast<vmTTIconPositionConst>(iconPosition_));
 }
 STDMETHODIMP vmTooltip::put_IconPosition(vmTTIconPositionConst setting) {
-  return Keep(iconPosition_, static_cast<long>(setting), L"IconPosition");
+  return Guarded([&]() -> HRESULT {
+    return Keep(iconPosition_, static_cast<long>(setting), L"IconPosition");
+  });
 }
 STDMETHODIMP vmTooltip::get_ToolBoxX(long* result) { return Give(result, toolBoxX_); }
-STDMETHODIMP vmTooltip::put_ToolBoxX(long setting) { return Keep(toolBoxX_, setting, L"ToolBoxX"); }
+STDMETHODIMP vmTooltip::put_ToolBoxX(long setting) {
+  return Guarded([&]() -> HRESULT {
+    return Guarded([&]() -> HRESULT { return Keep(toolBoxX_, setting, L"ToolBoxX"); });
+  });
+}
 STDMETHODIMP vmTooltip::get_ToolBoxY(long* result) { return Give(result, toolBoxY_); }
-STDMETHODIMP vmTooltip::put_ToolBoxY(long setting) { return Keep(toolBoxY_, setting, L"ToolBoxY"); }
+STDMETHODIMP vmTooltip::put_ToolBoxY(long setting) {
+  return Guarded([&]() -> HRESULT {
+    return Guarded([&]() -> HRESULT { return Keep(toolBoxY_, setting, L"ToolBoxY"); });
+  });
+}
 STDMETHODIMP vmTooltip::get_Skin(IPictureDisp** result) { return GivePicture(skin_.get(), result); }
 STDMETHODIMP vmTooltip::putref_Skin(IPictureDisp* setting) {
-  ComRef<IPicture> picture = PictureOf(setting);
-  if (!setting) picture = LoadDefaultSkin();
-  if (PictureType(picture.get()) != PICTYPE_BITMAP)
-    return RaiseError(kBadPicture, kSource, L"不支持的图片格式!");
-  return Keep(skin_, picture, L"Skin");
+  return Guarded([&]() -> HRESULT {
+    ComRef<IPicture> picture = PictureOf(setting);
+    if (!setting) picture = LoadDefaultSkin();
+    if (PictureType(picture.get()) != PICTYPE_BITMAP)
+      return RaiseError(kBadPicture, kSource, L"不支持的图片格式!");
+    return Keep(skin_, picture, L"Skin");
+  });
 }
 STDMETHODIMP vmTooltip::get_SkinPlan(vmTTSkinPlanConst* result) { return Give(result, static_cast<vmTTSkinPlanConst>(skinPlan_)); }
-STDMETHODIMP vmTooltip::put_SkinPlan(vmTTSkinPlanConst setting) { return Keep(skinPlan_, static_cast<long>(setting), L"SkinPlan"); }
+STDMETHODIMP vmTooltip::put_SkinPlan(vmTTSkinPlanConst setting) {
+  return Guarded([&]() -> HRESULT {
+    return Guarded([&]() -> HRESULT { return Keep(skinPlan_, static_cast<long>(setting), L"SkinPlan"); });
+  });
+}
 STDMETHODIMP vmTooltip::get_TextAlignment(vmTTAlignmentConst* result) {
   return Give(result, static_cast<vmTTAlignmentConst>(textAlignment_));
 }
 STDMETHODIMP vmTooltip::put_TextAlignment(vmTTAlignmentConst setting) {
-  return Keep(textAlignment_, static_cast<long>(setting), L"TextAlignment");
+  return Guarded([&]() -> HRESULT {
+    return Keep(textAlignment_, static_cast<long>(setting), L"TextAlignment");
+  });
 }
 STDMETHODIMP vmTooltip::get_ToolBoxHeight(long* result) { return Give(result, toolBoxHeight_); }
-STDMETHODIMP vmTooltip::put_ToolBoxHeight(long setting) { return KeepAtLeastZero(toolBoxHeight_, setting, L"ToolBoxHeight"); }
+STDMETHODIMP vmTooltip::put_ToolBoxHeight(long setting) {
+  return Guarded([&]() -> HRESULT {
+    return Guarded([&]() -> HRESULT { return KeepAtLeastZero(toolBoxHeight_, setting, L"ToolBoxHeight"); });
+  });
+}
 STDMETHODIMP vmTooltip::get_ToolBoxWidth(long* result) { return Give(result, toolBoxWidth_); }
-STDMETHODIMP vmTooltip::put_ToolBoxWidth(long setting) { return KeepAtLeastZero(toolBoxWidth_, setting, L"ToolBoxWidth"); }
+STDMETHODIMP vmTooltip::put_ToolBoxWidth(long setting) {
+  return Guarded([&]() -> HRESULT {
+    return Guarded([&]() -> HRESULT { return KeepAtLeastZero(toolBoxWidth_, setting, L"ToolBoxWidth"); });
+  });
+}
 STDMETHODIMP vmTooltip::get_StrokeColor(OLE_COLOR* result) { return Give(result, strokeColor_); }
-STDMETHODIMP vmTooltip::put_StrokeColor(OLE_COLOR setting) { return Keep(strokeColor_, setting, L"StrokeColor"); }
+STDMETHODIMP vmTooltip::put_StrokeColor(OLE_COLOR setting) {
+  return Guarded([&]() -> HRESULT {
+    return Guarded([&]() -> HRESULT { return KeepColor(strokeColor_, setting, L"StrokeColor"); });
+  });
+}
 STDMETHODIMP vmTooltip::get_CaptionStroke(VARIANT_BOOL* result) {
   return Give(result, captionStroke_ ? VARIANT_TRUE : VARIANT_FALSE);
 }
 STDMETHODIMP vmTooltip::put_CaptionStroke(VARIANT_BOOL setting) {
-  return Keep(captionStroke_, setting != VARIANT_FALSE, L"CaptionStroke");
+  return Guarded([&]() -> HRESULT {
+    return Keep(captionStroke_, setting != VARIANT_FALSE, L"CaptionStroke");
+  });
 }
 STDMETHODIMP vmTooltip::get_IconMaskColor(OLE_COLOR* result) { return Give(result, iconMaskColor_); }
-STDMETHODIMP vmTooltip::put_IconMaskColor(OLE_COLOR setting) { return Keep(iconMaskColor_, setting, L"IconMaskColor"); }
+STDMETHODIMP vmTooltip::put_IconMaskColor(OLE_COLOR setting) {
+  return Guarded([&]() -> HRESULT {
+    return Guarded([&]() -> HRESULT { return KeepColor(iconMaskColor_, setting, L"IconMaskColor"); });
+  });
+}
 
 HRESULT vmTooltip::KeepAtLeastZero(long& stored, long value, const wchar_t* name) {
   if (value < 0) return RangeError();
+  return Keep(stored, value, name);
+}
+
+HRESULT vmTooltip::KeepColor(OLE_COLOR& stored, OLE_COLOR value, const wchar_t* name) {
+  if (!ValidOleColor(value)) return InvalidPropertyValue(kSource);
   return Keep(stored, value, name);
 }
 
@@ -194,15 +285,19 @@ HRESULT vmTooltip::RangeError() const { return RaiseError(kOutOfRange, kSource, 
 // ---- arming
 
 STDMETHODIMP vmTooltip::SetTooltip(long* lThreadID, VARIANT_BOOL* answer) {
-  if (!answer) return E_POINTER;
-  BubbleState::ForThread().Owner = this;
-  *answer = lThreadID && ArmThread(static_cast<DWORD>(*lThreadID)) ? VARIANT_TRUE : VARIANT_FALSE;
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    if (!answer) return E_POINTER;
+    BubbleState::ForThread().Owner = this;
+    *answer = lThreadID && ArmThread(static_cast<DWORD>(*lThreadID)) ? VARIANT_TRUE : VARIANT_FALSE;
+    return S_OK;
+  });
 }
 
 STDMETHODIMP vmTooltip::UnTooltips() {
-  DisarmThread();
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    DisarmThread();
+    return S_OK;
+  });
 }
 
 void vmTooltip::Terminate() {
@@ -285,10 +380,12 @@ void vmTooltip::WriteProperties(IPropertyBag* bag) {
 // ---- design surface
 
 STDMETHODIMP vmTooltip::SetExtent(DWORD aspect, SIZEL* size) {
-  if (!size) return E_POINTER;
-  const SIZE perInch = ScreenPerInch();
-  SIZEL fixed{MulDiv(kDesignSize, 2540, perInch.cx), MulDiv(kDesignSize, 2540, perInch.cy)};
-  return DispatchControl::SetExtent(aspect, &fixed);
+  return Guarded([&]() -> HRESULT {
+    if (!size) return E_POINTER;
+    const SIZE perInch = ScreenPerInch();
+    SIZEL fixed{MulDiv(kDesignSize, 2540, perInch.cx), MulDiv(kDesignSize, 2540, perInch.cy)};
+    return DispatchControl::SetExtent(aspect, &fixed);
+  });
 }
 
 void vmTooltip::Resize() {

@@ -91,6 +91,7 @@ class vmTooltip final : public DispatchControl<_vmTooltip> {
     return S_OK;
   }
   HRESULT KeepAtLeastZero(long& stored, long value, const wchar_t* name);
+  HRESULT KeepColor(OLE_COLOR& stored, OLE_COLOR value, const wchar_t* name);
   HRESULT RangeError() const;
 
   BubbleLook Look() const;
