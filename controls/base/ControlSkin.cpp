@@ -43,9 +43,11 @@ bool ControlSkin::Put(IPictureDisp* value) {
     value->QueryInterface(IID_IPicture, picture.put_void());
     if (PictureType(picture.get()) != PICTYPE_BITMAP) return false;
   }
-  if (uniform_)
+  if (uniform_) {
+    // A put before InitNew or Load counts this instance in, so the picture goes with the last member.
+    UniformSkin::Join(*this, nullptr);
     UniformSkin::Replace(picture.get());  // every Uniform instance of the thread takes it now
-  else
+  } else
     own_ = picture;
   return true;
 }
