@@ -1,0 +1,185 @@
+// The record list grid on a form, over the sample's JT list, driven through its dispatch
+// interface and real window messages; the rows read back from the row surface's image.
+#include "DataListTesting.h"
+
+#include "Recordset.h"
+
+namespace albrix::test {
+namespace {
+
+// A row has text when pixels of `colour` lie in its name cell.
+bool HasText(const Snapshot& rows, const RECT& cell, COLORREF colour = kText) { return rows.Count(cell, colour) > 0; }
+
+class DataListRowsTest : public DataListTest, public ::testing::WithParamInterface<long> {};
+
+TEST_P(DataListRowsTest, BackgroundStripesAndLinesCoverTheSurfaceWhateverTheRecordCount) {
+  SetUpHeader();
+  ShowIssues(GetParam());
+  Snapshot rows(Box());
+  const int right = rows.Width() - 2;
+  for (int i = 1; RowTop(i) + 18 < rows.Height(); ++i) {
+    const long top = RowTop(i), bottom = top + 18;
+    EXPECT_EQ(rows.At(right, top + 2), i % 2 == 1 ? kStripe : kBack) << "row " << i;
+    EXPECT_EQ(rows.At(right, bottom), kLine) << "row " << i;
+    for (int cell = 1; cell <= 3; ++cell)
+      EXPECT_EQ(rows.At(PlaceIn(Cell(cell), Box()).left, top + 9), kLine) << "row " << i << " cell " << cell;
+  }
+  const int drawn = std::min<long>(GetParam(), 15);
+  for (int i = 1; i <= 15; ++i) EXPECT_EQ(HasText(rows, NameCell(i)), i <= drawn) << "row " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(RecordCounts, DataListRowsTest, ::testing::Values(0, 3, 150));
+
+TEST_F(DataListTest, WithOnlyCellZeroNothingIsDrawnInTheRowArea) {
+  ShowIssues(150);
+  Snapshot rows(Box());
+  EXPECT_EQ(rows.Count(RECT{0, 22, rows.Width(), rows.Height()}, kStripe), 0);
+  EXPECT_EQ(rows.Count(RECT{0, 22, rows.Width(), rows.Height()}, kLine), 0);
+}
+
+TEST_F(DataListTest, APageOfRecordsKeepsTheBarHiddenAndOneMoreShowsItWithOneStep) {
+  SetUpHeader();
+  ShowIssues(14);
+  EXPECT_FALSE(IsWindowVisible(VerticalBar()));
+  ShowIssues(15);
+  EXPECT_TRUE(IsWindowVisible(VerticalBar()));
+  Focus();
+  Wheel(5);
+  EXPECT_EQ(SelectedBy(1), 2);  // the bar stops at Max 1
+  ShowIssues(0);
+  EXPECT_FALSE(IsWindowVisible(VerticalBar()));
+}
+
+TEST_F(DataListTest, TheBottomPageDrawsOneRowMoreThanAPageAndNonePastTheLastRecord) {
+  SetUpHeader();
+  ShowIssues(150);
+  Focus();
+  Wheel(135);
+  Snapshot before(Box());
+  EXPECT_TRUE(HasText(before, NameCell(15)));  // records 136 to 150
+  Wheel(1);
+  Snapshot last(Box());
+  EXPECT_TRUE(HasText(last, NameCell(14)));
+  EXPECT_FALSE(HasText(last, NameCell(15)));
+  EXPECT_EQ(SelectedBy(14), 150);
+}
+
+
+TEST_F(DataListTest, APressOnARowSelectsItsRecordOnceAndDrawsItInTheSelectedColour) {
+  SetUpHeader();
+  ShowIssues(3);
+  EXPECT_EQ(SelectedBy(2), 2);
+  EXPECT_EQ(GetLong(kSelected), 1);
+  Snapshot rows(Box());
+  EXPECT_TRUE(HasText(rows, NameCell(2), kSelectedText));
+  EXPECT_FALSE(HasText(rows, NameCell(2), kText));
+  EXPECT_TRUE(HasText(rows, NameCell(1), kText));
+  EXPECT_FALSE(HasText(rows, NameCell(1), kSelectedText));
+  EXPECT_EQ(SelectedBy(2), 0);  // already selected
+  EXPECT_EQ(SelectedBy(5), 0);  // below the last record
+  EXPECT_EQ(GetLong(kSelected), 1);
+  form_->events.clear();
+  PressRow(3, WM_RBUTTONDOWN);  // any button selects
+  EXPECT_EQ(form_->events, std::vector<std::wstring>{L"SelectItem 3"});
+}
+
+TEST_F(DataListTest, ANewRecordSetClearsTheSelection) {
+  SetUpHeader();
+  ShowIssues(3);
+  ASSERT_EQ(SelectedBy(2), 2);
+  ShowIssues(5);
+  EXPECT_EQ(GetLong(kSelected), -1);
+  EXPECT_EQ(SelectedBy(2), 2);
+}
+
+TEST_F(DataListTest, AfterTheGridShrinksScrollingToTheEndStillReachesTheLastRecord) {
+  SetUpHeader();
+  ShowIssues(150);
+  grid_->Move(10, 10, kWidth, 22 + 19 * 5 + 16);  // five rows
+  Focus();
+  Wheel(200);
+  EXPECT_EQ(SelectedBy(5), 150);
+}
+
+TEST_F(DataListTest, AWheelNotchScrollsAFocusedGridAndNothingOnceAShortListIsAssigned) {
+  SetUpHeader();
+  ShowIssues(150);
+  Focus();
+  Wheel(1);
+  EXPECT_EQ(SelectedBy(1), 2);
+  ShowIssues(3);
+  Wheel(1);
+  EXPECT_EQ(SelectedBy(1), 1);
+  ShowIssues(150);  // the bar shows again while the grid has the focus
+  Wheel(2);
+  EXPECT_EQ(SelectedBy(1), 3);
+}
+
+TEST_F(DataListTest, AClosedOrForeignRecordSetDrawsNoRowsAndFailsNothing) {
+  SetUpHeader();
+  ComRef<IDispatch> issues = Issues(20);
+  ASSERT_EQ(S_OK, Assign(issues.get()).hr);
+  RecordsetOf(issues.get())->Close();
+  EXPECT_EQ(S_OK, Call(kRefresh).hr);
+  EXPECT_FALSE(HasText(Snapshot(Box()), NameCell(1)));
+  EXPECT_EQ(SelectedBy(1), 0);
+  ComRef<IDispatch> foreign(Grid());  // any other object: kept, but no rows
+  EXPECT_EQ(S_OK, Assign(foreign.get()).hr);
+  EXPECT_EQ(S_OK, Call(kRefresh).hr);
+  Variant kept;
+  Get(Grid(), kRecords, kept);
+  EXPECT_EQ(kept.vt, VT_DISPATCH);
+  EXPECT_FALSE(IsWindowVisible(VerticalBar()));
+  EXPECT_EQ(S_OK, Assign(nullptr).hr);
+  EXPECT_FALSE(IsWindowVisible(VerticalBar()));
+}
+
+TEST_F(DataListTest, AFieldMissingFromTheRecordSetFailsRefreshAsAnAutomationError) {
+  SetUpHeader();
+  auto records = std::make_shared<Recordset>();
+  records->Open(L"Select id,名称 from list", *catalogue_.ActiveConnection());
+  ComRef<IDispatch> object = ComRef<IDispatch>::Adopt(CreateRecordsetObject(records));
+  EXPECT_EQ(S_OK, Assign(object.get()).hr);  // quietly, with the reference kept
+  CallResult refresh = Call(kRefresh);
+  EXPECT_EQ(refresh.hr, DISP_E_EXCEPTION);
+  EXPECT_FALSE(refresh.description.empty());
+}
+
+TEST_F(DataListTest, WithTheHeaderHiddenRowsShowTheSecondFieldFromTheTop) {
+  SetUpHeader();
+  Variant hide(false);
+  ASSERT_EQ(S_OK, Put(Grid(), kShowHeader, hide).hr);
+  auto records = std::make_shared<Recordset>();
+  records->Open(L"Select id,名称 from list where id<=15", *catalogue_.ActiveConnection());
+  ComRef<IDispatch> object = ComRef<IDispatch>::Adopt(CreateRecordsetObject(records));
+  ASSERT_EQ(S_OK, Assign(object.get()).hr);
+  ASSERT_EQ(S_OK, Call(kRefresh).hr);
+  Snapshot rows(Box());
+  EXPECT_EQ(rows.At(rows.Width() - 2, 2), kStripe);
+  EXPECT_EQ(rows.At(rows.Width() - 2, 18), kLine);
+  EXPECT_TRUE(HasText(rows, RECT{0, 1, 200, 17}));
+  EXPECT_FALSE(IsWindowVisible(Cell(0)));
+  EXPECT_TRUE(IsWindowVisible(VerticalBar()));  // the page is still 14 rows: 22 pixels less
+  SendMessageW(Box(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 9));
+  SendMessageW(Box(), WM_LBUTTONUP, 0, MAKELPARAM(100, 9));
+  EXPECT_EQ(form_->events.back(), L"SelectItem 1");
+}
+
+TEST_F(DataListTest, TheCornerBetweenTheBarsPassesOnTheMouseAndTheRowsDoNot) {
+  SetUpHeader();
+  grid_->Move(10, 10, 300, kHeight);  // a header wider than the frame
+  ShowIssues(150);
+  ASSERT_TRUE(IsWindowVisible(VerticalBar()) && IsWindowVisible(HorizontalBar()));
+  RECT client;
+  GetClientRect(GridWindow(), &client);
+  form_->events.clear();
+  SendMessageW(GridWindow(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(client.right - 4, client.bottom - 4));
+  SendMessageW(GridWindow(), WM_LBUTTONUP, 0, MAKELPARAM(client.right - 4, client.bottom - 4));
+  EXPECT_EQ(form_->events, (std::vector<std::wstring>{L"MouseDown 1", L"MouseUp 1"}));
+  form_->events.clear();
+  PressRow(1);
+  EXPECT_EQ(form_->events, std::vector<std::wstring>{L"SelectItem 1"});
+}
+
+}  // namespace
+}  // namespace albrix::test
