@@ -17,6 +17,8 @@ namespace {
 constexpr int kCustomPointer = 99;
 constexpr long kGrip = 3;
 constexpr long kSkinCell = 20;
+// Window coordinates stay within 16 bits; wider cells would also overflow the header's sum.
+constexpr long kMaxCellWidth = 32767;
 
 }  // namespace
 
@@ -40,7 +42,7 @@ STDMETHODIMP DataList::ClearHeader() {
 
 STDMETHODIMP DataList::UpdateHeader(long index, BSTR caption, long width, VARIANT_BOOL enabled, long minWidth) {
   if (index < 0 || index >= kMaxCells || static_cast<size_t>(index) > LastCell() + 1) return RaiseError(9);
-  if (width < 0) return RaiseError(380);
+  if (width < 0 || width > kMaxCellWidth) return RaiseError(380);
   return LoadOrUpdateCell(index, std::wstring(caption ? caption : L"", SysStringLen(caption)), width,
                           enabled != VARIANT_FALSE, minWidth);
 }

@@ -85,6 +85,8 @@ TEST_F(DataListHeaderTest, CellsStandSideBySideAndAWiderCellMovesTheOnesAfterIt)
 
 TEST_F(DataListHeaderTest, AnIndexOutsideTheCellsFailsAndChangesNothing) {
   for (long index : {-1L, 4L, 5L}) EXPECT_EQ(UpdateHeader(index, L"x", 50, true, 20).hr, DISP_E_EXCEPTION) << index;
+  for (long width : {-1L, 40000L}) EXPECT_EQ(UpdateHeader(1, L"x", width, true, 20).hr, DISP_E_EXCEPTION) << width;
+  EXPECT_EQ(Caption(1), L"名称");
   ASSERT_EQ(S_OK, Call(kClearHeader).hr);
   EXPECT_EQ(UpdateHeader(2, L"x", 50, true, 20).hr, DISP_E_EXCEPTION);  // above n + 1
   Variant arg(1L), result;
