@@ -64,7 +64,9 @@ long DataList::RestWidth() const {
 void DataList::FrameResized() {
   PictureBox &frame = parts_.Frame(), &box = parts_.Box();
   box.SetHeight(frame.Height());
-  SetBarLong(parts_.VSBar(), L"LargeChange", std::lrint(frame.ScaleHeight() - DataListParts::kHeaderHeight) / kRowHeight);
+  // A frame lower than the header holds no row: its page is 0, not a negative one.
+  const long page = std::lrint(frame.ScaleHeight() - DataListParts::kHeaderHeight) / kRowHeight;
+  SetBarLong(parts_.VSBar(), L"LargeChange", page > 0 ? page : 0);
   if (showHeader_) {
     if (LastCell() == 0) return;
     const long rest = RestWidth();

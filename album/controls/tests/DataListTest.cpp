@@ -165,6 +165,23 @@ TEST_F(DataListTest, WithTheHeaderHiddenRowsShowTheSecondFieldFromTheTop) {
   EXPECT_EQ(form_->events.back(), L"SelectItem 1");
 }
 
+TEST_F(DataListTest, TheGridsOwnKeysArePassedOn) {
+  form_->events.clear();
+  SendMessageW(GridWindow(), WM_KEYDOWN, VK_DOWN, 0);
+  SendMessageW(GridWindow(), WM_CHAR, 'a', 0);
+  SendMessageW(GridWindow(), WM_KEYUP, VK_DOWN, 0);
+  EXPECT_EQ(form_->events, (std::vector<std::wstring>{L"KeyDown 40", L"KeyPress 97", L"KeyUp 40"}));
+}
+
+TEST_F(DataListTest, AGridLowerThanItsHeaderHasAPageOfNoRows) {
+  SetUpHeader();
+  grid_->Move(10, 10, kWidth, 15);
+  ShowIssues(1);
+  EXPECT_TRUE(IsWindowVisible(VerticalBar()));  // one record is more than a page of none
+  ShowIssues(0);
+  EXPECT_FALSE(IsWindowVisible(VerticalBar()));
+}
+
 TEST_F(DataListTest, TheCornerBetweenTheBarsPassesOnTheMouseAndTheRowsDoNot) {
   SetUpHeader();
   grid_->Move(10, 10, 300, kHeight);  // a header wider than the frame

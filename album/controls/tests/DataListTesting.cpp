@@ -34,7 +34,8 @@ GridForm::GridForm(long width, long height, const std::wstring& saved)
     : Form(DesignData::Parse(L"Form frmTest\nClientWidth = 700\nClientHeight = 500\n"
                              L"Part dlsList Albrix.DataList\nLeft = 10\nTop = 10\nWidth = " +
                              std::to_wstring(width) + L"\nHeight = " + std::to_wstring(height) + L"\n" + saved)) {
-  for (const wchar_t* event : {L"SelectItem", L"HeaderClick", L"MouseDown", L"MouseUp", L"MouseMove"})
+  for (const wchar_t* event :
+       {L"SelectItem", L"HeaderClick", L"MouseDown", L"MouseUp", L"MouseMove", L"KeyDown", L"KeyPress", L"KeyUp"})
     On(L"dlsList", event, [this](PartEvent& e) { events.push_back(e.name + L" " + std::to_wstring(e.Long(0))); });
 }
 
