@@ -1,6 +1,7 @@
 #include "DataList.h"
 
 #include "ControlObjects.h"
+#include "KeyState.h"
 #include "RecordsetObject.h"
 
 namespace albrix {
@@ -85,6 +86,7 @@ LRESULT DataList::WindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_DESTROY:
       WatchWheel(false);
+      HideResizeLine();
       parts_.Destroy();
       return 0;
     case WM_SHOWWINDOW:
@@ -122,16 +124,15 @@ void DataList::RaiseKeyOrMouse(UINT message, WPARAM wp, LPARAM lp) {
   if (message == WM_KEYDOWN || message == WM_KEYUP || message == WM_CHAR) {
     short key = static_cast<short>(wp);
     if (message == WM_CHAR) return RaiseEvent(kKeyPress, key);
-    short shift = (GetKeyState(VK_SHIFT) < 0 ? 1 : 0) | (GetKeyState(VK_CONTROL) < 0 ? 2 : 0) |
-                  (GetKeyState(VK_MENU) < 0 ? 4 : 0);
+    short shift = ShiftState();
     return RaiseEvent(message == WM_KEYDOWN ? kKeyDown : kKeyUp, key, shift);
   }
   WPARAM buttons = wp;
   if (message == WM_LBUTTONDOWN || message == WM_LBUTTONUP) buttons |= MK_LBUTTON;
   if (message == WM_RBUTTONDOWN || message == WM_RBUTTONUP) buttons |= MK_RBUTTON;
   if (message == WM_MBUTTONDOWN || message == WM_MBUTTONUP) buttons |= MK_MBUTTON;
-  short button = (buttons & MK_LBUTTON) ? 1 : (buttons & MK_RBUTTON) ? 2 : (buttons & MK_MBUTTON) ? 4 : 0;
-  short shift = ((wp & MK_SHIFT) ? 1 : 0) | ((wp & MK_CONTROL) ? 2 : 0) | (GetKeyState(VK_MENU) < 0 ? 4 : 0);
+  short button = MouseButtons(buttons);
+  short shift = ShiftState();
   float x = static_cast<short>(LOWORD(lp)), y = static_cast<short>(HIWORD(lp));
   const DISPID id = message == WM_MOUSEMOVE                                                       ? kMouseMove
                     : message == WM_LBUTTONUP || message == WM_RBUTTONUP || message == WM_MBUTTONUP ? kMouseUp

@@ -111,6 +111,7 @@ class DataList final : public DispatchControl<_DataList> {
   void CellClick(int index);
   long ScreenXOf(int index, double x) const;
   void ShowResizeLine(long screenX);
+  void HideResizeLine();
   bool ShowsResizePointer(int index) const;
   void SetResizePointer(int index, bool resize);
   void ApplyShowHeader();

@@ -88,6 +88,10 @@ void DataList::ApplyShowHeader() {
   PictureBox& first = parts_.Cell(0);
   first.SetVisible(showHeader_);
   first.SetHeight(showHeader_ ? DataListParts::kHeaderHeight : 0);
+  // The row surface takes the header's width, or the frame's without a header, now rather
+  // than at the next resize of the grid.
+  CellResized();
+  if (Showing()) FrameResized();
 }
 
 // ---- drawing
@@ -146,6 +150,10 @@ void DataList::ShowResizeLine(long screenX) {
   DrawResizeLine(RECT{screenX, frame.top, screenX, frame.bottom}, resizeLine_, GetSysColor(COLOR_WINDOWTEXT));
 }
 
+void DataList::HideResizeLine() {
+  if (resizeLine_.bottom > resizeLine_.top) DrawResizeLine(RECT{}, resizeLine_, GetSysColor(COLOR_WINDOWTEXT));
+}
+
 void DataList::CellMouseMove(int index, short button, double x, double y) {
   PictureBox& cell = parts_.Cell(index);
   const double width = cell.Width(), height = cell.Height();
@@ -179,11 +187,11 @@ void DataList::CellMouseDown(int index, short button, double x) {
 
 void DataList::CellMouseUp(int index, double x) {
   if (!ShowsResizePointer(index)) return;
-  DrawResizeLine(RECT{}, resizeLine_, GetSysColor(COLOR_WINDOWTEXT));
+  HideResizeLine();
+  if (LastCell() < 1) return;  // no flexible column to widen
   const double widened = x < minWidths_[index] ? minWidths_[index] : x;
   const long rest = RestWidth();
-  const std::wstring caption = LastCell() >= 1 ? parts_.Cell(1).Tag() : L"";
-  LoadOrUpdateCell(1, caption, widened >= rest ? std::lrint(widened) : rest, true, rest);
+  LoadOrUpdateCell(1, parts_.Cell(1).Tag(), widened >= rest ? std::lrint(widened) : rest, true, rest);
   Refresh();
 }
 

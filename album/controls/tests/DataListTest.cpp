@@ -182,6 +182,19 @@ TEST_F(DataListTest, AGridLowerThanItsHeaderHasAPageOfNoRows) {
   EXPECT_FALSE(IsWindowVisible(VerticalBar()));
 }
 
+TEST_F(DataListTest, AGridWithoutHeaderCellsHidingItsHeaderDrawsRowsAcrossTheWholeFrame) {
+  Variant hide(false);
+  ASSERT_EQ(S_OK, Put(Grid(), kShowHeader, hide).hr);
+  auto records = std::make_shared<Recordset>();
+  records->Open(L"Select id,名称 from list where id<=3", *catalogue_.ActiveConnection());
+  ComRef<IDispatch> object = ComRef<IDispatch>::Adopt(CreateRecordsetObject(records));
+  ASSERT_EQ(S_OK, Assign(object.get()).hr);
+  ASSERT_EQ(S_OK, Call(kRefresh).hr);
+  Snapshot rows(Box());
+  EXPECT_EQ(rows.Width(), kWidth);
+  EXPECT_EQ(rows.At(kWidth - 2, 2), kStripe);
+}
+
 TEST_F(DataListTest, TheCornerBetweenTheBarsPassesOnTheMouseAndTheRowsDoNot) {
   SetUpHeader();
   grid_->Move(10, 10, 300, kHeight);  // a header wider than the frame
