@@ -98,7 +98,6 @@ class DataList final : public DispatchControl<_DataList> {
   void WatchWheel(bool watch);
   long RestWidth() const;
   long BarValue(ControlPart& bar) const;
-  long LargeChange() const;
   void SetBarLong(ControlPart& bar, const wchar_t* member, long value);
 
   // Header (DataListHeader.cpp).
@@ -127,6 +126,7 @@ class DataList final : public DispatchControl<_DataList> {
   ComRef<IDispatch> recordsObject_;
   RecordsetPtr records_;
   long selected_ = -1;
+  long page_ = 0;  // whole rows below the header: the vertical bar's LargeChange
   std::vector<long> minWidths_;
   std::vector<bool> cellEnabled_;
   std::array<int, kMaxCells> states_{};

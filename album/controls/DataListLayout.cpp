@@ -24,13 +24,6 @@ long DataList::BarValue(ControlPart& bar) const {
   return V_I4(&v);
 }
 
-long DataList::LargeChange() const {
-  VARIANT v;
-  VariantInit(&v);
-  if (FAILED(parts_.VSBar().Get(L"LargeChange", &v)) || FAILED(VariantChangeType(&v, &v, 0, VT_I4))) return 0;
-  return V_I4(&v);
-}
-
 void DataList::SetBarLong(ControlPart& bar, const wchar_t* member, long value) { bar.Put(member, Long(value)); }
 
 void DataList::ArrangeBars() {
@@ -66,7 +59,8 @@ void DataList::FrameResized() {
   box.SetHeight(frame.Height());
   // A frame lower than the header holds no row: its page is 0, not a negative one.
   const long page = std::lrint(frame.ScaleHeight() - DataListParts::kHeaderHeight) / kRowHeight;
-  SetBarLong(parts_.VSBar(), L"LargeChange", page > 0 ? page : 0);
+  page_ = page > 0 ? page : 0;
+  SetBarLong(parts_.VSBar(), L"LargeChange", page_);
   if (showHeader_) {
     if (LastCell() == 0) return;
     const long rest = RestWidth();
@@ -102,10 +96,10 @@ void DataList::BoxResized() {
 void DataList::ApplyRecordsToBar() {
   if (!Showing()) return;
   ControlPart& bar = parts_.VSBar();
-  const long count = RecordCount(), page = LargeChange();
-  if (page < count) {
+  const long count = RecordCount();
+  if (page_ < count) {
     SetBarVisible(bar, true);
-    SetBarLong(bar, L"Max", count - page);
+    SetBarLong(bar, L"Max", count - page_);
   } else {
     SetBarVisible(bar, false);
     SetBarLong(bar, L"Max", count);

@@ -88,7 +88,7 @@ HRESULT DataList::DrawRows() {
       if (records->RecordCount() != 0) {
         const long first = BarValue(parts_.VSBar());
         records->Move(first);
-        for (long i = 1; i <= LargeChange() + 1 && !records->Eof(); ++i) {
+        for (long i = 1; i <= page_ + 1 && !records->Eof(); ++i) {
           DrawRecord(dc, *records, headerHeight + kRowHeight * (i - 1), first + i == selected_ + 1);
           records->MoveNext();
         }

@@ -3,6 +3,7 @@
 #include <olectl.h>
 
 #include <algorithm>
+#include <climits>
 
 #include "Albrix.h"
 #include "ControlLibrary.h"
@@ -208,6 +209,54 @@ TEST_F(DataListLeakTest, AHundredGridsLeaveNoGdiOrUserObjectsBehind) {
   }
   EXPECT_EQ(GuiObjectCount::Now().gdi, empty.gdi);
   EXPECT_EQ(GuiObjectCount::Now().user, empty.user);
+}
+
+
+// Every member called with the extremes of its argument types, on a grid that shows rows.
+TEST_F(DataListLeakTest, EveryMemberTakesExtremeArgumentsWithoutHarm) {
+  SetUpHeader();
+  ShowIssues(150);
+  ComRef<ITypeInfo> info;
+  ASSERT_EQ(S_OK, Grid()->GetTypeInfo(0, 0, info.put()));
+  TYPEATTR* attr = nullptr;
+  ASSERT_EQ(S_OK, info->GetTypeAttr(&attr));
+  const UINT functions = attr->cFuncs;
+  info->ReleaseTypeAttr(attr);
+  const long extremes[] = {LONG_MIN, -2, -1, 0, 1, 3, 4, 32767, 40000, LONG_MAX};
+  for (UINT f = 0; f < functions; ++f) {
+    FUNCDESC* desc = nullptr;
+    info->GetFuncDesc(f, &desc);
+    const MEMBERID id = desc->memid;
+    const INVOKEKIND kind = desc->invkind;
+    std::vector<VARTYPE> types;
+    for (SHORT p = 0; p < desc->cParams; ++p) types.push_back(desc->lprgelemdescParam[p].tdesc.vt);
+    info->ReleaseFuncDesc(desc);
+    if (id < 0x60000000 || kind == INVOKE_PROPERTYGET) continue;  // IDispatch's own, and reads
+    for (long extreme : extremes) {
+      std::vector<Variant> args(types.size());
+      for (size_t p = 0; p < types.size(); ++p) {
+        Variant& arg = args[types.size() - 1 - p];  // last first
+        if (types[p] == VT_BSTR) {
+          arg.vt = VT_BSTR, arg.bstrVal = SysAllocString(extreme < 0 ? L"" : L"很长的列标题很长的列标题很长的列标题");
+        } else if (types[p] == VT_PTR || types[p] == VT_DISPATCH || types[p] == VT_USERDEFINED) {
+          arg.vt = VT_DISPATCH, arg.pdispVal = nullptr;
+        } else if (types[p] == VT_BOOL) {
+          arg.vt = VT_BOOL, arg.boolVal = extreme % 2 ? VARIANT_TRUE : VARIANT_FALSE;
+        } else if (types[p] == VT_I2) {
+          arg.vt = VT_I2, arg.iVal = static_cast<SHORT>(extreme);
+        } else {
+          arg.vt = VT_I4, arg.lVal = extreme;
+        }
+      }
+      const WORD flags = kind == INVOKE_FUNC ? DISPATCH_METHOD
+                         : kind == INVOKE_PROPERTYPUT ? DISPATCH_PROPERTYPUT : DISPATCH_PROPERTYPUTREF;
+      Variant result;
+      Invoke(Grid(), id, flags, args.empty() ? nullptr : args.data(), static_cast<UINT>(args.size()), &result);
+    }
+  }
+  SetUpHeader();
+  ShowIssues(150);
+  EXPECT_EQ(SelectedBy(2), 2);  // the grid still works
 }
 
 }  // namespace
