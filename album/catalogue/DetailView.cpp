@@ -39,7 +39,8 @@ std::vector<std::wstring> Rows(const std::wstring& text, const std::wstring& sep
 }
 
 std::wstring ReplaceAll(std::wstring text, const std::wstring& what, const std::wstring& with) {
-  for (size_t at = 0; (at = text.find(what, at)) != std::wstring::npos; at += with.size()) text.replace(at, what.size(), with);
+  for (size_t at = 0; (at = text.find(what, at)) != std::wstring::npos; at += with.size())
+    text.replace(at, what.size(), with);
   return text;
 }
 
@@ -155,7 +156,8 @@ void ShowDetail(ControlPart& box, const PictureBox& viewport, bool wide, const s
         paint.Draw(f[0], RECT{0, t, 54, t}, kRightLabel);
         const long b = paint.Wrapped(f[1], kLabelWidth, t, w - 10);
         paint.Draw(f[2], RECT{kLabelWidth, b, w - 10, b + kLine}, kLabel);
-        if (counted) paint.Draw(PlainNumber(quantity) + L"万枚", RECT{kLabelWidth, b + kLine, w - 10, b + 2 * kLine}, kLabel);
+        if (counted)
+          paint.Draw(PlainNumber(quantity) + L"万枚", RECT{kLabelWidth, b + kLine, w - 10, b + 2 * kLine}, kLabel);
         y = b + 2 * kLine;
       }
     }

@@ -3,8 +3,8 @@
 #include <atomic>
 #include <climits>
 #include <cmath>
-#include <cwchar>
 #include <cstring>
+#include <cwchar>
 
 #include "DataError.h"
 

@@ -11,7 +11,8 @@
 namespace albrix {
 
 // {C3A1F0D2-5E84-4B9B-9F27-81D6E4A03B5C}
-inline constexpr IID IID_IRecordsetSource = {0xc3a1f0d2, 0x5e84, 0x4b9b, {0x9f, 0x27, 0x81, 0xd6, 0xe4, 0xa0, 0x3b, 0x5c}};
+inline constexpr IID IID_IRecordsetSource = {
+    0xc3a1f0d2, 0x5e84, 0x4b9b, {0x9f, 0x27, 0x81, 0xd6, 0xe4, 0xa0, 0x3b, 0x5c}};
 
 struct IRecordsetSource : public IUnknown {
   virtual RecordsetPtr STDMETHODCALLTYPE Records() = 0;

@@ -134,7 +134,7 @@ void DataList::RaiseKeyOrMouse(UINT message, WPARAM wp, LPARAM lp) {
   short button = MouseButtons(buttons);
   short shift = ShiftState();
   float x = static_cast<short>(LOWORD(lp)), y = static_cast<short>(HIWORD(lp));
-  const DISPID id = message == WM_MOUSEMOVE                                                       ? kMouseMove
+  const DISPID id = message == WM_MOUSEMOVE                                                         ? kMouseMove
                     : message == WM_LBUTTONUP || message == WM_RBUTTONUP || message == WM_MBUTTONUP ? kMouseUp
                                                                                                     : kMouseDown;
   RaiseEvent(id, button, shift, x, y);
@@ -255,7 +255,9 @@ STDMETHODIMP DataList::putref_Records(IDispatch* value) {
 
 STDMETHODIMP DataList::get_Selected(long* value) { return Give(value, selected_); }
 
-STDMETHODIMP DataList::get_ShowHeader(VARIANT_BOOL* value) { return Give(value, showHeader_ ? VARIANT_TRUE : VARIANT_FALSE); }
+STDMETHODIMP DataList::get_ShowHeader(VARIANT_BOOL* value) {
+  return Give(value, showHeader_ ? VARIANT_TRUE : VARIANT_FALSE);
+}
 STDMETHODIMP DataList::put_ShowHeader(VARIANT_BOOL value) {
   showHeader_ = value != VARIANT_FALSE;
   PropertyChanged(L"ShowHeader");

@@ -60,7 +60,16 @@ class DataList final : public DispatchControl<_DataList> {
   static constexpr long kRowHeight = 19;
 
  private:
-  enum EventId : DISPID { kKeyDown = 1, kKeyPress, kKeyUp, kMouseDown, kMouseMove, kMouseUp, kHeaderClick, kSelectItem };
+  enum EventId : DISPID {
+    kKeyDown = 1,
+    kKeyPress,
+    kKeyUp,
+    kMouseDown,
+    kMouseMove,
+    kMouseUp,
+    kHeaderClick,
+    kSelectItem
+  };
   enum CellState { kNormal = 0, kHot = 1, kPressed = 2, kSorted = 3 };
   static constexpr int kMaxCells = 4;
 

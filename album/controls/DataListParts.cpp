@@ -29,8 +29,12 @@ DesignValues SurfaceValues(long width, long height, bool autoRedraw, const wchar
 }
 
 DesignValues BarValues(long width, long height) {
-  return {{L"Left", L"0"}, {L"Top", L"0"}, {L"Width", std::to_wstring(width)}, {L"Height", std::to_wstring(height)},
-          {L"Visible", L"False"}, {L"TabStop", L"False"}};
+  return {{L"Left", L"0"},
+          {L"Top", L"0"},
+          {L"Width", std::to_wstring(width)},
+          {L"Height", std::to_wstring(height)},
+          {L"Visible", L"False"},
+          {L"TabStop", L"False"}};
 }
 
 }  // namespace

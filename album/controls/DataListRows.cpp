@@ -128,7 +128,8 @@ void DataList::DrawRecord(HDC dc, Recordset& records, long top, bool selected) {
       DrawCellText(dc, PlainText(fields.Item(L"名称").Value()), span(1, 3), kCellText);
       if (old) SelectObject(dc, old);
     }
-    if (LastCell() >= 2) DrawCellText(dc, DateText(fields.Item(L"发行时间").Value()), span(2, 3), kCellText | DT_CENTER);
+    if (LastCell() >= 2)
+      DrawCellText(dc, DateText(fields.Item(L"发行时间").Value()), span(2, 3), kCellText | DT_CENTER);
     if (LastCell() >= 3) DrawCellText(dc, QuantityText(fields.Item(L"发行数量").Value()), span(3, 3), kQuantityText);
   }
   if (selected) {

@@ -1,7 +1,5 @@
 // The catalogue's detail view drawn into a DragBox in its viewport; what it drew is
 // compared, region by region, with the same texts drawn by DrawTextA in the box's font.
-#include "catalogue/DetailView.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,6 +8,7 @@
 #include "DesignData.h"
 #include "Form.h"
 #include "GdiObject.h"
+#include "catalogue/DetailView.h"
 
 namespace albrix::test {
 namespace {
@@ -93,7 +92,8 @@ class DetailViewTest : public ::testing::Test {
     return Shows(gbk, RECT{0, y, 65, y}, DT_NOCLIP, RECT{0, y, 64, y + Line()});
   }
   bool ShowsValue(const std::string& gbk, long y) {
-    return Shows(gbk, RECT{65, y, kViewWidth, y + Line()}, DT_WORDBREAK | DT_NOCLIP, RECT{65, y, kViewWidth, y + Line()});
+    return Shows(gbk, RECT{65, y, kViewWidth, y + Line()}, DT_WORDBREAK | DT_NOCLIP,
+                 RECT{65, y, kViewWidth, y + Line()});
   }
   RECT Placed() {
     RECT r;
@@ -109,9 +109,9 @@ class DetailViewTest : public ::testing::Test {
 
 // GBK bytes of the texts compared (the test source is UTF-8).
 const std::string kFullName = "\xC8\xAB    \xB3\xC6:";        // 全    称:
-const std::string kPrinter = "\xD3\xA1 \xD6\xC6 \xB3\xA7:";      // 印 制 厂:
-const std::string kPerforation = "\xB3\xDD    \xBF\xD7:";       // 齿    孔:
-const std::string kDesigner = "\xC9\xE8 \xBC\xC6 \xD5\xDF:";     // 设 计 者:
+const std::string kPrinter = "\xD3\xA1 \xD6\xC6 \xB3\xA7:";   // 印 制 厂:
+const std::string kPerforation = "\xB3\xDD    \xBF\xD7:";     // 齿    孔:
+const std::string kDesigner = "\xC9\xE8 \xBC\xC6 \xD5\xDF:";  // 设 计 者:
 
 TEST_F(DetailViewTest, DetailRowsSkipDashesDrawEmptyValuesAsABlankAndKeepColonsInValues) {
   Show(true, L"草原", L"设计者:--|印制厂:|齿孔:13:14度|");
@@ -135,7 +135,8 @@ TEST_F(DetailViewTest, QuantitiesReadInTensOfThousandsWideWithoutALeadingZeroAnd
   Show(true, L"名", L"", items);
   const long line = Line(), w = kViewWidth;
   const UINT cell = DT_SINGLELINE | DT_VCENTER | DT_RIGHT;
-  EXPECT_TRUE(Shows(".50\xCD\xF2\xC3\xB6", RECT{w - 90, line, w - 10, line + 12}, cell, RECT{w - 90, line, w, line + 12}));
+  EXPECT_TRUE(
+      Shows(".50\xCD\xF2\xC3\xB6", RECT{w - 90, line, w - 10, line + 12}, cell, RECT{w - 90, line, w, line + 12}));
   const long second = line + line;  // the first item's text took one line
   EXPECT_TRUE(Shows("10\xB7\xD6", RECT{w - 140, second, w - 90, second + 12}, cell,
                     RECT{w - 140, second, w, second + 12}));  // no quantity beside the second item's value

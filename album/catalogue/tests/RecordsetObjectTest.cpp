@@ -1,13 +1,12 @@
 // A record set as an automation object, called late-bound by member name as a window's
 // control calls it, over the sample's JT list.
-#include "RecordsetObject.h"
-
 #include <gtest/gtest.h>
 
 #include "Catalogue.h"
 #include "ComRef.h"
 #include "DataFiles.h"
 #include "DispatchCalls.h"
+#include "RecordsetObject.h"
 #include "SampleData.h"
 
 namespace albrix {
@@ -19,7 +18,8 @@ using test::Variant;
 class RecordsetObjectTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    catalogue_.Open(GetDataPath() + L"JT.dat", L"Select id,序号,名称,发行时间,发行数量 from list where id<=3 Order By id");
+    catalogue_.Open(GetDataPath() + L"JT.dat",
+                    L"Select id,序号,名称,发行时间,发行数量 from list where id<=3 Order By id");
     object_ = ComRef<IDispatch>::Adopt(CreateRecordsetObject(catalogue_.Records()));
     ASSERT_TRUE(object_);
   }

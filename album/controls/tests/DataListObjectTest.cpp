@@ -75,19 +75,23 @@ TEST_F(DataListObjectTest, IdentityMembersAndEventsComeFromTheTypeLibraryInOrder
     info->GetFuncDesc(i, &desc);
     BSTR name = nullptr;
     info->GetDocumentation(desc->memid, &name, nullptr, nullptr, nullptr);
-    if (desc->oVft >= static_cast<SHORT>(7 * sizeof(void*)) && (members.empty() || members.back().second != desc->memid))
+    if (desc->oVft >= static_cast<SHORT>(7 * sizeof(void*)) &&
+        (members.empty() || members.back().second != desc->memid))
       members.emplace_back(name, desc->memid);
     SysFreeString(name);
     info->ReleaseFuncDesc(desc);
   }
   info->ReleaseTypeAttr(attr);
   const std::vector<std::pair<std::wstring, MEMBERID>> expected = {
-      {L"BackColor", 0x6803000D},  {L"ForeColor", 0x6803000C},    {L"BackColor1", 0x6803000B},
-      {L"ForeColor1", 0x6803000A}, {L"BackBitmap", 0x68030009},   {L"UseGridColor", 0x68030008},
-      {L"LineColor", 0x68030007},  {L"GetHeaderCaption", 0x60030024}, {L"ClearHeader", 0x60030025},
-      {L"UpdateHeader", 0x60030026}, {L"Enabled", 0x68030006},    {L"Font", 0x68030005},
-      {L"Refresh", 0x60030027},    {L"Skin", 0x68030004},         {L"SortIndex", 0x68030003},
-      {L"Records", 0x68030002},    {L"Selected", 0x68030001},     {L"ShowHeader", 0x68030000}};
+      {L"BackColor", 0x6803000D},   {L"ForeColor", 0x6803000C},
+      {L"BackColor1", 0x6803000B},  {L"ForeColor1", 0x6803000A},
+      {L"BackBitmap", 0x68030009},  {L"UseGridColor", 0x68030008},
+      {L"LineColor", 0x68030007},   {L"GetHeaderCaption", 0x60030024},
+      {L"ClearHeader", 0x60030025}, {L"UpdateHeader", 0x60030026},
+      {L"Enabled", 0x68030006},     {L"Font", 0x68030005},
+      {L"Refresh", 0x60030027},     {L"Skin", 0x68030004},
+      {L"SortIndex", 0x68030003},   {L"Records", 0x68030002},
+      {L"Selected", 0x68030001},    {L"ShowHeader", 0x68030000}};
   EXPECT_EQ(members, expected);
 
   // SortIndex can only be written; Selected only read.
@@ -102,9 +106,14 @@ TEST_F(DataListObjectTest, IdentityMembersAndEventsComeFromTheTypeLibraryInOrder
   ComRef<ITypeInfo> events;
   ASSERT_EQ(S_OK, library->GetTypeInfoOfGuid(DIID___DataList, events.put()));
   const std::pair<const wchar_t*, std::vector<VARTYPE>> expectedEvents[] = {
-      {L"KeyDown", {VT_I2, VT_I2}}, {L"KeyPress", {VT_I2}}, {L"KeyUp", {VT_I2, VT_I2}},
-      {L"MouseDown", {VT_I2, VT_I2, VT_R4, VT_R4}}, {L"MouseMove", {VT_I2, VT_I2, VT_R4, VT_R4}},
-      {L"MouseUp", {VT_I2, VT_I2, VT_R4, VT_R4}}, {L"HeaderClick", {VT_I4}}, {L"SelectItem", {VT_I4}}};
+      {L"KeyDown", {VT_I2, VT_I2}},
+      {L"KeyPress", {VT_I2}},
+      {L"KeyUp", {VT_I2, VT_I2}},
+      {L"MouseDown", {VT_I2, VT_I2, VT_R4, VT_R4}},
+      {L"MouseMove", {VT_I2, VT_I2, VT_R4, VT_R4}},
+      {L"MouseUp", {VT_I2, VT_I2, VT_R4, VT_R4}},
+      {L"HeaderClick", {VT_I4}},
+      {L"SelectItem", {VT_I4}}};
   ASSERT_EQ(S_OK, events->GetTypeAttr(&attr));
   ASSERT_EQ(attr->cFuncs, 8);
   events->ReleaseTypeAttr(attr);
@@ -131,8 +140,11 @@ TEST_F(DataListObjectTest, SavedPropertiesRoundTripInTheirOrderAndLoadingClearsT
   ComRef<IPersistPropertyBag> persist;
   grid->QueryInterface(IID_IPersistPropertyBag, persist.put_void());
   ASSERT_EQ(S_OK, persist->InitNew());
-  const std::pair<DISPID, long> colours[] = {
-      {kBackColor, 0x102030}, {kForeColor, 0x405060}, {kBackColor1, 0x708090}, {kForeColor1, 0x0A0B0C}, {kLineColor, 0x00FF00}};
+  const std::pair<DISPID, long> colours[] = {{kBackColor, 0x102030},
+                                             {kForeColor, 0x405060},
+                                             {kBackColor1, 0x708090},
+                                             {kForeColor1, 0x0A0B0C},
+                                             {kLineColor, 0x00FF00}};
   for (auto [id, colour] : colours) {
     Variant v(colour);
     ASSERT_EQ(S_OK, Put(grid.get(), id, v).hr);
@@ -152,9 +164,9 @@ TEST_F(DataListObjectTest, SavedPropertiesRoundTripInTheirOrderAndLoadingClearsT
   }
   OrderedBag bag;
   ASSERT_EQ(S_OK, persist->Save(&bag, TRUE, TRUE));
-  EXPECT_EQ(bag.Keys(), (std::vector<std::wstring>{L"BackColor", L"ForeColor", L"BackColor1", L"ForeColor1",
-                                                  L"BackBitmap", L"UseGridColor", L"LineColor", L"Enabled", L"Font",
-                                                  L"Skin", L"ShowHeader"}));
+  EXPECT_EQ(bag.Keys(),
+            (std::vector<std::wstring>{L"BackColor", L"ForeColor", L"BackColor1", L"ForeColor1", L"BackBitmap",
+                                       L"UseGridColor", L"LineColor", L"Enabled", L"Font", L"Skin", L"ShowHeader"}));
 
   ComRef<IDispatch> copy = NewGrid();
   ComRef<IPersistPropertyBag> loader;
@@ -188,7 +200,7 @@ TEST_F(DataListLeakTest, TenThousandPaintsLeaveNoGdiOrUserObjectsBehind) {
   for (int i = 0; i < 10000; ++i) RedrawWindow(GridWindow(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
   for (int i = 0; i < 300; ++i) {
     ASSERT_EQ(S_OK, Call(kRefresh).hr);  // the rows drawn again, the selected one too
-    PutLong(kSortIndex, i % 4);           // header cells drawn in another state
+    PutLong(kSortIndex, i % 4);          // header cells drawn in another state
   }
   EXPECT_EQ(GuiObjectCount::Now().gdi, before.gdi);
   EXPECT_EQ(GuiObjectCount::Now().user, before.user);
@@ -210,7 +222,6 @@ TEST_F(DataListLeakTest, AHundredGridsLeaveNoGdiOrUserObjectsBehind) {
   EXPECT_EQ(GuiObjectCount::Now().gdi, empty.gdi);
   EXPECT_EQ(GuiObjectCount::Now().user, empty.user);
 }
-
 
 // Every member called with the extremes of its argument types, on a grid that shows rows.
 TEST_F(DataListLeakTest, EveryMemberTakesExtremeArgumentsWithoutHarm) {
@@ -248,8 +259,9 @@ TEST_F(DataListLeakTest, EveryMemberTakesExtremeArgumentsWithoutHarm) {
           arg.vt = VT_I4, arg.lVal = extreme;
         }
       }
-      const WORD flags = kind == INVOKE_FUNC ? DISPATCH_METHOD
-                         : kind == INVOKE_PROPERTYPUT ? DISPATCH_PROPERTYPUT : DISPATCH_PROPERTYPUTREF;
+      const WORD flags = kind == INVOKE_FUNC          ? DISPATCH_METHOD
+                         : kind == INVOKE_PROPERTYPUT ? DISPATCH_PROPERTYPUT
+                                                      : DISPATCH_PROPERTYPUTREF;
       Variant result;
       Invoke(Grid(), id, flags, args.empty() ? nullptr : args.data(), static_cast<UINT>(args.size()), &result);
     }

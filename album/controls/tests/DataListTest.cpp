@@ -1,7 +1,6 @@
 // The record list grid on a form, over the sample's JT list, driven through its dispatch
 // interface and real window messages; the rows read back from the row surface's image.
 #include "DataListTesting.h"
-
 #include "Recordset.h"
 
 namespace albrix::test {
@@ -63,7 +62,6 @@ TEST_F(DataListTest, TheBottomPageDrawsOneRowMoreThanAPageAndNonePastTheLastReco
   EXPECT_FALSE(HasText(last, NameCell(15)));
   EXPECT_EQ(SelectedBy(14), 150);
 }
-
 
 TEST_F(DataListTest, APressOnARowSelectsItsRecordOnceAndDrawsItInTheSelectedColour) {
   SetUpHeader();

@@ -144,7 +144,8 @@ HWND DataListTest::Box() const { return GetWindow(Frame(), GW_CHILD); }
 // Cells stand side by side in index order.
 HWND DataListTest::Cell(int index) const {
   std::vector<HWND> cells = Children(Box());
-  std::sort(cells.begin(), cells.end(), [this](HWND a, HWND b) { return PlaceIn(a, Box()).left < PlaceIn(b, Box()).left; });
+  std::sort(cells.begin(), cells.end(),
+            [this](HWND a, HWND b) { return PlaceIn(a, Box()).left < PlaceIn(b, Box()).left; });
   return index < static_cast<int>(cells.size()) ? cells[index] : nullptr;
 }
 
@@ -197,7 +198,8 @@ void DataListTest::Wheel(int notches) {
   RECT r;
   GetWindowRect(GridWindow(), &r);
   for (int i = 0; i < notches; ++i)
-    SendMessageW(GridWindow(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), MAKELPARAM(r.left + 5, r.top + 5));
+    SendMessageW(GridWindow(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)),
+                 MAKELPARAM(r.left + 5, r.top + 5));
 }
 
 }  // namespace albrix::test

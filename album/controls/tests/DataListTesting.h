@@ -21,11 +21,10 @@
 namespace albrix::test {
 
 // Member identifiers of the grid's interface.
-constexpr DISPID kBackColor = 0x6803000D, kForeColor = 0x6803000C, kBackColor1 = 0x6803000B,
-                 kForeColor1 = 0x6803000A, kLineColor = 0x68030007, kSkin = 0x68030004, kSortIndex = 0x68030003,
-                 kRecords = 0x68030002, kSelected = 0x68030001, kShowHeader = 0x68030000,
-                 kGetHeaderCaption = 0x60030024, kClearHeader = 0x60030025, kUpdateHeader = 0x60030026,
-                 kRefresh = 0x60030027;
+constexpr DISPID kBackColor = 0x6803000D, kForeColor = 0x6803000C, kBackColor1 = 0x6803000B, kForeColor1 = 0x6803000A,
+                 kLineColor = 0x68030007, kSkin = 0x68030004, kSortIndex = 0x68030003, kRecords = 0x68030002,
+                 kSelected = 0x68030001, kShowHeader = 0x68030000, kGetHeaderCaption = 0x60030024,
+                 kClearHeader = 0x60030025, kUpdateHeader = 0x60030026, kRefresh = 0x60030027;
 
 constexpr COLORREF kBack = RGB(255, 255, 255), kStripe = RGB(208, 224, 240), kLine = RGB(255, 0, 0),
                    kText = RGB(0, 0, 0), kSelectedText = RGB(0, 160, 0);
