@@ -29,6 +29,55 @@ TEST_P(DataListRowsTest, BackgroundStripesAndLinesCoverTheSurfaceWhateverTheReco
 
 INSTANTIATE_TEST_SUITE_P(RecordCounts, DataListRowsTest, ::testing::Values(0, 3, 150));
 
+// True when the row surface shows, in a row's cell, just what DrawTextA draws there in the
+// rows' font (宋体 9 pt) over the row's own background.
+bool ShowsText(const Snapshot& rows, const std::string& gbk, RECT cell, UINT flags, COLORREF background) {
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  GdiObject<HBITMAP> bitmap(CreateCompatibleBitmap(screen, rows.Width(), rows.Height()));
+  ReleaseDC(nullptr, screen);
+  GdiObject<HFONT> font = FontSpec{}.Create();
+  HGDIOBJ oldBitmap = SelectObject(dc, bitmap.get()), oldFont = SelectObject(dc, font.get());
+  GdiObject<HBRUSH> brush(CreateSolidBrush(background));
+  FillRect(dc, &cell, brush.get());
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, kText);
+  RECT drawn = cell;
+  DrawTextA(dc, gbk.c_str(), static_cast<int>(gbk.size()), &drawn, flags);
+  bool same = true;
+  for (long y = cell.top; y < cell.bottom && same; ++y)
+    for (long x = cell.left; x < cell.right && same; ++x) same = GetPixel(dc, x, y) == rows.At(x, y);
+  SelectObject(dc, oldFont);
+  SelectObject(dc, oldBitmap);
+  DeleteDC(dc);
+  return same;
+}
+
+TEST_F(DataListTest, DatesQuantitiesAndValuesThatAreNeitherDrawAsTheGridFormatsThem) {
+  SetUpHeader();
+  auto records = std::make_shared<Recordset>();
+  records->Open(L"Select id,序号,名称,发行时间,发行数量 from list where id=1 union all "
+                L"Select 2,null,'x','不详','很多' union all Select 3,'J3',null,null,5000",
+                *catalogue_.ActiveConnection());
+  ComRef<IDispatch> object = ComRef<IDispatch>::Adopt(CreateRecordsetObject(records));
+  ASSERT_EQ(S_OK, Assign(object.get()).hr);
+  ASSERT_EQ(S_OK, Call(kRefresh).hr);
+  Snapshot rows(Box());
+  const UINT single = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
+  auto cell = [&](int column, int row) {
+    RECT c = PlaceIn(Cell(column), Box());
+    return RECT{c.left + (column == 0 ? 6 : 3), RowTop(row), c.right - (column == 0 ? 6 : 3), RowTop(row) + 18};
+  };
+  EXPECT_TRUE(ShowsText(rows, "1974-03-18", cell(2, 1), single | DT_CENTER | DT_WORD_ELLIPSIS, kStripe));
+  EXPECT_TRUE(ShowsText(rows, "3692.00", cell(3, 1), single | DT_RIGHT, kStripe));
+  EXPECT_TRUE(ShowsText(rows, "\xB2\xBB\xCF\xEA", cell(2, 2), single | DT_CENTER | DT_WORD_ELLIPSIS, kBack));  // 不详
+  EXPECT_TRUE(ShowsText(rows, "\xBA\xDC\xB6\xE0", cell(3, 2), single | DT_RIGHT, kBack));  // 很多
+  EXPECT_TRUE(ShowsText(rows, "", cell(0, 2), single, kBack));  // Null
+  EXPECT_TRUE(ShowsText(rows, "", cell(1, 3), single, kStripe));
+  EXPECT_TRUE(ShowsText(rows, "", cell(2, 3), single, kStripe));
+  EXPECT_TRUE(ShowsText(rows, "0.50", cell(3, 3), single | DT_RIGHT, kStripe));
+}
+
 TEST_F(DataListTest, WithOnlyCellZeroNothingIsDrawnInTheRowArea) {
   ShowIssues(150);
   Snapshot rows(Box());
