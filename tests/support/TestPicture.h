@@ -9,6 +9,17 @@
 
 namespace albrix::test {
 
+// A picture object that owns `bitmap`; the bitmap is deleted when no picture could be made.
+inline ComRef<IPicture> PictureOf(HBITMAP bitmap) {
+  PICTDESC desc{};
+  desc.cbSizeofstruct = sizeof desc;
+  desc.picType = PICTYPE_BITMAP;
+  desc.bmp.hbitmap = bitmap;
+  ComRef<IPicture> picture;
+  if (FAILED(OleCreatePictureIndirect(&desc, IID_IPicture, TRUE, picture.put_void()))) DeleteObject(bitmap);
+  return picture;
+}
+
 inline ComRef<IPicture> FilledPicture(int width, int height, COLORREF fill, int corner = 0,
                                       COLORREF cornerColour = 0) {
   HDC screen = GetDC(nullptr);
@@ -22,13 +33,7 @@ inline ComRef<IPicture> FilledPicture(int width, int height, COLORREF fill, int 
   if (corner > 0) FillRect(dc, &square, cornerBrush.get());
   SelectObject(dc, old);
   DeleteDC(dc);
-  PICTDESC desc{};
-  desc.cbSizeofstruct = sizeof desc;
-  desc.picType = PICTYPE_BITMAP;
-  desc.bmp.hbitmap = bitmap;
-  ComRef<IPicture> picture;
-  if (FAILED(OleCreatePictureIndirect(&desc, IID_IPicture, TRUE, picture.put_void()))) DeleteObject(bitmap);
-  return picture;
+  return PictureOf(bitmap);
 }
 
 }  // namespace albrix::test
