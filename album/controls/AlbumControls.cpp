@@ -7,6 +7,7 @@
 #include "ControlFactory.h"
 #include "ControlLibrary.h"
 #include "DragBox.h"
+#include "WebView.h"
 
 namespace albrix {
 
@@ -16,6 +17,10 @@ const ControlClass kClasses[] = {
      OLEMISC_RECOMPOSEONRESIZE | OLEMISC_CANTLINKINSIDE | OLEMISC_INSIDEOUT | OLEMISC_ACTIVATEWHENVISIBLE |
          OLEMISC_SETCLIENTSITEFIRST | OLEMISC_SIMPLEFRAME,
      0, &CreateControl<DragBox>},
+    {&CLSID_WebView, &IID__WebView, &DIID___WebView, L"WebView", L"Albrix.WebView", L"网页视图",
+     OLEMISC_RECOMPOSEONRESIZE | OLEMISC_CANTLINKINSIDE | OLEMISC_INSIDEOUT | OLEMISC_ACTIVATEWHENVISIBLE |
+         OLEMISC_SETCLIENTSITEFIRST,
+     0, &CreateControl<WebView>},
 };
 const ControlLibrary kLibrary{&LIBID_Albrix, 1, 0, kClasses, sizeof kClasses / sizeof kClasses[0]};
 }  // namespace

@@ -42,4 +42,7 @@ class ConnectionPoint final : public IConnectionPoint {
   DWORD nextCookie_ = 1;
 };
 
+// An enumerator over an object's connection points (each one kept while it is enumerated).
+HRESULT EnumerateConnectionPoints(std::vector<IConnectionPoint*> points, IEnumConnectionPoints** out);
+
 }  // namespace albrix

@@ -1,0 +1,38 @@
+#include "WebBody.h"
+
+namespace albrix {
+
+namespace {
+HRESULT Give(long* out, long value) {
+  if (!out) return E_POINTER;
+  *out = value;
+  return S_OK;
+}
+}  // namespace
+
+STDMETHODIMP WebBody::get_innerHTML(BSTR* value) {
+  if (!value) return E_POINTER;
+  *value = nullptr;
+  if (!pane_) return E_UNEXPECTED;
+  std::wstring html = pane_->BodyHtml();
+  *value = SysAllocStringLen(html.data(), static_cast<UINT>(html.size()));
+  return *value ? S_OK : E_OUTOFMEMORY;
+}
+
+STDMETHODIMP WebBody::put_innerHTML(BSTR value) {
+  if (!pane_) return E_UNEXPECTED;
+  pane_->SetBodyHtml(std::wstring(value ? value : L"", SysStringLen(value)));
+  return S_OK;
+}
+
+STDMETHODIMP WebBody::get_clientHeight(long* value) { return pane_ ? Give(value, pane_->ClientHeight()) : E_UNEXPECTED; }
+STDMETHODIMP WebBody::get_scrollHeight(long* value) { return pane_ ? Give(value, pane_->ScrollHeight()) : E_UNEXPECTED; }
+STDMETHODIMP WebBody::get_scrollTop(long* value) { return pane_ ? Give(value, pane_->ScrollTop()) : E_UNEXPECTED; }
+
+STDMETHODIMP WebBody::put_scrollTop(long value) {
+  if (!pane_) return E_UNEXPECTED;
+  pane_->SetScrollTop(value);
+  return S_OK;
+}
+
+}  // namespace albrix
