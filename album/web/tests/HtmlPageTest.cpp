@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -42,8 +43,17 @@ class Canvas {
         if (Dark(x, y)) return true;
     return false;
   }
-  int Width() const { return width_; }
-  int Height() const { return height_; }
+  // The box around the pixels of a colour (or of dark pixels); empty when there are none.
+  RECT Extent(COLORREF colour, bool dark = false) const {
+    RECT box{width_, height_, -1, -1};
+    for (int y = 0; y < height_; ++y)
+      for (int x = 0; x < width_; ++x)
+        if (dark ? Dark(x, y) : pixels_[static_cast<std::size_t>(y * width_ + x)] == colour) {
+          box.left = std::min<LONG>(box.left, x), box.top = std::min<LONG>(box.top, y);
+          box.right = std::max<LONG>(box.right, x + 1), box.bottom = std::max<LONG>(box.bottom, y + 1);
+        }
+    return box.right < 0 ? RECT{} : box;
+  }
 
  private:
   int width_, height_;
@@ -117,6 +127,61 @@ TEST(HtmlPageTest, TablesPutCellsSideBySide) {
   EXPECT_TRUE(canvas.AnyDark(0, 0, 14, 14));
   EXPECT_TRUE(canvas.AnyDark(100, 0, 114, 14));
   EXPECT_FALSE(canvas.AnyDark(14, 0, 100, 14));
+}
+
+struct StyledPage {
+  const char* name;
+  const wchar_t* body;
+  COLORREF colour;  // CLR_INVALID: dark pixels
+  RECT within;      // the box the colour's pixels fill
+};
+
+class StyledPageTest : public ::testing::TestWithParam<StyledPage> {};
+
+TEST_P(StyledPageTest, PaintsWhereItsStyleSays) {
+  HtmlPage page;
+  page.Load(std::string("<html><head><style>body{margin:0; font-size:12px; line-height:14px}</style></head>") +
+            "<body></body></html>");
+  page.SetBodyHtml(GetParam().body);
+  page.LayOut(300);
+  Canvas canvas(page, 300, 120);
+  const StyledPage& row = GetParam();
+  RECT box = canvas.Extent(row.colour, row.colour == CLR_INVALID);
+  ASSERT_FALSE(IsRectEmpty(&box)) << "nothing painted";
+  EXPECT_GE(box.left, row.within.left);
+  EXPECT_GE(box.top, row.within.top);
+  EXPECT_LE(box.right, row.within.right);
+  EXPECT_LE(box.bottom, row.within.bottom);
+  // Glyphs leave some of their cell blank; fills reach their box's sides.
+  EXPECT_LE(box.left - row.within.left + row.within.right - box.right, row.colour == CLR_INVALID ? 10 : 0)
+      << "narrower than its box";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Styles, StyledPageTest,
+    ::testing::Values(
+        StyledPage{"TextAlignCenter", L"<p style='TEXT-ALIGN: center; margin:0'>中</p>", CLR_INVALID, {143, 0, 157, 14}},
+        StyledPage{"CenterElement", L"<center>中</center>", CLR_INVALID, {143, 0, 157, 14}},
+        StyledPage{"AlignRight", L"<div align=right>中</div>", CLR_INVALID, {285, 0, 300, 14}},
+        StyledPage{"BlockBackground", L"<div style='background-color:#00ff00'>x</div>", RGB(0, 255, 0), {0, 0, 300, 14}},
+        StyledPage{"FontColour", L"<font color=red>红红</font>", RGB(255, 0, 0), {0, 0, 27, 14}},
+        StyledPage{"SpanColourAndPoints", L"<span style='color:#0000FF; font-size:18pt'>大</span>", RGB(0, 0, 255),
+                   {0, 0, 27, 40}},
+        StyledPage{"ListMarkerLeftOfItem", L"<ul style='margin:0'><li>项</li></ul>", CLR_INVALID, {20, 0, 55, 14}},
+        StyledPage{"MarginsMoveTheBlock", L"<div style='margin: 20px 0 0 100px'>中</div>", CLR_INVALID,
+                   {100, 20, 114, 34}}),
+    [](const ::testing::TestParamInfo<StyledPage>& info) { return std::string(info.param.name); });
+
+TEST(HtmlPageTest, BodyAttributesColourThePageAndItsText) {
+  HtmlPage page;
+  page.Load("<body bgcolor=#FFFF00 text=#0000FF topmargin=30 leftmargin=40>中文");
+  page.LayOut(300);
+  Canvas canvas(page, 300, 100);
+  EXPECT_EQ(canvas.Extent(RGB(255, 255, 0)).bottom, 100);
+  RECT text = canvas.Extent(RGB(0, 0, 255));
+  EXPECT_GE(text.left, 40);
+  EXPECT_GE(text.top, 30);
+  EXPECT_LT(text.right, 80);
 }
 
 struct BrokenPage {
