@@ -6,7 +6,6 @@ namespace albrix {
 
 FontCache::FontCache() : dc_(nullptr) {}
 
-
 int FontCache::Get(const Style& style) {
   std::wstring key = style.family + L'|' + std::to_wstring(style.size) + (style.bold ? L"b" : L"") +
                      (style.italic ? L"i" : L"") + (style.underline ? L"u" : L"") + (style.strike ? L"s" : L"");

@@ -187,8 +187,8 @@ void Lines::Finish(bool forced) {
   for (Item& item : items_) {
     bool joins = runs.size() > first && runs.back().font == item.font && runs.back().hoverFont == item.hoverFont &&
                  runs.back().color == item.color && runs.back().hoverColor == item.hoverColor &&
-                 runs.back().background == item.background && runs.back().link == item.link &&
-                 !item.text.empty() && !runs.back().text.empty();
+                 runs.back().background == item.background && runs.back().link == item.link && !item.text.empty() &&
+                 !runs.back().text.empty();
     if (joins) {
       runs.back().text += item.text;
       runs.back().width += item.width;
@@ -350,13 +350,16 @@ int WidthAttribute(const HtmlNode& node, int of) {
   const std::wstring* v = node.Attribute("width");
   if (!v || v->empty()) return 0;
   long n = std::max(0L, std::wcstol(v->c_str(), nullptr, 10));
-  return v->find(L'%') != std::wstring::npos ? static_cast<int>(static_cast<long long>(of) * n / 100) : static_cast<int>(n);
+  return v->find(L'%') != std::wstring::npos ? static_cast<int>(static_cast<long long>(of) * n / 100)
+                                             : static_cast<int>(n);
 }
 
 void CollectRows(const HtmlNode& node, std::vector<const HtmlNode*>& rows) {
   for (const auto& child : node.children) {
-    if (child->Is("tr")) rows.push_back(child.get());
-    else if (child->Is("tbody") || child->Is("thead") || child->Is("tfoot")) CollectRows(*child, rows);
+    if (child->Is("tr"))
+      rows.push_back(child.get());
+    else if (child->Is("tbody") || child->Is("thead") || child->Is("tfoot"))
+      CollectRows(*child, rows);
   }
 }
 
@@ -403,7 +406,8 @@ int Layouter::Table(const HtmlNode& node, const Paint& paint, int x, int width, 
   std::vector<int> widths(columns);
   for (std::size_t c = 0; c < columns; ++c) {
     if (sumMost <= available)
-      widths[c] = most[c] + (specified && sumMost > 0 ? static_cast<int>((available - sumMost) * most[c] / sumMost) : 0);
+      widths[c] =
+          most[c] + (specified && sumMost > 0 ? static_cast<int>((available - sumMost) * most[c] / sumMost) : 0);
     else if (sumLeast < available && sumMost > sumLeast)
       widths[c] = least[c] + static_cast<int>((available - sumLeast) * (most[c] - least[c]) / (sumMost - sumLeast));
     else
@@ -475,9 +479,9 @@ PageLayout LayOut(const HtmlNode& root, const std::vector<CssRule>& rules, int w
   Paint paint;
   paint.style = ComputeStyle(*body, html.style, rules, false);
   const Style& s = paint.style;
-  out.background = s.background != CLR_INVALID ? s.background : html.style.background != CLR_INVALID
-                                                                     ? html.style.background
-                                                                     : RGB(255, 255, 255);
+  out.background = s.background != CLR_INVALID            ? s.background
+                   : html.style.background != CLR_INVALID ? html.style.background
+                                                          : RGB(255, 255, 255);
   int bottom = layouter.Block(*body, paint, s.margin[3], width - s.margin[3] - s.margin[1], s.margin[0]);
   out.height = bottom + s.margin[2];
   return out;

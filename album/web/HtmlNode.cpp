@@ -14,12 +14,23 @@ bool IsVoid(const std::string& tag) {
 void Escape(std::wstring& out, const std::wstring& text, bool attribute) {
   for (wchar_t c : text) {
     switch (c) {
-      case L'&': out += L"&amp;"; break;
-      case L'<': out += L"&lt;"; break;
-      case L'>': out += L"&gt;"; break;
-      case L'"': out += attribute ? L"&quot;" : L"\""; break;
-      case 0xA0: out += L"&nbsp;"; break;
-      default: out += c;
+      case L'&':
+        out += L"&amp;";
+        break;
+      case L'<':
+        out += L"&lt;";
+        break;
+      case L'>':
+        out += L"&gt;";
+        break;
+      case L'"':
+        out += attribute ? L"&quot;" : L"\"";
+        break;
+      case 0xA0:
+        out += L"&nbsp;";
+        break;
+      default:
+        out += c;
     }
   }
 }
@@ -36,7 +47,8 @@ void Write(std::wstring& out, const HtmlNode& root) {
   while (!stack.empty()) {
     Frame& f = stack.back();
     if (f.next == f.node->children.size()) {
-      if (stack.size() > 1 && !IsVoid(f.node->tag)) out += L"</" + std::wstring(f.node->tag.begin(), f.node->tag.end()) + L">";
+      if (stack.size() > 1 && !IsVoid(f.node->tag))
+        out += L"</" + std::wstring(f.node->tag.begin(), f.node->tag.end()) + L">";
       stack.pop_back();
       continue;
     }

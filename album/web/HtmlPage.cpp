@@ -157,7 +157,9 @@ bool HtmlPage::PlaceAt(POINT p, TextPlace& place) const {
   long bestDistance = -1;
   for (std::size_t i = 0; i < runs.size(); ++i) {
     const TextRun& r = runs[i];
-    long dyDist = p.y < r.lineTop ? r.lineTop - p.y : p.y >= r.lineTop + r.lineHeight ? p.y - r.lineTop - r.lineHeight + 1 : 0;
+    long dyDist = p.y < r.lineTop                   ? r.lineTop - p.y
+                  : p.y >= r.lineTop + r.lineHeight ? p.y - r.lineTop - r.lineHeight + 1
+                                                    : 0;
     long dxDist = p.x < r.x ? r.x - p.x : p.x >= r.x + r.width ? p.x - r.x - r.width + 1 : 0;
     long distance = dyDist * 100000 + dxDist;
     if (bestDistance < 0 || distance < bestDistance) best = i, bestDistance = distance;
@@ -186,7 +188,8 @@ void HtmlPage::Select(TextPlace from, TextPlace to) {
 
 void HtmlPage::SelectAll() {
   selectionFrom_ = {};
-  selectionTo_ = layout_.runs.empty() ? TextPlace{} : TextPlace{layout_.runs.size() - 1, layout_.runs.back().text.size()};
+  selectionTo_ =
+      layout_.runs.empty() ? TextPlace{} : TextPlace{layout_.runs.size() - 1, layout_.runs.back().text.size()};
 }
 
 std::wstring HtmlPage::SelectedText() const {

@@ -1,10 +1,9 @@
 #include "HtmlParser.h"
 
-#include <windows.h>
-
 #include <libxml/HTMLparser.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <windows.h>
 
 #include <vector>
 

@@ -93,12 +93,18 @@ bool ParseLength(const std::wstring& text, double em, double percentOf, double& 
   double v = std::wcstod(s.c_str(), &end);
   if (end == s.c_str()) return false;
   std::wstring unit = Trim(end);
-  if (unit.empty() || unit == L"px") out = v;
-  else if (unit == L"pt") out = v * 96.0 / 72.0;
-  else if (unit == L"em") out = v * em;
-  else if (unit == L"%") out = v * percentOf / 100.0;
-  else if (unit == L"in") out = v * 96.0;
-  else return false;
+  if (unit.empty() || unit == L"px")
+    out = v;
+  else if (unit == L"pt")
+    out = v * 96.0 / 72.0;
+  else if (unit == L"em")
+    out = v * em;
+  else if (unit == L"%")
+    out = v * percentOf / 100.0;
+  else if (unit == L"in")
+    out = v * 96.0;
+  else
+    return false;
   return true;
 }
 
@@ -106,7 +112,7 @@ int FontSizeKeyword(const std::wstring& s, int parent) {
   static const struct {
     const wchar_t* name;
     int px;
-  } kSizes[] = {{L"xx-small", 9}, {L"x-small", 10}, {L"small", 13}, {L"medium", 16},
+  } kSizes[] = {{L"xx-small", 9}, {L"x-small", 10}, {L"small", 13},   {L"medium", 16},
                 {L"large", 18},   {L"x-large", 24}, {L"xx-large", 32}};
   for (const auto& k : kSizes)
     if (s == k.name) return k.px;
@@ -119,16 +125,27 @@ void SetMargins(Style& style, const std::wstring& value) {
   std::vector<std::wstring> w = Words(value);
   double v[4];
   for (std::size_t i = 0; i < w.size() && i < 4; ++i) {
-    if (Lower(w[i]) == L"auto") v[i] = 0;
-    else if (!ParseLength(w[i], style.size, 0, v[i])) return;
+    if (Lower(w[i]) == L"auto")
+      v[i] = 0;
+    else if (!ParseLength(w[i], style.size, 0, v[i]))
+      return;
   }
   int m[4];
   switch (w.size()) {
-    case 1: m[0] = m[1] = m[2] = m[3] = RoundPixels(v[0]); break;
-    case 2: m[0] = m[2] = RoundPixels(v[0]), m[1] = m[3] = RoundPixels(v[1]); break;
-    case 3: m[0] = RoundPixels(v[0]), m[1] = m[3] = RoundPixels(v[1]), m[2] = RoundPixels(v[2]); break;
-    case 4: for (int i = 0; i < 4; ++i) m[i] = RoundPixels(v[i]); break;
-    default: return;
+    case 1:
+      m[0] = m[1] = m[2] = m[3] = RoundPixels(v[0]);
+      break;
+    case 2:
+      m[0] = m[2] = RoundPixels(v[0]), m[1] = m[3] = RoundPixels(v[1]);
+      break;
+    case 3:
+      m[0] = RoundPixels(v[0]), m[1] = m[3] = RoundPixels(v[1]), m[2] = RoundPixels(v[2]);
+      break;
+    case 4:
+      for (int i = 0; i < 4; ++i) m[i] = RoundPixels(v[i]);
+      break;
+    default:
+      return;
   }
   for (int i = 0; i < 4; ++i) style.margin[i] = m[i];
 }
@@ -153,8 +170,10 @@ void Apply(Style& style, const Style& parent, const CssDeclaration& d) {
     if (!first.empty()) style.family = first;
   } else if (d.property == "font-size") {
     int k = FontSizeKeyword(value, parent.size);
-    if (k) style.size = k;
-    else if (ParseLength(value, parent.size, parent.size, px) && px > 0) style.size = RoundPixels(px);
+    if (k)
+      style.size = k;
+    else if (ParseLength(value, parent.size, parent.size, px) && px > 0)
+      style.size = RoundPixels(px);
   } else if (d.property == "font-weight") {
     style.bold = value == L"bold" || value == L"bolder" || std::wcstol(value.c_str(), nullptr, 10) >= 600;
   } else if (d.property == "font-style") {
@@ -162,13 +181,19 @@ void Apply(Style& style, const Style& parent, const CssDeclaration& d) {
   } else if (d.property == "line-height") {
     wchar_t* end = nullptr;
     double n = std::wcstod(value.c_str(), &end);
-    if (value == L"normal") style.lineHeight = 0, style.lineFactor = 0;
-    else if (end != value.c_str() && Trim(end).empty() && n > 0) style.lineHeight = 0, style.lineFactor = n;
-    else if (ParseLength(value, style.size, style.size, px) && px > 0) style.lineHeight = RoundPixels(px), style.lineFactor = 0;
+    if (value == L"normal")
+      style.lineHeight = 0, style.lineFactor = 0;
+    else if (end != value.c_str() && Trim(end).empty() && n > 0)
+      style.lineHeight = 0, style.lineFactor = n;
+    else if (ParseLength(value, style.size, style.size, px) && px > 0)
+      style.lineHeight = RoundPixels(px), style.lineFactor = 0;
   } else if (d.property == "text-align") {
-    if (value == L"center") style.align = Align::Center;
-    else if (value == L"right") style.align = Align::Right;
-    else if (value == L"left" || value == L"justify") style.align = Align::Left;
+    if (value == L"center")
+      style.align = Align::Center;
+    else if (value == L"right")
+      style.align = Align::Right;
+    else if (value == L"left" || value == L"justify")
+      style.align = Align::Left;
   } else if (d.property == "margin") {
     SetMargins(style, value);
   } else if (d.property.compare(0, 7, "margin-") == 0) {
@@ -176,9 +201,12 @@ void Apply(Style& style, const Style& parent, const CssDeclaration& d) {
     for (int i = 0; i < 4; ++i)
       if (d.property == kSides[i] && ParseLength(value, style.size, 0, px)) style.margin[i] = RoundPixels(px);
   } else if (d.property == "display") {
-    if (value == L"none") style.display = Display::None;
-    else if (value == L"block") style.display = Display::Block;
-    else if (value == L"inline") style.display = Display::Inline;
+    if (value == L"none")
+      style.display = Display::None;
+    else if (value == L"block")
+      style.display = Display::Block;
+    else if (value == L"inline")
+      style.display = Display::Inline;
   }
   // border, overflow and the rest: accepted, without effect.
 }
@@ -196,13 +224,13 @@ void SetVertical(Style& s, double em) { s.margin[0] = s.margin[2] = RoundPixels(
 
 void Defaults(const HtmlNode& n, Style& s) {
   const std::string& t = n.tag;
-  static const char* const kBlocks[] = {"html", "body", "div", "p", "h1", "h2", "h3", "h4", "h5", "h6", "ul",
-                                        "ol", "center", "blockquote", "pre", "form", "hr", "dl", "dt", "dd",
-                                        "address", "caption"};
+  static const char* const kBlocks[] = {"html", "body", "div", "p",  "h1",      "h2",         "h3",  "h4",
+                                        "h5",   "h6",   "ul",  "ol", "center",  "blockquote", "pre", "form",
+                                        "hr",   "dl",   "dt",  "dd", "address", "caption"};
   for (const char* b : kBlocks)
     if (t == b) s.display = Display::Block;
-  static const char* const kHidden[] = {"head", "script", "style", "title", "meta", "link", "noscript",
-                                        "object", "iframe", "select", "textarea", "template"};
+  static const char* const kHidden[] = {"head",     "script", "style",  "title",  "meta",     "link",
+                                        "noscript", "object", "iframe", "select", "textarea", "template"};
   for (const char* h : kHidden)
     if (t == h) s.display = Display::None;
   if (t == "li") s.display = Display::ListItem;
@@ -244,7 +272,8 @@ void Attributes(const HtmlNode& n, Style& s) {
     s.background = AttributeColor(n.Attribute("bgcolor"), s.background);
   if (n.Is("font")) {
     s.color = AttributeColor(n.Attribute("color"), s.color);
-    if (const auto* face = n.Attribute("face"); face && !face->empty()) s.family = Trim(face->substr(0, face->find(L',')));
+    if (const auto* face = n.Attribute("face"); face && !face->empty())
+      s.family = Trim(face->substr(0, face->find(L',')));
     if (const auto* size = n.Attribute("size"); size && !size->empty()) {
       static const int kPx[] = {10, 13, 16, 18, 24, 32, 48};
       long v = std::wcstol(size->c_str(), nullptr, 10);
@@ -327,8 +356,10 @@ void ParseStyleSheet(const std::wstring& source, std::vector<CssRule>& rules) {
       std::size_t colon = selector.find(L':');
       std::wstring pseudo = colon == std::wstring::npos ? L"" : selector.substr(colon + 1);
       std::wstring element = selector.substr(0, colon);
-      if (pseudo == L"hover") rule.hover = true;
-      else if (!pseudo.empty() && pseudo != L"link" && pseudo != L"visited") continue;
+      if (pseudo == L"hover")
+        rule.hover = true;
+      else if (!pseudo.empty() && pseudo != L"link" && pseudo != L"visited")
+        continue;
       if (element.empty() || element.find_first_not_of(L"abcdefghijklmnopqrstuvwxyz0123456789*") != std::wstring::npos)
         continue;  // only type selectors
       rule.element = Narrow(element);
@@ -353,8 +384,10 @@ Style ComputeStyle(const HtmlNode& node, const Style& parent, const std::vector<
   // A relative line height is taken of the element's final font size.
   const CssDeclaration* lineHeight = nullptr;
   for (const CssDeclaration* d : declarations) {
-    if (d->property == "line-height") lineHeight = d;
-    else Apply(s, parent, *d);
+    if (d->property == "line-height")
+      lineHeight = d;
+    else
+      Apply(s, parent, *d);
   }
   if (lineHeight) Apply(s, parent, *lineHeight);
   return s;

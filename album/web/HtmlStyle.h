@@ -23,8 +23,8 @@ struct Style {
   bool italic = false;
   bool underline = false;
   bool strike = false;
-  int lineHeight = 0;       // px, when set as a length or percentage
-  double lineFactor = 0;    // a plain number; both 0: the font's own height
+  int lineHeight = 0;     // px, when set as a length or percentage
+  double lineFactor = 0;  // a plain number; both 0: the font's own height
   Align align = Align::Left;
   // Not inherited.
   COLORREF background = CLR_INVALID;

@@ -32,17 +32,16 @@ UINT CodePage(const std::string& charset) {
     const char* name;
     UINT codePage;
   } kCharsets[] = {
-      {"utf-8", CP_UTF8},       {"utf8", CP_UTF8},          {"gbk", 936},           {"gb2312", 936},
-      {"x-gbk", 936},           {"cp936", 936},             {"windows-936", 936},   {"gb18030", 54936},
-      {"big5", 950},            {"shift_jis", 932},         {"shift-jis", 932},     {"euc-kr", 949},
-      {"ks_c_5601-1987", 949},  {"iso-8859-1", 1252},       {"latin1", 1252},       {"us-ascii", 1252},
-      {"windows-1252", 1252},   {"windows-1251", 1251},     {"koi8-r", 20866},      {"utf-16", 1200},
+      {"utf-8", CP_UTF8},      {"utf8", CP_UTF8},      {"gbk", 936},         {"gb2312", 936},
+      {"x-gbk", 936},          {"cp936", 936},         {"windows-936", 936}, {"gb18030", 54936},
+      {"big5", 950},           {"shift_jis", 932},     {"shift-jis", 932},   {"euc-kr", 949},
+      {"ks_c_5601-1987", 949}, {"iso-8859-1", 1252},   {"latin1", 1252},     {"us-ascii", 1252},
+      {"windows-1252", 1252},  {"windows-1251", 1251}, {"koi8-r", 20866},    {"utf-16", 1200},
   };
   for (const auto& c : kCharsets)
     if (charset == c.name) return c.codePage;
   return 0;
 }
-
 
 }  // namespace
 

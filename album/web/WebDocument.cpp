@@ -4,7 +4,6 @@
 
 #include <new>
 
-
 namespace albrix {
 
 WebDocument::WebDocument(ITypeInfo* document, ITypeInfo* body)
@@ -25,7 +24,8 @@ bool WebDocument::Allow(EventId id) {
     VariantInit(&result);
     EXCEPINFO exception{};
     UINT argError = 0;
-    HRESULT hr = sink->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &none, &result, &exception, &argError);
+    HRESULT hr =
+        sink->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &none, &result, &exception, &argError);
     SysFreeString(exception.bstrSource);
     SysFreeString(exception.bstrDescription);
     SysFreeString(exception.bstrHelpFile);

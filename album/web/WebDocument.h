@@ -20,7 +20,9 @@ class WebDocument final : public DispatchObject<IWebDocument>, public IConnectio
   // Raises the event; false when a sink refused it.
   bool Allow(EventId id);
 
-  STDMETHODIMP QueryInterface(REFIID iid, void** object) override { return DispatchObject::QueryInterface(iid, object); }
+  STDMETHODIMP QueryInterface(REFIID iid, void** object) override {
+    return DispatchObject::QueryInterface(iid, object);
+  }
   STDMETHODIMP_(ULONG) AddRef() override { return DispatchObject::AddRef(); }
   STDMETHODIMP_(ULONG) Release() override { return DispatchObject::Release(); }
   STDMETHODIMP get_body(IDispatch** value) override;

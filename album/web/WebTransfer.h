@@ -16,13 +16,13 @@ class WebTransfer {
   enum Note : WPARAM { kProgress = 1, kFinished = 2 };
   struct State {
     long received = 0;
-    long total = 0;        // Content-Length, 0 when not sent
+    long total = 0;  // Content-Length, 0 when not sent
     bool finished = false;
     bool connected = false;  // the server answered
     long status = 0;         // HTTP status
     std::string body;
     std::string contentType;
-    std::wstring finalUrl;   // after redirects
+    std::wstring finalUrl;  // after redirects
   };
 
   // Posts `message` (wParam a Note, lParam `serial`) to `window`.

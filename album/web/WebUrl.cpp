@@ -35,15 +35,20 @@ Parts Split(const std::wstring& url) {
 std::wstring RemoveDotSegments(std::wstring in) {
   std::wstring out;
   while (!in.empty()) {
-    if (in.compare(0, 3, L"../") == 0) in.erase(0, 3);
-    else if (in.compare(0, 2, L"./") == 0) in.erase(0, 2);
-    else if (in.compare(0, 3, L"/./") == 0) in.replace(0, 3, L"/");
-    else if (in == L"/.") in = L"/";
+    if (in.compare(0, 3, L"../") == 0)
+      in.erase(0, 3);
+    else if (in.compare(0, 2, L"./") == 0)
+      in.erase(0, 2);
+    else if (in.compare(0, 3, L"/./") == 0)
+      in.replace(0, 3, L"/");
+    else if (in == L"/.")
+      in = L"/";
     else if (in.compare(0, 4, L"/../") == 0 || in == L"/..") {
       in.replace(0, in == L"/.." ? 3 : 4, L"/");
       std::size_t last = out.rfind(L'/');
       out.resize(last == std::wstring::npos ? 0 : last);
-    } else if (in == L"." || in == L"..") in.clear();
+    } else if (in == L"." || in == L"..")
+      in.clear();
     else {
       std::size_t next = in.find(L'/', in[0] == L'/' ? 1 : 0);
       if (next == std::wstring::npos) next = in.size();

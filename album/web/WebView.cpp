@@ -58,7 +58,6 @@ struct Variant {
   ~Variant() { VariantClear(&v); }
 };
 
-
 }  // namespace
 
 WebView::WebView() : DispatchControl(*ThisLibrary().Find(CLSID_WebView), SIZE{300, 150}) {
@@ -80,7 +79,8 @@ void WebView::Terminate() {
 
 STDMETHODIMP WebView::Navigate(BSTR url, VARIANT, VARIANT, VARIANT, VARIANT) {
   std::wstring target(url ? url : L"", SysStringLen(url));
-  if (!baseUrl_.empty() && UrlScheme(target).empty()) target = ResolveUrl(baseUrl_, target);
+  const std::wstring base = UrlScheme(baseUrl_);
+  if ((base == L"http" || base == L"https") && UrlScheme(target).empty()) target = ResolveUrl(baseUrl_, target);
   Begin(target);
   return S_OK;
 }
@@ -148,7 +148,7 @@ void WebView::Begin(const std::wstring& url) {
   progressMax_ = lastProgress_ = 0;
   const std::wstring scheme = UrlScheme(url);
   if (scheme == L"about") {
-    aboutHtml_ = ToUtf8(url.substr(6));
+    aboutHtml_ = url == L"about:blank" ? std::string() : ToUtf8(url.substr(6));
     PostMessageW(notes_.get(), kNoteMessage, kAboutReady, serial);
   } else if (scheme == L"http" || scheme == L"https") {
     transfer_ = std::make_unique<WebTransfer>(url, notes_.get(), kTransferMessage, serial);
@@ -172,9 +172,10 @@ LRESULT CALLBACK WebView::NoteProc(HWND window, UINT message, WPARAM wp, LPARAM 
 void WebView::OnNote(WPARAM note, LPARAM) {
   switch (note) {
     case kAboutReady: {
+      const unsigned serial = serial_;
       const long size = std::max(1L, static_cast<long>(aboutHtml_.size()));
       Progress(size, size);
-      if (Current(static_cast<unsigned>(serial_))) Complete(std::move(aboutHtml_), url_);
+      if (Current(serial)) Complete(std::move(aboutHtml_), url_);
       break;
     }
     case kUnknownScheme:
@@ -187,6 +188,7 @@ void WebView::OnNote(WPARAM note, LPARAM) {
 }
 
 void WebView::OnTransfer(WPARAM note) {
+  if (!transfer_) return;
   WebTransfer::State state = transfer_->Snapshot();
   const unsigned serial = serial_;
   if (state.received > 0) {
@@ -224,7 +226,7 @@ void WebView::Complete(const std::string& utf8, const std::wstring& finalUrl) {
   if (!Current(serial) || !Finish()) return;
   const std::wstring refresh = page_.RefreshUrl();
   if (refresh.empty() || !notes_) return;
-  refreshUrl_ = UrlScheme(refresh).empty() ? ResolveUrl(baseUrl_, refresh) : refresh;
+  refreshUrl_ = UrlScheme(refresh).empty() && UrlScheme(baseUrl_) != L"about" ? ResolveUrl(baseUrl_, refresh) : refresh;
   PostMessageW(notes_.get(), kNoteMessage, kRefresh, serial);
 }
 
@@ -393,9 +395,11 @@ void WebView::Copy() {
   CloseClipboard();
 }
 
+// Relative links of an about: page have nothing to resolve against: they stay as written.
 std::wstring WebView::LinkUrl(const HtmlNode& link) const {
   const std::wstring* href = link.Attribute("href");
-  return href ? ResolveUrl(baseUrl_, *href) : std::wstring();
+  if (!href) return {};
+  return UrlScheme(baseUrl_) == L"about" ? *href : ResolveUrl(baseUrl_, *href);
 }
 
 void WebView::SetHovered(const HtmlNode* link) {

@@ -28,8 +28,12 @@ class WebView final : public DispatchControl<_WebView>, private WebPane {
 
  private:
   enum EventId : DISPID {
-    kStatusTextChange = 102, kProgressChange = 108, kBeforeNavigate2 = 250, kNavigateComplete2 = 252,
-    kDocumentComplete = 259, kNavigateError = 271
+    kStatusTextChange = 102,
+    kProgressChange = 108,
+    kBeforeNavigate2 = 250,
+    kNavigateComplete2 = 252,
+    kDocumentComplete = 259,
+    kNavigateError = 271
   };
   enum Note : WPARAM { kAboutReady = 10, kUnknownScheme, kRefresh };
   struct CloseWindow {

@@ -29,7 +29,8 @@ const char kTemplate[] =
 double Best(const std::function<void()>& work) { return test::Best(kRounds, work); }
 
 std::wstring Replace(std::wstring text, const std::wstring& from, const std::wstring& to) {
-  for (std::size_t at = 0; (at = text.find(from, at)) != std::wstring::npos; at += to.size()) text.replace(at, from.size(), to);
+  for (std::size_t at = 0; (at = text.find(from, at)) != std::wstring::npos; at += to.size())
+    text.replace(at, from.size(), to);
   return text;
 }
 
@@ -54,8 +55,11 @@ std::wstring PlainText(const std::wstring& html) {
 
 std::wstring LongestArticle() {
   Connection connection;
-  connection.Open(L"Provider=Microsoft.Jet.OLEDB.4.0;Persist Security Info=False;Mode=Share Deny Read|Share Deny "
-                  L"Write;Data Source=" + GetDataPath() + L"info.dat", L"", L"");
+  connection.Open(
+      L"Provider=Microsoft.Jet.OLEDB.4.0;Persist Security Info=False;Mode=Share Deny Read|Share Deny "
+      L"Write;Data Source=" +
+          GetDataPath() + L"info.dat",
+      L"", L"");
   Recordset records;
   records.Open(L"select text from info", connection);
   std::wstring longest;
@@ -109,8 +113,9 @@ void Measure(const char* name, const std::wstring& body) {
   DeleteObject(bitmap);
   DeleteDC(dc);
   ReleaseDC(nullptr, screen);
-  std::printf("%-16s %5zu chars  layout+paint %7.3f ms  with parsing %7.3f ms  DrawTextW %7.3f ms  ratio %.2f (goal <= 3)\n",
-              name, text.size(), view, parsed, baseline, view / baseline);
+  std::printf(
+      "%-16s %5zu chars  layout+paint %7.3f ms  with parsing %7.3f ms  DrawTextW %7.3f ms  ratio %.2f (goal <= 3)\n",
+      name, text.size(), view, parsed, baseline, view / baseline);
 }
 
 }  // namespace

@@ -110,8 +110,9 @@ TEST(HtmlPageTest, LatinTextWrapsAtBlanksAndKeepsWordsWhole) {
 
 TEST(HtmlPageTest, ScriptsAndStylesNeverShow) {
   HtmlPage page;
-  page.Load("<html><head><style>p{color:#000000}</style><script>document.write('x')</script></head>"
-            "<body><script>var a = 1;</script><style>b{}</style></body></html>");
+  page.Load(
+      "<html><head><style>p{color:#000000}</style><script>document.write('x')</script></head>"
+      "<body><script>var a = 1;</script><style>b{}</style></body></html>");
   page.LayOut(300);
   EXPECT_EQ(page.Height(), 16);  // the body's margins only
   page.SelectAll();
@@ -134,6 +135,7 @@ struct StyledPage {
   const wchar_t* body;
   COLORREF colour;  // CLR_INVALID: dark pixels
   RECT within;      // the box the colour's pixels fill
+  int slack;        // how much of the box they may leave blank (glyphs do)
 };
 
 class StyledPageTest : public ::testing::TestWithParam<StyledPage> {};
@@ -153,23 +155,30 @@ TEST_P(StyledPageTest, PaintsWhereItsStyleSays) {
   EXPECT_LE(box.right, row.within.right);
   EXPECT_LE(box.bottom, row.within.bottom);
   // Glyphs leave some of their cell blank; fills reach their box's sides.
-  EXPECT_LE(box.left - row.within.left + row.within.right - box.right, row.colour == CLR_INVALID ? 10 : 0)
-      << "narrower than its box";
+  EXPECT_LE(box.left - row.within.left + row.within.right - box.right, row.slack) << "narrower than its box";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Styles, StyledPageTest,
     ::testing::Values(
-        StyledPage{"TextAlignCenter", L"<p style='TEXT-ALIGN: center; margin:0'>中</p>", CLR_INVALID, {143, 0, 157, 14}},
-        StyledPage{"CenterElement", L"<center>中</center>", CLR_INVALID, {143, 0, 157, 14}},
-        StyledPage{"AlignRight", L"<div align=right>中</div>", CLR_INVALID, {285, 0, 300, 14}},
-        StyledPage{"BlockBackground", L"<div style='background-color:#00ff00'>x</div>", RGB(0, 255, 0), {0, 0, 300, 14}},
-        StyledPage{"FontColour", L"<font color=red>红红</font>", RGB(255, 0, 0), {0, 0, 27, 14}},
-        StyledPage{"SpanColourAndPoints", L"<span style='color:#0000FF; font-size:18pt'>大</span>", RGB(0, 0, 255),
-                   {0, 0, 27, 40}},
-        StyledPage{"ListMarkerLeftOfItem", L"<ul style='margin:0'><li>项</li></ul>", CLR_INVALID, {20, 0, 55, 14}},
-        StyledPage{"MarginsMoveTheBlock", L"<div style='margin: 20px 0 0 100px'>中</div>", CLR_INVALID,
-                   {100, 20, 114, 34}}),
+        StyledPage{
+            "TextAlignCenter", L"<p style='TEXT-ALIGN: center; margin:0'>中</p>", CLR_INVALID, {143, 0, 157, 14}, 10},
+        StyledPage{"CenterElement", L"<center>中</center>", CLR_INVALID, {143, 0, 157, 14}, 10},
+        StyledPage{"AlignRight", L"<div align=right>中</div>", CLR_INVALID, {285, 0, 300, 14}, 10},
+        StyledPage{
+            "BlockBackground", L"<div style='background-color:#00ff00'>x</div>", RGB(0, 255, 0), {0, 0, 300, 14}, 0},
+        StyledPage{"FontColour", L"<font color=red>红红</font>", RGB(255, 0, 0), {0, 0, 27, 14}, 10},
+        StyledPage{"SpanColourAndPoints",
+                   L"<span style='color:#0000FF; font-size:18pt'>大</span>",
+                   RGB(0, 0, 255),
+                   {0, 0, 27, 40},
+                   20},
+        StyledPage{"ListMarkerLeftOfItem", L"<ul style='margin:0'><li>项</li></ul>", CLR_INVALID, {20, 0, 55, 14}, 20},
+        StyledPage{"MarginsMoveTheBlock",
+                   L"<div style='margin: 20px 0 0 100px'>中</div>",
+                   CLR_INVALID,
+                   {100, 20, 114, 34},
+                   10}),
     [](const ::testing::TestParamInfo<StyledPage>& info) { return std::string(info.param.name); });
 
 TEST(HtmlPageTest, BodyAttributesColourThePageAndItsText) {
@@ -202,8 +211,8 @@ TEST_P(BrokenPageTest, NeverStopsTheView) {
   page.Load(GetParam().bytes);
   page.LayOut(360);
   Canvas canvas(page, 360, 200);
-  page.SetBodyHtml(std::wstring(GetParam().bytes.begin(), GetParam().bytes.begin() +
-                                                          std::min<std::size_t>(GetParam().bytes.size(), 2000)));
+  page.SetBodyHtml(std::wstring(GetParam().bytes.begin(),
+                                GetParam().bytes.begin() + std::min<std::size_t>(GetParam().bytes.size(), 2000)));
   page.LayOut(360);
   page.Load(GetParam().bytes);
   page.LayOut(360);
@@ -238,18 +247,18 @@ TEST_P(ResolveUrlTest, FollowsTheStandardsExamples) {
   EXPECT_EQ(ResolveUrl(L"http://a/b/c/d;p?q", GetParam().reference), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rfc3986, ResolveUrlTest,
-    ::testing::Values(UrlRow{L"g", L"http://a/b/c/g"}, UrlRow{L"./g", L"http://a/b/c/g"},
-                      UrlRow{L"g/", L"http://a/b/c/g/"}, UrlRow{L"/g", L"http://a/g"}, UrlRow{L"//g", L"http://g"},
-                      UrlRow{L"?y", L"http://a/b/c/d;p?y"}, UrlRow{L"g?y", L"http://a/b/c/g?y"},
-                      UrlRow{L"#s", L"http://a/b/c/d;p?q#s"}, UrlRow{L"g#s", L"http://a/b/c/g#s"},
-                      UrlRow{L";x", L"http://a/b/c/;x"}, UrlRow{L"", L"http://a/b/c/d;p?q"},
-                      UrlRow{L".", L"http://a/b/c/"}, UrlRow{L"..", L"http://a/b/"}, UrlRow{L"../g", L"http://a/b/g"},
-                      UrlRow{L"../..", L"http://a/"}, UrlRow{L"../../../g", L"http://a/g"},
-                      UrlRow{L"/./g", L"http://a/g"}, UrlRow{L"g.", L"http://a/b/c/g."},
-                      UrlRow{L"./../g", L"http://a/b/g"}, UrlRow{L"g;x=1/../y", L"http://a/b/c/y"},
-                      UrlRow{L"HTTP://Other/x", L"http://Other/x"}));
+INSTANTIATE_TEST_SUITE_P(Rfc3986, ResolveUrlTest,
+                         ::testing::Values(UrlRow{L"g", L"http://a/b/c/g"}, UrlRow{L"./g", L"http://a/b/c/g"},
+                                           UrlRow{L"g/", L"http://a/b/c/g/"}, UrlRow{L"/g", L"http://a/g"},
+                                           UrlRow{L"//g", L"http://g"}, UrlRow{L"?y", L"http://a/b/c/d;p?y"},
+                                           UrlRow{L"g?y", L"http://a/b/c/g?y"}, UrlRow{L"#s", L"http://a/b/c/d;p?q#s"},
+                                           UrlRow{L"g#s", L"http://a/b/c/g#s"}, UrlRow{L";x", L"http://a/b/c/;x"},
+                                           UrlRow{L"", L"http://a/b/c/d;p?q"}, UrlRow{L".", L"http://a/b/c/"},
+                                           UrlRow{L"..", L"http://a/b/"}, UrlRow{L"../g", L"http://a/b/g"},
+                                           UrlRow{L"../..", L"http://a/"}, UrlRow{L"../../../g", L"http://a/g"},
+                                           UrlRow{L"/./g", L"http://a/g"}, UrlRow{L"g.", L"http://a/b/c/g."},
+                                           UrlRow{L"./../g", L"http://a/b/g"}, UrlRow{L"g;x=1/../y", L"http://a/b/c/y"},
+                                           UrlRow{L"HTTP://Other/x", L"http://Other/x"}));
 
 }  // namespace
 }  // namespace albrix

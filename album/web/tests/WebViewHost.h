@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "AlbumControls.h"
 #include "Albrix.h"
+#include "AlbumControls.h"
 #include "ControlPart.h"
 #include "DesignData.h"
 #include "Form.h"
@@ -65,7 +65,8 @@ inline ComRef<IDispatch> Object(IDispatch* from, DISPID id) {
 inline long GetLong(IDispatch* from, DISPID id) {
   VARIANT v;
   VariantInit(&v);
-  if (FAILED(Call(from, id, DISPATCH_PROPERTYGET, {}, &v)) || FAILED(VariantChangeType(&v, &v, 0, VT_I4))) return -12345;
+  if (FAILED(Call(from, id, DISPATCH_PROPERTYGET, {}, &v)) || FAILED(VariantChangeType(&v, &v, 0, VT_I4)))
+    return -12345;
   return V_I4(&v);
 }
 
@@ -96,10 +97,10 @@ class WebViewHost : public ::testing::Test {
   void SetUp() override {
     OleInitialize(nullptr);
     AddAlbumControls();
-    form_ = std::make_unique<HostForm>(DesignData::Parse(
-        L"Form frmTest\nClientWidth = 900\nClientHeight = 400\n"
-        L"Part webA Albrix.WebView\nLeft = 10\nTop = 10\nWidth = 400\nHeight = 300\n"
-        L"Part webB Albrix.WebView\nLeft = 450\nTop = 10\nWidth = 400\nHeight = 300\n"));
+    form_ = std::make_unique<HostForm>(
+        DesignData::Parse(L"Form frmTest\nClientWidth = 900\nClientHeight = 400\n"
+                          L"Part webA Albrix.WebView\nLeft = 10\nTop = 10\nWidth = 400\nHeight = 300\n"
+                          L"Part webB Albrix.WebView\nLeft = 450\nTop = 10\nWidth = 400\nHeight = 300\n"));
     for (const wchar_t* part : {L"webA", L"webB"})
       for (const wchar_t* event : {L"StatusTextChange", L"ProgressChange", L"BeforeNavigate2", L"NavigateComplete2",
                                    L"DocumentComplete", L"NavigateError"})

@@ -160,8 +160,10 @@ TEST_F(WebViewInputTest, APageTallerThanTheViewShowsNoScrollBar) {
 
 TEST_F(WebViewInputTest, AHundredNavigationsAndPaintsLeakNoWindowSystemObjects) {
   auto cycle = [&](int i) {
-    NavigateAndWait(A(), L"webA", L"about:<h1>标题" + std::to_wstring(i) + L"</h1><p style='color:red'>文字<b>粗</b>"
-                                  L"<a href='x.htm'>链接</a></p><table><tr><td>格</td></tr></table>");
+    NavigateAndWait(A(), L"webA",
+                    L"about:<h1>标题" + std::to_wstring(i) +
+                        L"</h1><p style='color:red'>文字<b>粗</b>"
+                        L"<a href='x.htm'>链接</a></p><table><tr><td>格</td></tr></table>");
     SendMessageW(WindowA(), WM_MOUSEMOVE, 0, MAKELPARAM(5, 60));
     SendMessageW(WindowA(), WM_MOUSELEAVE, 0, 0);
     RedrawWindow(WindowA(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);

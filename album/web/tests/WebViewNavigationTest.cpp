@@ -1,6 +1,7 @@
 // The HTML view's navigations against the suite's HTTP server: the order of its events,
 // cancelling, links resolved against the final URL, charsets, the body's sizes.
-#include "support/ClosedPort.h"  // winsock2.h goes before windows.h
+// winsock2.h goes before windows.h.
+#include "support/ClosedPort.h"
 
 #include <algorithm>
 
@@ -23,16 +24,21 @@ TEST_F(WebViewNavigationTest, EachKindOfNavigationReportsInItsOwnOrder) {
     std::wstring url;
     Strings expected;
   } rows[] = {
-      {about, {L"BeforeNavigate2 " + about, L"ProgressChange +", L"NavigateComplete2 " + about,
-               L"DocumentComplete " + about, L"ProgressChange -1", L"ProgressChange 0 0"}},
-      {page, {L"BeforeNavigate2 " + page, L"ProgressChange +", L"NavigateComplete2 " + page,
-              L"DocumentComplete " + page, L"ProgressChange -1", L"ProgressChange 0 0"}},
-      {missing, {L"BeforeNavigate2 " + missing, L"ProgressChange +", L"NavigateError " + missing + L" 404",
-                 L"ProgressChange -1", L"ProgressChange 0 0"}},
-      {refused, {L"BeforeNavigate2 " + refused, L"NavigateError " + refused + L" -2146697212",
-                 L"ProgressChange -1", L"ProgressChange 0 0"}},
-      {L"file:///etc/passwd", {L"BeforeNavigate2 file:///etc/passwd", L"NavigateError file:///etc/passwd -2146697203",
-                               L"ProgressChange -1", L"ProgressChange 0 0"}},
+      {about,
+       {L"BeforeNavigate2 " + about, L"ProgressChange +", L"NavigateComplete2 " + about, L"DocumentComplete " + about,
+        L"ProgressChange -1", L"ProgressChange 0 0"}},
+      {page,
+       {L"BeforeNavigate2 " + page, L"ProgressChange +", L"NavigateComplete2 " + page, L"DocumentComplete " + page,
+        L"ProgressChange -1", L"ProgressChange 0 0"}},
+      {missing,
+       {L"BeforeNavigate2 " + missing, L"ProgressChange +", L"NavigateError " + missing + L" 404", L"ProgressChange -1",
+        L"ProgressChange 0 0"}},
+      {refused,
+       {L"BeforeNavigate2 " + refused, L"NavigateError " + refused + L" -2146697212", L"ProgressChange -1",
+        L"ProgressChange 0 0"}},
+      {L"file:///etc/passwd",
+       {L"BeforeNavigate2 file:///etc/passwd", L"NavigateError file:///etc/passwd -2146697203", L"ProgressChange -1",
+        L"ProgressChange 0 0"}},
   };
   for (const Row& row : rows) {
     events_.clear();
@@ -74,8 +80,8 @@ TEST_F(WebViewNavigationTest, ANewNavigationEndsTheRunningOneWithNothingOfTheOld
   PumpUntilDone(L"webA");
   const Strings events = Events(L"webA");
   EXPECT_EQ(events, (Strings{L"BeforeNavigate2 " + slow, L"BeforeNavigate2 about:second", L"ProgressChange +",
-                             L"NavigateComplete2 about:second", L"DocumentComplete about:second",
-                             L"ProgressChange -1", L"ProgressChange 0 0"}));
+                             L"NavigateComplete2 about:second", L"DocumentComplete about:second", L"ProgressChange -1",
+                             L"ProgressChange 0 0"}));
 }
 
 // The online window's way: the index pane cancels a clicked link and opens it in the other pane.
@@ -102,15 +108,22 @@ TEST_F(WebViewNavigationTest, ANavigationStartedInsideAnotherViewsBeforeNavigate
 TEST_F(WebViewNavigationTest, LinksResolveAgainstTheFinalUrlAndHoverShowsWhatAClickNavigatesTo) {
   const std::wstring folder = ExeFolder() + L"test-http\\files\\web-redirect";
   CreateDirectoryW(folder.c_str(), nullptr);
-  const std::string links[] = {"page.htm", "../up.htm", "/root/a.htm", "http://example.invalid/abs.htm",
-                               "?q=1&r=2", "sub/./x/../y.htm#part", "javascript:alert(1)"};
-  std::string html = "<html><head><style>A{ COLOR: #000000; TEXT-DECORATION: none } BODY{ FONT-SIZE: 12px; "
-                     "line-height: 14px; margin: 0 }</style></head><body>";
+  const std::string links[] = {"page.htm",           "../up.htm",
+                               "/root/a.htm",        "http://example.invalid/abs.htm",
+                               "?q=1&r=2",           "sub/./x/../y.htm#part",
+                               "javascript:alert(1)"};
+  std::string html =
+      "<html><head><style>A{ COLOR: #000000; TEXT-DECORATION: none } BODY{ FONT-SIZE: 12px; "
+      "line-height: 14px; margin: 0 }</style></head><body>";
   for (const auto& link : links) html += "<div><a href=\"" + link + "\" target=\"_blank\">LINKLINK</a></div>";
   ASSERT_TRUE(WriteBytes(folder + L"\\index.html", html + "</body></html>"));
   const std::wstring base = server_ + L"web-redirect/";
-  const std::wstring expected[] = {base + L"page.htm", server_ + L"up.htm", server_ + L"root/a.htm",
-                                   L"http://example.invalid/abs.htm", base + L"?q=1&r=2", base + L"sub/y.htm#part",
+  const std::wstring expected[] = {base + L"page.htm",
+                                   server_ + L"up.htm",
+                                   server_ + L"root/a.htm",
+                                   L"http://example.invalid/abs.htm",
+                                   base + L"?q=1&r=2",
+                                   base + L"sub/y.htm#part",
                                    L""};
   NavigateAndWait(A(), L"webA", server_ + L"web-redirect");
   EXPECT_EQ(Events(L"webA")[2], L"NavigateComplete2 " + base);
@@ -127,8 +140,8 @@ TEST_F(WebViewNavigationTest, LinksResolveAgainstTheFinalUrlAndHoverShowsWhatACl
     if (expected[i].empty()) {
       EXPECT_EQ(Events(L"webA"), Strings{}) << links[i].c_str();
     } else {
-      EXPECT_EQ(Events(L"webA"), (Strings{L"StatusTextChange " + expected[i], L"BeforeNavigate2 " + expected[i],
-                                          L"StatusTextChange "}))
+      EXPECT_EQ(Events(L"webA"),
+                (Strings{L"StatusTextChange " + expected[i], L"BeforeNavigate2 " + expected[i], L"StatusTextChange "}))
           << links[i].c_str();
     }
   }
@@ -168,7 +181,8 @@ TEST_F(WebViewNavigationTest, PageTextIsDecodedByHeaderThenMetaThenTheSystemCode
   };
   const std::wstring urls[] = {
       charset(Serve("<p>" + gbk + "</p>"), L"GBK"),
-      Serve("<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\"></head><p>" + gbk + "</p>"),
+      Serve("<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\"></head><p>" + gbk +
+            "</p>"),
       Serve("<p>" + gbk + "</p>"),
       charset(Serve("<html><head><meta charset=\"gbk\"></head><p>" + utf8 + "</p>"), L"utf-8"),
       Serve("<html><head><meta charset=\"UTF-8\"></head><p>" + utf8 + "</p>"),
@@ -216,7 +230,8 @@ TEST_F(WebViewNavigationTest, AMetaRefreshWithAUrlNavigatesTheSameView) {
   const std::wstring target = Serve("<p>arrived</p>");
   const std::wstring name = target.substr(target.rfind(L'/') + 1);
   const std::string narrow(name.begin(), name.end());
-  const std::wstring first = Serve("<html><head><meta http-equiv=refresh content=\"0; URL=" + narrow + "\"></head></html>");
+  const std::wstring first =
+      Serve("<html><head><meta http-equiv=refresh content=\"0; URL=" + narrow + "\"></head></html>");
   Navigate(A(), first);
   PumpUntilDone(L"webA", 2);
   const Strings events = Events(L"webA");
