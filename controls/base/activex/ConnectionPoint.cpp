@@ -68,17 +68,4 @@ STDMETHODIMP ConnectionPoint::EnumConnections(IEnumConnections** connections) {
   return *connections ? S_OK : E_OUTOFMEMORY;
 }
 
-HRESULT EnumerateConnectionPoints(std::vector<IConnectionPoint*> points, IEnumConnectionPoints** out) {
-  if (!out) return E_POINTER;
-  struct Copy {
-    void operator()(IConnectionPoint*& to, IConnectionPoint* from) const { (to = from)->AddRef(); }
-  };
-  struct Clear {
-    void operator()(IConnectionPoint* point) const { point->Release(); }
-  };
-  using PointEnumerator = Enumerator<IEnumConnectionPoints, IConnectionPoint*, Copy, Clear>;
-  *out = new (std::nothrow) PointEnumerator(IID_IEnumConnectionPoints, std::move(points));
-  return *out ? S_OK : E_OUTOFMEMORY;
-}
-
 }  // namespace albrix

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ComRef.h"
+#include "Enumerator.h"
 
 namespace albrix {
 
@@ -43,6 +44,17 @@ class ConnectionPoint final : public IConnectionPoint {
 };
 
 // An enumerator over an object's connection points (each one kept while it is enumerated).
-HRESULT EnumerateConnectionPoints(std::vector<IConnectionPoint*> points, IEnumConnectionPoints** out);
+inline HRESULT EnumerateConnectionPoints(std::vector<IConnectionPoint*> points, IEnumConnectionPoints** out) {
+  if (!out) return E_POINTER;
+  struct Copy {
+    void operator()(IConnectionPoint*& to, IConnectionPoint* from) const { (to = from)->AddRef(); }
+  };
+  struct Clear {
+    void operator()(IConnectionPoint* point) const { point->Release(); }
+  };
+  using PointEnumerator = Enumerator<IEnumConnectionPoints, IConnectionPoint*, Copy, Clear>;
+  *out = new (std::nothrow) PointEnumerator(IID_IEnumConnectionPoints, std::move(points));
+  return *out ? S_OK : E_OUTOFMEMORY;
+}
 
 }  // namespace albrix
