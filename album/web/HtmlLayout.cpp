@@ -93,7 +93,8 @@ class Layouter {
   int Child(const HtmlNode& node, const Paint& paint, int x, int width, int y, int counter);
   int ListItem(const HtmlNode& node, const Paint& paint, int x, int width, int y, int counter);
   int Table(const HtmlNode& node, const Paint& paint, int x, int width, int y);
-  void Shift(std::size_t runsFrom, std::size_t fillsFrom, int dy);
+  void Shift(std::size_t runsFrom, std::size_t runsTo, std::size_t fillsFrom, std::size_t fillsTo, int dy);
+  void Frame(const RECT& r, int width, COLORREF colour);
   Paint Enter(const HtmlNode& node, const Paint& parent);
   Item Make(const Paint& paint) {
     Item item;
@@ -332,9 +333,17 @@ int Layouter::ListItem(const HtmlNode& node, const Paint& paint, int x, int widt
   return bottom;
 }
 
-void Layouter::Shift(std::size_t runsFrom, std::size_t fillsFrom, int dy) {
-  for (std::size_t i = runsFrom; i < out_.runs.size(); ++i) out_.runs[i].baseline += dy, out_.runs[i].lineTop += dy;
-  for (std::size_t i = fillsFrom; i < out_.fills.size(); ++i) OffsetRect(&out_.fills[i].rect, 0, dy);
+void Layouter::Shift(std::size_t runsFrom, std::size_t runsTo, std::size_t fillsFrom, std::size_t fillsTo, int dy) {
+  for (std::size_t i = runsFrom; i < runsTo; ++i) out_.runs[i].baseline += dy, out_.runs[i].lineTop += dy;
+  for (std::size_t i = fillsFrom; i < fillsTo; ++i) OffsetRect(&out_.fills[i].rect, 0, dy);
+}
+
+// A border drawn as four fills inside the rectangle.
+void Layouter::Frame(const RECT& r, int width, COLORREF colour) {
+  out_.fills.push_back({{r.left, r.top, r.right, r.top + width}, colour});
+  out_.fills.push_back({{r.left, r.bottom - width, r.right, r.bottom}, colour});
+  out_.fills.push_back({{r.left, r.top, r.left + width, r.bottom}, colour});
+  out_.fills.push_back({{r.right - width, r.top, r.right, r.bottom}, colour});
 }
 
 long Attribute(const HtmlNode& node, const char* name, long fallback) {
@@ -366,6 +375,7 @@ void CollectRows(const HtmlNode& node, std::vector<const HtmlNode*>& rows) {
 int Layouter::Table(const HtmlNode& node, const Paint& paint, int x, int width, int y) {
   const int spacing = static_cast<int>(Attribute(node, "cellspacing", 2));
   const int padding = static_cast<int>(Attribute(node, "cellpadding", 1));
+  const int border = static_cast<int>(std::min(Attribute(node, "border", 0), 20L));
   std::vector<const HtmlNode*> rows;
   CollectRows(node, rows);
   struct Cell {
@@ -382,7 +392,7 @@ int Layouter::Table(const HtmlNode& node, const Paint& paint, int x, int width, 
     columns = std::max(columns, grid.back().size());
   }
   const int specified = WidthAttribute(node, width);
-  const int frame = spacing * static_cast<int>(columns + 1) + 2 * padding * static_cast<int>(columns);
+  const int frame = 2 * border + spacing * static_cast<int>(columns + 1) + 2 * padding * static_cast<int>(columns);
   const int available = std::max((specified ? specified : width) - frame, 0);
   // Each column's narrowest and widest content, or the width a cell asks for.
   std::vector<int> least(columns, 0), most(columns, 0), fixed(columns, 0);
@@ -420,38 +430,42 @@ int Layouter::Table(const HtmlNode& node, const Paint& paint, int x, int width, 
     left += std::max((width - tableWidth) / 2, 0);
   const std::size_t tableFill = out_.fills.size();
   if (paint.style.background != CLR_INVALID) out_.fills.push_back({});
-  int top = y + spacing;
+  int top = y + border + spacing;
   for (auto& row : grid) {
-    int cellX = left + spacing;
+    int cellX = left + border + spacing;
     int rowHeight = 0;
     struct Placed {
-      std::size_t runs, fills;
+      std::size_t runs, fills, runsEnd, fillsEnd;
       int height;
     };
     std::vector<Placed> placed;
     for (std::size_t c = 0; c < row.size(); ++c) {
-      Placed p{out_.runs.size(), out_.fills.size(), 0};
+      Placed p{out_.runs.size(), out_.fills.size(), 0, 0, 0};
       if (row[c].paint.style.background != CLR_INVALID) out_.fills.push_back({});
       int bottom = Block(*row[c].node, row[c].paint, cellX + padding, widths[c], top + padding);
       p.height = bottom - top + padding;
+      p.runsEnd = out_.runs.size();
+      p.fillsEnd = out_.fills.size();
       rowHeight = std::max(rowHeight, p.height);
       placed.push_back(p);
       cellX += widths[c] + 2 * padding + spacing;
     }
-    cellX = left + spacing;
+    cellX = left + border + spacing;
     for (std::size_t c = 0; c < row.size(); ++c) {
       const std::wstring* valign = row[c].node->Attribute("valign");
       int dy = valign && (*valign == L"top" || *valign == L"TOP") ? 0 : (rowHeight - placed[c].height) / 2;
-      Shift(placed[c].runs, placed[c].fills, dy);
-      if (row[c].paint.style.background != CLR_INVALID)
-        out_.fills[placed[c].fills] = {{cellX, top, cellX + widths[c] + 2 * padding, top + rowHeight},
-                                       row[c].paint.style.background};
+      Shift(placed[c].runs, placed[c].runsEnd, placed[c].fills, placed[c].fillsEnd, dy);
+      const RECT cell{cellX, top, cellX + widths[c] + 2 * padding, top + rowHeight};
+      if (row[c].paint.style.background != CLR_INVALID) out_.fills[placed[c].fills] = {cell, row[c].paint.style.background};
+      if (border > 0) Frame(cell, 1, RGB(160, 160, 160));
       cellX += widths[c] + 2 * padding + spacing;
     }
     top += rowHeight + spacing;
   }
+  top += border;
   if (paint.style.background != CLR_INVALID)
     out_.fills[tableFill] = {{left, y, left + tableWidth, top}, paint.style.background};
+  if (border > 0) Frame({left, y, left + tableWidth, top}, border, RGB(128, 128, 128));
   widest = std::max(widest, left + tableWidth);
   return top;
 }

@@ -130,6 +130,23 @@ TEST(HtmlPageTest, TablesPutCellsSideBySide) {
   EXPECT_FALSE(canvas.AnyDark(14, 0, 100, 14));
 }
 
+TEST(HtmlPageTest, ShortCellsSitInTheMiddleOfTheirRowAndBordersFrameTheCells) {
+  HtmlPage page;
+  page.Load(kTemplate);
+  page.SetBodyHtml(
+      L"<table cellspacing=0 cellpadding=0 border=1><tr><td width=60>甲<br>乙<br>丙</td><td width=60>中</td>"
+      L"<td width=60>中</td></tr></table>");
+  page.LayOut(300);
+  EXPECT_EQ(page.Height(), 1 + 42 + 1 + 8);
+  Canvas canvas(page, 300, 60);
+  for (int left : {61, 121}) {
+    EXPECT_TRUE(canvas.AnyDark(left + 2, 15, left + 16, 29)) << left;
+    EXPECT_FALSE(canvas.AnyDark(left + 2, 2, left + 50, 14)) << left;
+    EXPECT_FALSE(canvas.AnyDark(left + 2, 30, left + 50, 42)) << left;
+  }
+  EXPECT_EQ(canvas.Extent(RGB(128, 128, 128)).right, 1 + 3 * 60 + 1);  // the table's outline
+}
+
 struct StyledPage {
   const char* name;
   const wchar_t* body;
