@@ -84,9 +84,11 @@ std::wstring HtmlPage::RefreshUrl() const {
   return {};
 }
 
+// A selection is kept by run and character: new line boxes end it.
 void HtmlPage::LayOut(int width) {
   width_ = width;
   layout_ = albrix::LayOut(*root_, rules_, width, *fonts_);
+  selectionFrom_ = selectionTo_ = {};
 }
 
 void HtmlPage::Paint(HDC dc, const RECT& bounds, int scrollTop, const HtmlNode* hovered) const {

@@ -116,10 +116,12 @@ void WebView::SetScrollTop(long top) {
   Refresh();
 }
 
+// A link under the pointer goes with its page: the status text says so.
 void WebView::ShowPage() {
   page_.LayOut(PixelSize().cx);
-  hovered_ = pressedLink_ = nullptr;
+  pressedLink_ = nullptr;
   SetScrollTop(scrollTop_);
+  SetHovered(nullptr);
 }
 
 void WebView::Resize() {

@@ -145,6 +145,19 @@ TEST_F(WebViewInputTest, AHoveredLinkTurnsRedAndBlackAgainWhenThePointerLeaves) 
   EXPECT_EQ(Count(after, black), Count(before, black));
 }
 
+// A host that remembers the last status text (the online window) must not keep a link's URL
+// once the link has gone with its page.
+TEST_F(WebViewInputTest, ALinkUnderThePointerThatGoesWithItsPageClearsTheStatusText) {
+  NavigateAndWait(A(), L"webA", L"about:<body style='margin:0'><a href='http://x.invalid/a'>LINKLINK</a>");
+  SendMessageW(WindowA(), WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+  events_.clear();
+  NavigateAndWait(A(), L"webA", L"about:<p>next</p>");
+  const auto events = Events(L"webA");
+  ASSERT_GE(events.size(), 4u);
+  EXPECT_EQ(events[2], L"StatusTextChange ");
+  EXPECT_EQ(events[3], L"NavigateComplete2 about:<p>next</p>");
+}
+
 TEST_F(WebViewInputTest, APageTallerThanTheViewShowsNoScrollBar) {
   std::wstring lines;
   for (int i = 0; i < 100; ++i) lines += L"第" + std::to_wstring(i) + L"行<BR>";
