@@ -286,6 +286,9 @@ LRESULT WebView::WindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
         return TRUE;
       }
       break;
+    case WM_RBUTTONUP:
+      OnRightButtonUp(lp);
+      return 0;
     case WM_CONTEXTMENU:
       OnContextMenu(lp);
       return 0;
@@ -359,6 +362,16 @@ void WebView::OnLeftButtonUp(LPARAM position) {
     Refresh();
   }
   if (pressed && page_.LinkAt(PagePoint(position)) == pressed) Begin(LinkUrl(*pressed));
+}
+
+// The menu follows a right click the user made: the button's release came from the input
+// queue at that very point. One sent by a program opens nothing (a menu would wait for a user).
+void WebView::OnRightButtonUp(LPARAM position) {
+  POINT at{static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position))};
+  if (!Window() || !ClientToScreen(Window(), &at)) return;
+  const DWORD queued = GetMessagePos();
+  if (at.x != static_cast<short>(LOWORD(queued)) || at.y != static_cast<short>(HIWORD(queued))) return;
+  SendMessageW(Window(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Window()), MAKELPARAM(at.x, at.y));
 }
 
 void WebView::OnContextMenu(LPARAM position) {

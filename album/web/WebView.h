@@ -70,6 +70,7 @@ class WebView final : public DispatchControl<_WebView>, private WebPane {
   void OnButtonDown(UINT message, LPARAM position);
   void OnMouseMove(WPARAM keys, LPARAM position);
   void OnLeftButtonUp(LPARAM position);
+  void OnRightButtonUp(LPARAM position);
   void OnContextMenu(LPARAM position);
   void SetHovered(const HtmlNode* link);
   std::wstring LinkUrl(const HtmlNode& link) const;

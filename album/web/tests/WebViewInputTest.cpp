@@ -101,6 +101,22 @@ TEST_F(WebViewInputTest, WithoutHandlersRightClickOpensTheMenuAndDraggingSelects
   EXPECT_EQ(menuItems_, 2);  // 复制, 全选
 }
 
+// A sent release would open a menu nobody closes; a queued one is where the pointer was.
+TEST_F(WebViewInputTest, AReleasedRightButtonFromTheInputQueueOpensTheMenuAndASentOneDoesNot) {
+  LoadText();
+  POINT at;
+  GetCursorPos(&at);
+  ScreenToClient(WindowA(), &at);
+  menuItems_ = -1;
+  UINT_PTR timer = SetTimer(nullptr, 0, 20, CloseMenu);
+  SendMessageW(WindowA(), WM_RBUTTONUP, 0, MAKELPARAM(at.x + 7, at.y + 3));
+  EXPECT_EQ(menuItems_, -1);
+  PostMessageW(WindowA(), WM_RBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+  PumpUntil([] { return menuItems_ >= 0; });
+  KillTimer(nullptr, timer);
+  EXPECT_EQ(menuItems_, 2);
+}
+
 TEST_F(WebViewInputTest, HandlersAnsweringFalseSuppressMenuAndSelectionOnLaterPagesToo) {
   auto* sink = new DocumentSink(false);
   ComRef<IDispatch> keep = ComRef<IDispatch>::Adopt(sink);
