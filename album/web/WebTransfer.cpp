@@ -31,6 +31,9 @@ struct WebTransfer::Shared {
 
 namespace {
 
+// More than any page the view is for: the rest of a larger answer is not read.
+constexpr long kMostBytes = 32L << 20;
+
 long QueryNumber(HINTERNET request, DWORD what) {
   DWORD value = 0, size = sizeof value;
   return HttpQueryInfoW(request, what | HTTP_QUERY_FLAG_NUMBER, &value, &size, nullptr) ? static_cast<long>(value) : 0;
@@ -99,7 +102,10 @@ DWORD WINAPI WebTransfer::Run(void* parameter) {
       });
       char block[8192];
       DWORD read = 0;
-      while (!shared->abandoned && InternetReadFile(request.get(), block, sizeof block, &read) && read > 0) {
+      long received = 0;
+      while (!shared->abandoned && received < kMostBytes &&
+             InternetReadFile(request.get(), block, sizeof block, &read) && read > 0) {
+        received += static_cast<long>(read);
         shared->Update([&](State& s) {
           s.body.append(block, read);
           s.received += static_cast<long>(read);
