@@ -1,7 +1,6 @@
 #pragma once
 // Pictures for the tests: a bitmap of the given size filled with one colour, with an
-// optional square of another colour at its top left corner, as a picture object that owns it;
-// and any bitmap as such a picture.
+// optional square of another colour at its top left corner, as a picture object that owns it.
 #include <olectl.h>
 #include <windows.h>
 
@@ -10,7 +9,7 @@
 
 namespace albrix::test {
 
-// A picture object that owns the bitmap (the bitmap is deleted when that fails).
+// A picture object that owns `bitmap`; the bitmap is deleted when no picture could be made.
 inline ComRef<IPicture> PictureOf(HBITMAP bitmap) {
   PICTDESC desc{};
   desc.cbSizeofstruct = sizeof desc;

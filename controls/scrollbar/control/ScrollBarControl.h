@@ -17,7 +17,7 @@
 
 #include "DispatchControl.h"
 #include "ErrorText.h"
-#include "InputState.h"
+#include "KeyState.h"
 #include "Module.h"
 #include "MousePointer.h"
 #include "PublicFunction.h"

@@ -6,12 +6,13 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "BubbleLayout.h"
 #include "BubblePaint.h"
 #include "BubbleRegion.h"
 #include "BubbleTestFonts.h"
-#include "support/BmpFile.h"
+#include "support/BitmapFile.h"
 #include "support/DibCanvas.h"
 
 namespace albrix::test {
@@ -71,8 +72,9 @@ TEST(BubbleShapesPictureTest, EveryShapeWithItsTailDownAndUp) {
     }
   }
   const std::string file = SHAPES_FILE;
-  EXPECT_TRUE(SaveBmp(file, canvas.Width(), canvas.Height(), reinterpret_cast<const std::uint32_t*>(canvas.Bits())))
-      << file;
+  CreateDirectoryA(file.substr(0, file.find_last_of("\\/")).c_str(), nullptr);
+  const std::vector<std::uint32_t> pixels(canvas.Bits(), canvas.Bits() + canvas.Width() * canvas.Height());
+  EXPECT_TRUE(SaveBitmap(file, canvas.Width(), canvas.Height(), pixels)) << file;
 }
 
 }  // namespace
