@@ -19,6 +19,7 @@
 #include "ErrorText.h"
 #include "FontHolder.h"
 #include "Module.h"
+#include "Quietly.h"
 #include "MousePointer.h"
 #include "SkinPicture.h"
 #include "SubclassTarget.h"
@@ -429,48 +430,45 @@ class ToggleControl : public DispatchControl<Dual>,
   // procedure otherwise (design time, or after the subclass came off).
   LRESULT WindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) override {
     if (!window || SubclassedWindow() != window) return ClassWindowProc(window, message, wp, lp);
+    // Every step runs on past a failure: the message goes on to the framework regardless.
     switch (message) {
       case WM_MOUSEMOVE:
-        if (mouseOutside_) {
-          mouseOutside_ = false;
-          TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, window, 0};
-          TrackMouseEvent(&track);
-          Repaint();
-          Raise(kind_.mouseInto);
-        }
+        if (mouseOutside_) Quietly([&] { MouseEntered(window); });
         break;
       case WM_MOUSELEAVE:
-        mouseOutside_ = true;
-        Repaint();
-        Raise(kind_.mouseLeave);
+        Quietly([&] {
+          mouseOutside_ = true;
+          Repaint();
+          Raise(kind_.mouseLeave);
+        });
         break;
       case WM_LBUTTONDOWN:
-        OnLeftDown();
+        Quietly([&] { OnLeftDown(); });
         break;
       case WM_LBUTTONDBLCLK:
-        OnLeftDoubleClick();
+        Quietly([&] { OnLeftDoubleClick(); });
         break;
       case WM_LBUTTONUP:
-        OnLeftUp();
+        Quietly([&] { OnLeftUp(); });
         break;
       case WM_SETFOCUS:
         focused_ = true;
-        Repaint();
+        Quietly([&] { Repaint(); });
         break;
       case WM_KILLFOCUS:
         pressed_ = false;
         focused_ = false;
-        Repaint();
+        Quietly([&] { Repaint(); });
         break;
       case WM_ENABLE: {
         const LRESULT result = ClassWindowProc(window, message, wp, lp);
-        Repaint();
+        Quietly([&] { Repaint(); });
         return result;
       }
       case WM_PAINT: {
         PAINTSTRUCT ps;
         BeginPaint(window, &ps);
-        PaintButton(window, Look());
+        Quietly([&] { PaintButton(window, Look()); });
         EndPaint(window, &ps);
         return 0;
       }
@@ -478,7 +476,7 @@ class ToggleControl : public DispatchControl<Dual>,
         return 1;
       case WM_SYSCOLORCHANGE:
       case WM_THEMECHANGED:
-        Repaint();
+        Quietly([&] { Repaint(); });
         break;
       case WM_NCDESTROY:
         // The framework's procedure gets the window back for its last message.
@@ -506,7 +504,7 @@ class ToggleControl : public DispatchControl<Dual>,
         if (this->UserMode() && pointer_.SetCursorFor(lp)) return TRUE;
         break;
       default:
-        if (this->UserMode()) input_.Relay(window, message, wp, lp);
+        if (this->UserMode()) Quietly([&] { input_.Relay(window, message, wp, lp); });
         break;
     }
     return Base::WindowProc(window, message, wp, lp);
@@ -514,6 +512,15 @@ class ToggleControl : public DispatchControl<Dual>,
 
   void Raise(DISPID id) {
     if (id) this->RaiseEvent(id);
+  }
+
+  // The first move after the mouse was outside: hover tracking starts, and the hot state shows.
+  void MouseEntered(HWND window) {
+    mouseOutside_ = false;
+    TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, window, 0};
+    TrackMouseEvent(&track);
+    Repaint();
+    Raise(kind_.mouseInto);
   }
 
   // ---- the surface's events
