@@ -103,7 +103,8 @@ TEST(ToggleScreenshotTest, BothControlsInEveryStateSkinnedThemedAndClassic) {
   }
   const std::string file = SCREENSHOT_FILE;
   CreateDirectoryA(file.substr(0, file.find_last_of("\\/")).c_str(), nullptr);
-  EXPECT_TRUE(SaveBitmap(file, kWidth, kHeight, std::vector<std::uint32_t>(canvas.Bits(), canvas.Bits() + kWidth * kHeight)));
+  const DWORD* bits = canvas.Bits();
+  EXPECT_TRUE(SaveBitmap(file, kWidth, kHeight, std::vector<std::uint32_t>(bits, bits + kWidth * kHeight))) << file;
 }
 
 }  // namespace
