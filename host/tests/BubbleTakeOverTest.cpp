@@ -64,16 +64,7 @@ class BubbleTakeOverTest : public ::testing::Test {
     Tooltip().Call(L"SetTooltip", {arg}, &answer);
     return V_VT(&answer) == VT_BOOL && V_BOOL(&answer) == VARIANT_TRUE;
   }
-  void Hover(const wchar_t* part) {
-    HWND window = form_->Require(part).Window();
-    RECT r;
-    GetClientRect(window, &r);
-    POINT middle{r.right / 2, r.bottom / 2};
-    POINT onScreen = middle;
-    ClientToScreen(window, &onScreen);
-    ToolTipWindow::ForThread().PlacePointer(&onScreen);
-    PostMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(middle.x, middle.y));
-  }
+  void Hover(const wchar_t* part) { RestPointerOn(form_->Require(part).Window()); }
   bool HasRegion() {
     GdiObject<HRGN> region(CreateRectRgn(0, 0, 0, 0));
     return GetWindowRgn(bubble_, region.get()) != ERROR;
