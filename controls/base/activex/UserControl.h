@@ -32,6 +32,15 @@ class UserControl : public IOleObject,
 
   static void UnregisterWindowClasses(const ControlLibrary& library);
 
+  // Persisted values (also for the parts a control keeps, such as its item list): read with
+  // a fallback when the bag has no (usable) value.
+  static long ReadLong(IPropertyBag* bag, const wchar_t* name, long fallback);
+  static bool ReadBool(IPropertyBag* bag, const wchar_t* name, bool fallback);
+  static std::wstring ReadString(IPropertyBag* bag, const wchar_t* name, const std::wstring& fallback);
+  static void WriteLong(IPropertyBag* bag, const wchar_t* name, long value);
+  static void WriteBool(IPropertyBag* bag, const wchar_t* name, bool value);
+  static void WriteString(IPropertyBag* bag, const wchar_t* name, const std::wstring& value);
+
   // IUnknown
   STDMETHODIMP QueryInterface(REFIID iid, void** object) override;
   STDMETHODIMP_(ULONG) AddRef() override;
@@ -168,13 +177,6 @@ class UserControl : public IOleObject,
   HRESULT StoreColor(OLE_COLOR& stored, OLE_COLOR value, const wchar_t* name, const std::wstring& source);
   HRESULT InvalidPropertyValue(const std::wstring& source) const;
 
-  // Persisted values: read with a fallback when the bag has no (usable) value.
-  static long ReadLong(IPropertyBag* bag, const wchar_t* name, long fallback);
-  static bool ReadBool(IPropertyBag* bag, const wchar_t* name, bool fallback);
-  static std::wstring ReadString(IPropertyBag* bag, const wchar_t* name, const std::wstring& fallback);
-  static void WriteLong(IPropertyBag* bag, const wchar_t* name, long value);
-  static void WriteBool(IPropertyBag* bag, const wchar_t* name, bool value);
-  static void WriteString(IPropertyBag* bag, const wchar_t* name, const std::wstring& value);
 
   const ControlClass& Class() const { return class_; }
   ITypeInfo* DispatchTypeInfo() const { return dispatchInfo_.get(); }
