@@ -4,6 +4,7 @@
 
 #include "AnsiText.h"
 #include "GdiObject.h"
+#include "InputState.h"
 #include "OleColor.h"
 #include "PublicFunction.h"
 
@@ -17,15 +18,6 @@ constexpr wchar_t kSource[] = L"vmButton";
 constexpr int kCorner = 5;
 
 std::wstring ToText(BSTR value) { return std::wstring(value ? value : L"", SysStringLen(value)); }
-
-short ShiftState() {
-  return short((GetKeyState(VK_SHIFT) < 0 ? 1 : 0) | (GetKeyState(VK_CONTROL) < 0 ? 2 : 0) |
-               (GetKeyState(VK_MENU) < 0 ? 4 : 0));
-}
-
-short MouseButtons(WPARAM keys) {
-  return short(((keys & MK_LBUTTON) ? 1 : 0) | ((keys & MK_RBUTTON) ? 2 : 0) | ((keys & MK_MBUTTON) ? 4 : 0));
-}
 
 void FillGradient(HDC dc, const RECT& r, COLORREF top, COLORREF bottom) {
   TRIVERTEX v[2] = {{r.left, r.top, COLOR16(GetRValue(top) << 8), COLOR16(GetGValue(top) << 8),

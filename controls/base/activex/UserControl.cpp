@@ -385,16 +385,24 @@ void UserControl::Refresh() {
 
 STDMETHODIMP UserControl::GetControlInfo(CONTROLINFO* info) {
   if (!info) return E_POINTER;
-  info->hAccel = nullptr;
-  info->cAccel = 0;
-  info->dwFlags = 0;
+  accessKeys_.Fill(*info);
   return S_OK;
 }
 
 STDMETHODIMP UserControl::OnMnemonic(MSG* message) {
   if (!message) return E_POINTER;
   ComRef<IOleObject> keep(this);
+  if (accessKeys_.Matches(*message)) {
+    AccessKeyPress(*message);
+    return S_OK;
+  }
   return Mnemonic(*message) ? S_OK : S_FALSE;
+}
+
+void UserControl::SetAccessKeys(const std::wstring& keys) {
+  if (keys == accessKeys_.Keys()) return;
+  accessKeys_.Set(keys);
+  if (auto controlSite = site_.As<IOleControlSite>(IID_IOleControlSite)) controlSite->OnControlInfoChanged();
 }
 
 STDMETHODIMP UserControl::OnAmbientPropertyChange(DISPID id) {

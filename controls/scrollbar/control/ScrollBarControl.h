@@ -17,6 +17,7 @@
 
 #include "DispatchControl.h"
 #include "ErrorText.h"
+#include "InputState.h"
 #include "Module.h"
 #include "MousePointer.h"
 #include "PublicFunction.h"
@@ -622,11 +623,6 @@ class ScrollBarControl : public DispatchControl<Dual>, private SubclassTarget, p
     AttachWindow();
     ApplySettings();
     SizeRules();
-  }
-
-  static short ShiftState() {
-    return static_cast<short>((GetKeyState(VK_SHIFT) < 0 ? 1 : 0) | (GetKeyState(VK_CONTROL) < 0 ? 2 : 0) |
-                              (GetKeyState(VK_MENU) < 0 ? 4 : 0));
   }
 
   void OnKeyDown(short code) {

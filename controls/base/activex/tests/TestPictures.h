@@ -1,5 +1,5 @@
 #pragma once
-// Pictures for the scroll-bar tests: skins of any size, an icon, and the skin property
+// Pictures for control tests: skins of any size, an icon, and the skin property
 // handed to a control by reference, as a host assigns an object property.
 #include <windows.h>
 #include <olectl.h>

@@ -1,5 +1,5 @@
 #pragma once
-// Pictures of the scroll-bar controls: the default skin of the library, the bitmap inside a
+// Pictures of the skinned controls: the default skin of the library, the bitmap inside a
 // picture, and pictures kept in a property bag.
 #include <ocidl.h>
 
