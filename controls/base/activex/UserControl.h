@@ -161,6 +161,10 @@ class UserControl : public IOleObject,
   void SetAccessKeys(const std::wstring& keys);
   const std::wstring& AccessKeys() const { return accessKeys_.Keys(); }
   SIZE PixelSize() const;
+  // Changes the control's size in pixels, keeping its place, and tells the site; the
+  // window's resize (the Resize hook) runs inside, while SizingWindow() is true.
+  void SetPixelSize(SIZE size);
+  bool SizingWindow() const { return sizingWindow_; }
   void Refresh();  // repaints the window, or tells a view sink when there is no window
   bool UIActive() const { return uiActive_; }
   HRESULT UIActivate();
@@ -218,6 +222,7 @@ class UserControl : public IOleObject,
   HWND window_ = nullptr;
   SIZEL extent_{};  // HIMETRIC
   bool uiActive_ = false;
+  bool sizingWindow_ = false;
   bool userMode_ = true;
   bool dirty_ = false;
   int frozen_ = 0;
