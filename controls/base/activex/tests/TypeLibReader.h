@@ -1,6 +1,7 @@
 #pragma once
-// Reads a control library's type library back as a host reads it: member names, identifiers,
-// access, types and help strings, for comparison with a published table.
+// Reading a control library's type library back as any host reads it: the members of a
+// dual interface in order with identifier, access, type and help string, and the names of
+// the types they use.
 #include <oaidl.h>
 
 #include <string>
@@ -11,6 +12,14 @@
 namespace albrix::test {
 
 enum Access : int { kGet = 1, kLet = 2, kSet = 4, kMethod = 8 };
+
+struct Member {
+  const wchar_t* name;
+  DISPID id;
+  int access;
+  const wchar_t* type;  // the property's type, or the method's parameters
+  const wchar_t* help;  // nullptr: the test case's own
+};
 
 inline std::wstring Text(BSTR text) { return text ? std::wstring(text, SysStringLen(text)) : L""; }
 

@@ -14,14 +14,6 @@
 namespace albrix::test {
 namespace {
 
-struct Member {
-  const wchar_t* name;
-  DISPID id;
-  int access;
-  const wchar_t* type;  // the property's type, or the method's parameters
-  const wchar_t* help;
-};
-
 const Member kMembers[] = {
     {L"hwnd", 0x6803001F, kGet, L"long", L"返回控件的窗口句柄。"},
     {L"BackColor", 0x6803001E, kGet | kLet, L"OLE_COLOR", L"返回/设置对象的背景颜色。"},

@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "ScrollBarCases.h"
+#include "support/BmpFile.h"
 
 namespace albrix::test {
 namespace {
@@ -63,21 +63,7 @@ class Capture {
       }
     return n;
   }
-  bool Save(const std::string& file) const {
-    BITMAPFILEHEADER header{};
-    BITMAPINFOHEADER info{sizeof info, kWidth, -kHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    std::vector<std::uint32_t> opaque(pixels_);  // viewers read the fourth byte as alpha
-    for (std::uint32_t& p : opaque) p |= 0xFF000000u;
-    const DWORD size = DWORD(opaque.size() * 4);
-    header.bfType = 0x4D42;
-    header.bfOffBits = sizeof header + sizeof info;
-    header.bfSize = header.bfOffBits + size;
-    std::ofstream out(file, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(&header), sizeof header);
-    out.write(reinterpret_cast<const char*>(&info), sizeof info);
-    out.write(reinterpret_cast<const char*>(opaque.data()), size);
-    return bool(out);
-  }
+  bool Save(const std::string& file) const { return SaveBmp(file, kWidth, kHeight, pixels_.data()); }
 
  private:
   std::vector<std::uint32_t> pixels_;
@@ -122,7 +108,6 @@ TEST(ScrollBarScreenshotTest, BothBarsSkinnedThemedAndDisabledInOneWindow) {
   EXPECT_GT(capture.CountOf(kDisabledFace, kPlacements[5].rect), 50) << "disabled";
 
   const std::string file = SCREENSHOT_FILE;
-  CreateDirectoryA(file.substr(0, file.find_last_of("\\/")).c_str(), nullptr);
   EXPECT_TRUE(capture.Save(file)) << file;
   containers.clear();
   DestroyWindow(window);

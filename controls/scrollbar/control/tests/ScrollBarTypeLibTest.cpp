@@ -4,23 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
-
 #include "ComRef.h"
 #include "ScrollBarCases.h"
 #include "TypeLibReader.h"
 
 namespace albrix::test {
 namespace {
-
-struct Member {
-  const wchar_t* name;
-  DISPID id;
-  int access;
-  const wchar_t* type;  // the property's type, or the method's parameters
-  const wchar_t* help;  // nullptr: the bar's own help string for Theme
-};
 
 const Member kMembers[] = {
     {L"Enabled", 0x6803000E, kGet | kLet, L"VARIANT_BOOL", L"返回/设置一个值，决定一个对象是否响应用户生成事件。"},
