@@ -16,7 +16,11 @@ namespace albrix {
 class ControlSkin final : private UniformSkin::Member {
  public:
   // replaced: the shared picture was replaced (a Skin put of any Uniform instance).
-  explicit ControlSkin(std::function<void(IPicture*)> replaced) : replaced_(std::move(replaced)) {}
+  // A member of the shared skin from creation (Uniform is on by default), so a skin put
+  // before InitNew or Read is counted and released with the last member.
+  explicit ControlSkin(std::function<void(IPicture*)> replaced) : replaced_(std::move(replaced)) {
+    UniformSkin::Join(*this, nullptr);
+  }
   ~ControlSkin() { Drop(); }
 
   IPicture* Current() const { return uniform_ ? UniformSkin::Picture() : own_.get(); }

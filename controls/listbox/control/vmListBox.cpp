@@ -45,6 +45,9 @@ vmListBox::vmListBox()
         PaintList(7);
       }),
       input_(*this) {
+  // A member of the shared skins from creation (Uniform is on by default), so a skin put
+  // before the host initialises or loads the control is counted and released with the last.
+  UniformSkin::Join(*this, nullptr);
   SettingsPush();
 }
 

@@ -48,9 +48,6 @@ class ScrollBarControl : public DispatchControl<Dual>, private SubclassTarget {
       : Base(ThisLibrary().classes[0], defaultPixels), kind_(kind) {
     engine_.Change = [this](long& value) { OnEngineEvent(value, kChange); };
     engine_.Scroll = [this](long& value) { OnEngineEvent(value, kScroll); };
-    // A member of the shared skin from creation (Uniform is on by default), so a skin put
-    // before InitNew or Load is counted and released with the last member.
-    UniformSkin::Join(*this, nullptr);
   }
 
   // ---- properties
