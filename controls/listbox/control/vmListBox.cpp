@@ -694,11 +694,11 @@ void vmListBox::InitProperties() {
   for (ComRef<IPicture>& own : ownSkins_) own.reset();
   Defaults();
   font_.SetCopyOf(AmbientFont().get());
-  if (UniformSkin::Count() == 0)
-    UniformSkin::Join(*this, LoadBitmapPicture(kSkinResources[kVSSkin]).get(),
-                      LoadBitmapPicture(kSkinResources[kCheckBoxSkin]).get());
-  else
-    UniformSkin::Join(*this, nullptr);
+  // The first list to bring a picture sets each shared slot.
+  ComRef<IPicture> defaults[UniformSkin::kSlots];
+  for (int slot = 0; slot < UniformSkin::kSlots; ++slot)
+    if (!UniformSkin::Picture(slot)) defaults[slot] = LoadBitmapPicture(kSkinResources[slot]);
+  UniformSkin::Join(*this, defaults[kVSSkin].get(), defaults[kCheckBoxSkin].get());
   SettingsPush();
   CreateStore();
   AttachWindow();
@@ -742,8 +742,8 @@ void vmListBox::ReadProperties(IPropertyBag* bag) {
 
   ComRef<IPicture> saved[UniformSkin::kSlots];
   // With Uniform only the first instance's saved skins become the shared ones.
-  if (!uniform_ || UniformSkin::Count() == 0)
-    for (int slot = 0; slot < UniformSkin::kSlots; ++slot) {
+  for (int slot = 0; slot < UniformSkin::kSlots; ++slot)
+    if (!uniform_ || !UniformSkin::Picture(slot)) {
       saved[slot] = ReadPicture(bag, kSkinKeys[slot]);
       if (PictureType(saved[slot].get()) != PICTYPE_BITMAP) saved[slot] = LoadBitmapPicture(kSkinResources[slot]);
     }
