@@ -89,6 +89,11 @@ std::vector<ControlClassFile> ControlClassFiles() {
       TYPEATTR* attr = nullptr;
       BSTR name = nullptr;
       if (FAILED(info->GetTypeAttr(&attr))) continue;
+      // Control classes only: a library may describe other classes (a property page) too.
+      if (!(attr->wTypeFlags & TYPEFLAG_FCONTROL)) {
+        info->ReleaseTypeAttr(attr);
+        continue;
+      }
       library->GetDocumentation(int(i), &name, nullptr, nullptr, nullptr);
       classes.push_back({file, std::wstring(found.cFileName) + L"_" + (name ? name : L""), attr->guid});
       SysFreeString(name);
