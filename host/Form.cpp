@@ -153,6 +153,23 @@ void Form::CreateParts() {
     parts_.push_back(MakePart(*this, design, container));
     parts_.back()->Create();  // each part is loaded and active before the next
   }
+  // A container control saved disabled loaded before the parts it holds: now they are there
+  // to follow its Enabled.
+  for (const auto& part : parts_) {
+    auto* control = dynamic_cast<ControlPart*>(part.get());
+    if (!control || !HoldsParts(*control)) continue;
+    VARIANT enabled;
+    VariantInit(&enabled);
+    if (SUCCEEDED(control->Get(L"Enabled", &enabled)) && V_VT(&enabled) == VT_BOOL && V_BOOL(&enabled) == VARIANT_FALSE)
+      control->Put(L"Enabled", enabled);
+    VariantClear(&enabled);
+  }
+}
+
+bool Form::HoldsParts(const Part& container) const {
+  for (const auto& part : parts_)
+    if (part->Container() == &container) return true;
+  return false;
 }
 
 void Form::Show() {

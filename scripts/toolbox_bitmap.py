@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the 16 x 15 toolbox picture of a control library as a 24-bit BMP.
 
-usage: toolbox_bitmap.py button|progressbar|vsbar|hsbar OUT.bmp
+usage: toolbox_bitmap.py button|progressbar|vsbar|hsbar|frame|hyperlink OUT.bmp
 """
 import struct
 import sys
@@ -43,6 +43,22 @@ def hsbar(x, y):
     return vsbar(y + 1, x) if 0 <= y + 1 < W else MAGENTA
 
 
+def frame(x, y):
+    if 3 <= x <= 10 and y == 2:
+        return (0, 0, 0)  # the caption in the top edge
+    if x in (0, 15) and 2 <= y <= 14 or y == 14 or y == 2 and x in (1, 2, 12, 13, 14):
+        return (128, 128, 128)
+    return MAGENTA
+
+
+def hyperlink(x, y):
+    if 1 <= x <= 14 and y == 7:
+        return (0, 0, 255)  # the link text
+    if 1 <= x <= 14 and y == 9:
+        return (0, 0, 255)  # its underline
+    return MAGENTA
+
+
 def write(picture, path):
     rows = []
     for y in reversed(range(H)):  # bottom-up
@@ -60,4 +76,5 @@ def write(picture, path):
 
 
 if __name__ == "__main__":
-    write({"button": button, "progressbar": progressbar, "vsbar": vsbar, "hsbar": hsbar}[sys.argv[1]], sys.argv[2])
+    write({"button": button, "progressbar": progressbar, "vsbar": vsbar, "hsbar": hsbar,
+           "frame": frame, "hyperlink": hyperlink}[sys.argv[1]], sys.argv[2])

@@ -15,6 +15,7 @@
 #include "OleApartment.h"
 #include "Registered.h"
 #include "VelmoCommandButton.h"
+#include "VelmoFrame.h"
 #include "VelmoProcessBar.h"
 
 namespace albrix::test {
@@ -27,6 +28,8 @@ struct LibraryCase {
   const GUID* libid;
   const wchar_t* member;
   DISPID id;
+  const char* name;
+  WORD major = 1, minor = 0;
 };
 
 class RegistrationTest : public ::testing::TestWithParam<LibraryCase> {
@@ -46,11 +49,11 @@ TEST_P(RegistrationTest, RegistersCreatesByProgIdAndUnregisters) {
   EXPECT_EQ(L"", ClassKeyValue(clsid, L"Control"));
   EXPECT_EQ(registered.Path() + L", 30000", ClassKeyValue(clsid, L"ToolboxBitmap32"));
   EXPECT_EQ(lib.progId, ClassKeyValue(clsid, L"ProgID"));
-  EXPECT_EQ(L"1.0", ClassKeyValue(clsid, L"Version"));
+  EXPECT_EQ(std::to_wstring(lib.major) + L"." + std::to_wstring(lib.minor), ClassKeyValue(clsid, L"Version"));
   EXPECT_NE(L"<missing>", ClassKeyValue(clsid, L"MiscStatus\\1"));
   {
     ComRef<ITypeLib> typeLib;
-    EXPECT_EQ(S_OK, LoadRegTypeLib(*lib.libid, 1, 0, LOCALE_NEUTRAL, typeLib.put()));
+    EXPECT_EQ(S_OK, LoadRegTypeLib(*lib.libid, lib.major, lib.minor, LOCALE_NEUTRAL, typeLib.put()));
     ComRef<IDispatch> control;
     ASSERT_EQ(S_OK, CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, control.put_void()));
     DISPID id = 0;
@@ -64,7 +67,7 @@ TEST_P(RegistrationTest, RegistersCreatesByProgIdAndUnregisters) {
   EXPECT_NE(S_OK, CLSIDFromProgID(lib.progId, &clsid));
   EXPECT_EQ(L"<missing>", ClassKeyValue(*lib.clsid, L""));
   ComRef<ITypeLib> gone;
-  EXPECT_NE(S_OK, LoadRegTypeLib(*lib.libid, 1, 0, LOCALE_NEUTRAL, gone.put()));
+  EXPECT_NE(S_OK, LoadRegTypeLib(*lib.libid, lib.major, lib.minor, LOCALE_NEUTRAL, gone.put()));
 }
 
 TEST_P(RegistrationTest, LibraryCarriesItsToolboxPicture) {
@@ -83,10 +86,12 @@ TEST_P(RegistrationTest, LibraryCarriesItsToolboxPicture) {
 INSTANTIATE_TEST_SUITE_P(
     Libraries, RegistrationTest,
     ::testing::Values(LibraryCase{L"VelmoButton.ocx", L"VelmoCommandButton.vmButton", &CLSID_vmButton,
-                                  &LIBID_VelmoCommandButton, L"Caption", 0x68030000},
+                                  &LIBID_VelmoCommandButton, L"Caption", 0x68030000, "Button"},
                       LibraryCase{L"VelmoProcessBar.ocx", L"VelmoProcessBar.vmProcessBar", &CLSID_vmProcessBar,
-                                  &LIBID_VelmoProcessBar, L"Max", 0x6803000D}),
-    [](const auto& info) { return info.index == 0 ? "Button" : "ProcessBar"; });
+                                  &LIBID_VelmoProcessBar, L"Max", 0x6803000D, "ProcessBar"},
+                      LibraryCase{L"VelmoFrame.ocx", L"VelmoFrame.vmFrame", &CLSID_vmFrame, &LIBID_VelmoFrame,
+                                  L"BevelAngle", 0x68030000, "Frame", 1, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- the ATL host window of the platform's atl.dll
 
