@@ -1,6 +1,7 @@
 #pragma once
 // Pictures for the tests: a bitmap of the given size filled with one colour, with an
-// optional square of another colour at its top left corner, as a picture object that owns it.
+// optional square of another colour at its top left corner, as a picture object that owns it;
+// and any bitmap as such a picture.
 #include <olectl.h>
 #include <windows.h>
 
@@ -8,6 +9,17 @@
 #include "GdiObject.h"
 
 namespace albrix::test {
+
+// A picture object that owns the bitmap (the bitmap is deleted when that fails).
+inline ComRef<IPicture> PictureOf(HBITMAP bitmap) {
+  PICTDESC desc{};
+  desc.cbSizeofstruct = sizeof desc;
+  desc.picType = PICTYPE_BITMAP;
+  desc.bmp.hbitmap = bitmap;
+  ComRef<IPicture> picture;
+  if (FAILED(OleCreatePictureIndirect(&desc, IID_IPicture, TRUE, picture.put_void()))) DeleteObject(bitmap);
+  return picture;
+}
 
 inline ComRef<IPicture> FilledPicture(int width, int height, COLORREF fill, int corner = 0,
                                       COLORREF cornerColour = 0) {
@@ -22,13 +34,7 @@ inline ComRef<IPicture> FilledPicture(int width, int height, COLORREF fill, int 
   if (corner > 0) FillRect(dc, &square, cornerBrush.get());
   SelectObject(dc, old);
   DeleteDC(dc);
-  PICTDESC desc{};
-  desc.cbSizeofstruct = sizeof desc;
-  desc.picType = PICTYPE_BITMAP;
-  desc.bmp.hbitmap = bitmap;
-  ComRef<IPicture> picture;
-  if (FAILED(OleCreatePictureIndirect(&desc, IID_IPicture, TRUE, picture.put_void()))) DeleteObject(bitmap);
-  return picture;
+  return PictureOf(bitmap);
 }
 
 }  // namespace albrix::test
