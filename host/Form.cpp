@@ -5,6 +5,7 @@
 
 #include "AnsiText.h"
 #include "ControlPart.h"
+#include "Frame.h"
 #include "Image.h"
 #include "Label.h"
 #include "Line.h"
@@ -23,6 +24,7 @@ thread_local std::vector<Form*> liveForms;
 std::unique_ptr<Part> MakePart(Form& form, const DesignPart& design, Part* container) {
   if (design.kind == L"PictureBox") return std::make_unique<PictureBox>(form, design, container);
   if (design.kind == L"Label") return std::make_unique<Label>(form, design, container);
+  if (design.kind == L"Frame") return std::make_unique<Frame>(form, design, container);
   if (design.kind == L"Image") return std::make_unique<Image>(form, design, container);
   if (design.kind == L"Line") return std::make_unique<Line>(form, design, container);
   return std::make_unique<ControlPart>(form, design, container);

@@ -23,4 +23,12 @@ HCURSOR CursorFor(long kind, IPicture* icon) {
   return nullptr;
 }
 
+bool SetCursorFor(LPARAM hitTest, long kind, IPicture* icon) {
+  if (LOWORD(hitTest) != HTCLIENT) return false;
+  HCURSOR cursor = CursorFor(kind, icon);
+  if (!cursor) return false;
+  SetCursor(cursor);
+  return true;
+}
+
 }  // namespace albrix

@@ -11,5 +11,8 @@ constexpr long kCustomPointer = 99;
 bool ValidMousePointer(long kind);
 // nullptr when the window keeps its class cursor.
 HCURSOR CursorFor(long kind, IPicture* icon);
+// Answers a WM_SETCURSOR over the client area with the cursor of the kind; false when the
+// message is not for the client area or the window keeps its class cursor.
+bool SetCursorFor(LPARAM hitTest, long kind, IPicture* icon);
 
 }  // namespace albrix

@@ -317,12 +317,7 @@ LRESULT vmFrame::WindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
       dragDrop_.Revoke();
       return 0;
     case WM_SETCURSOR:
-      if (LOWORD(lp) == HTCLIENT) {
-        if (HCURSOR cursor = CursorFor(mousePointer_, mouseIcon_.get())) {
-          SetCursor(cursor);
-          return TRUE;
-        }
-      }
+      if (SetCursorFor(lp, mousePointer_, mouseIcon_.get())) return TRUE;
       return UserControl::WindowProc(window, message, wp, lp);
     default:
       input_.Relay(window, message, wp, lp);

@@ -1,5 +1,6 @@
-// A frame control holding parts of both kinds: its Enabled reaches every part it holds,
-// nested frames' parts too, and a frame saved disabled disables its parts once they exist.
+// A frame control holding parts of both kinds (a label, buttons, a hyperlink label): its
+// Enabled reaches every part it holds, nested frames' parts too, and a frame saved disabled
+// disables its parts once they exist.
 #include <gtest/gtest.h>
 #include <ole2.h>
 
@@ -46,6 +47,12 @@ Left = 10
 Top = 30
 Width = 80
 Height = 25
+Part lnkNested VelmoHyperlink.vmHyperlink
+In = fraInner
+Left = 10
+Top = 70
+Width = 120
+Height = 20
 Part cmdOutside VelmoCommandButton.vmButton
 Left = 10
 Top = 250
@@ -101,6 +108,7 @@ TEST_F(FrameContainerTest, DisablingTheFrameDisablesEveryPartItHoldsNestedOnesTo
   EXPECT_FALSE(ControlEnabled(L"fraInner"));
   EXPECT_FALSE(ControlEnabled(L"cmdNested"));
   EXPECT_FALSE(IsWindowEnabled(Control(L"cmdNested").Window()));
+  EXPECT_FALSE(ControlEnabled(L"lnkNested"));  // its Enabled is not the standard one: found by name
   EXPECT_TRUE(ControlEnabled(L"cmdOutside"));
 
   Put(L"fraOuter", L"Enabled", true);
@@ -108,6 +116,7 @@ TEST_F(FrameContainerTest, DisablingTheFrameDisablesEveryPartItHoldsNestedOnesTo
   EXPECT_TRUE(ControlEnabled(L"cmdInside"));
   EXPECT_TRUE(ControlEnabled(L"cmdNested"));
   EXPECT_TRUE(IsWindowEnabled(Control(L"cmdNested").Window()));
+  EXPECT_TRUE(ControlEnabled(L"lnkNested"));
 }
 
 TEST_F(FrameContainerTest, WithoutAutoChiderEnabledOnlyTheFrameChanges) {
@@ -127,7 +136,111 @@ TEST_F(FrameContainerTest, AFrameSavedDisabledDisablesItsPartsOnceTheyAreMade) {
   EXPECT_FALSE(LabelEnabled());
   EXPECT_FALSE(ControlEnabled(L"cmdInside"));
   EXPECT_FALSE(ControlEnabled(L"cmdNested"));
+  EXPECT_FALSE(ControlEnabled(L"lnkNested"));
   EXPECT_TRUE(ControlEnabled(L"cmdOutside"));
+}
+
+}  // namespace
+}  // namespace albrix::test
+
+namespace albrix::test {
+namespace {
+
+const wchar_t kRuntimeFrames[] = LR"(Form frmRuntimeFrames
+ClientWidth = 300
+ClientHeight = 200
+Part fraPlain Frame
+Left = 10
+Top = 10
+Width = 100
+Height = 60
+BorderStyle = 0
+BackColor = &H8C481C&
+Part cmdInPlain VelmoCommandButton.vmButton
+In = fraPlain
+Left = 5
+Top = 5
+Width = 40
+Height = 20
+Part fraGroup Frame
+Left = 120
+Top = 10
+Width = 150
+Height = 100
+BackColor = &HFFFFFF&
+Caption = 分组
+)";
+
+// A part's window drawn into a 32-bit memory bitmap through WM_PRINTCLIENT.
+class WindowPicture {
+ public:
+  WindowPicture(HWND window, int width, int height) : width_(width) {
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof info.bmiHeader, width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    dc_ = CreateCompatibleDC(nullptr);
+    bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    bits_ = static_cast<const DWORD*>(bits);
+    old_ = SelectObject(dc_, bitmap_);
+    SendMessageW(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc_), PRF_CLIENT);
+    GdiFlush();
+  }
+  WindowPicture(const WindowPicture&) = delete;
+  WindowPicture& operator=(const WindowPicture&) = delete;
+  ~WindowPicture() {
+    SelectObject(dc_, old_);
+    DeleteObject(bitmap_);
+    DeleteDC(dc_);
+  }
+  COLORREF At(int x, int y) const {
+    const DWORD p = bits_[y * width_ + x];
+    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+  }
+
+ private:
+  int width_;
+  HDC dc_;
+  HBITMAP bitmap_;
+  HGDIOBJ old_;
+  const DWORD* bits_;
+};
+
+class RuntimeFrameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    OleInitialize(nullptr);
+    form_ = std::make_unique<TestForm>(kRuntimeFrames);
+    form_->Show();
+  }
+  void TearDown() override {
+    form_.reset();
+    OleUninitialize();
+  }
+  std::unique_ptr<TestForm> form_;
+};
+
+TEST_F(RuntimeFrameTest, AFrameHoldsItsPartsAsChildWindows) {
+  HWND plain = form_->Require(L"fraPlain").Window();
+  EXPECT_EQ(plain, GetParent(form_->Require(L"cmdInPlain").Window()));
+  EXPECT_TRUE(GetWindowLongW(plain, GWL_STYLE) & WS_CLIPCHILDREN);
+  form_->Require(L"fraPlain").SetEnabled(false);
+  EXPECT_FALSE(IsWindowEnabled(plain));
+}
+
+TEST_F(RuntimeFrameTest, BorderStyleZeroIsItsBackColourAlone) {
+  WindowPicture picture(form_->Require(L"fraPlain").Window(), 100, 60);
+  for (POINT p : {POINT{0, 0}, POINT{99, 59}, POINT{50, 30}, POINT{99, 0}}) EXPECT_EQ(RGB(0x1C, 0x48, 0x8C), picture.At(p.x, p.y));
+}
+
+TEST_F(RuntimeFrameTest, BorderStyleOneIsAnEtchedGroupBoxWithItsCaption) {
+  WindowPicture picture(form_->Require(L"fraGroup").Window(), 150, 100);
+  const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
+  EXPECT_EQ(shadow, picture.At(0, 50));                  // the left edge
+  EXPECT_EQ(RGB(255, 255, 255), picture.At(75, 50));     // inside
+  int captionPixels = 0;
+  for (int x = 8; x < 60; ++x)
+    for (int y = 0; y < 14; ++y) captionPixels += picture.At(x, y) != RGB(255, 255, 255) && picture.At(x, y) != shadow;
+  EXPECT_GT(captionPixels, 5);
 }
 
 }  // namespace

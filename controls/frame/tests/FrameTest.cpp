@@ -7,12 +7,12 @@
 
 #include <gtest/gtest.h>
 
-#include "ComObject.h"
 #include "ControlLibraryFile.h"
 #include "ControlPicture.h"
 #include "DispatchCalls.h"
 #include "OleApartment.h"
 #include "PropertyBag.h"
+#include "RecordingBag.h"
 #include "TestContainer.h"
 #include "TestPictures.h"
 #include "VelmoFrame.h"
@@ -29,24 +29,6 @@ constexpr DISPID kBackColor = 0x68030014, kEnabled = DISPID_ENABLED, kOLEDropMod
 constexpr COLORREF kRed = RGB(255, 0, 0), kBlue = RGB(0, 0, 255), kWhite = RGB(255, 255, 255), kBlack = RGB(0, 0, 0);
 constexpr int kWidth = 200, kHeight = 100;
 
-// A property bag that remembers the order in which its keys were written and read.
-class RecordingBag final : public ComObject<IPropertyBag> {
- public:
-  RecordingBag() : ComObject(IID_IPropertyBag), bag_(ComRef<PropertyBag>::Adopt(PropertyBag::Create())) {}
-  STDMETHODIMP Read(LPCOLESTR name, VARIANT* value, IErrorLog* log) override {
-    read.emplace_back(name);
-    return bag_->Read(name, value, log);
-  }
-  STDMETHODIMP Write(LPCOLESTR name, VARIANT* value) override {
-    written.emplace_back(name);
-    return bag_->Write(name, value);
-  }
-  const VARIANT* Find(const wchar_t* name) const { return bag_->Find(name); }
-  std::vector<std::wstring> read, written;
-
- private:
-  ComRef<PropertyBag> bag_;
-};
 
 const std::vector<std::wstring> kSavedKeys = {
     L"BackColor",   L"Enabled",      L"OLEDropMode", L"Caption",           L"TextColor",        L"DisabledTextColor",

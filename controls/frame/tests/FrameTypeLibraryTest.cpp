@@ -9,6 +9,7 @@
 
 #include "ComRef.h"
 #include "OleApartment.h"
+#include "TypeLibraryReader.h"
 #include "VelmoFrame.h"
 
 namespace albrix::test {
@@ -69,37 +70,6 @@ const Event kEvents[] = {
     {L"OLEDragDrop", {L"IDispatch", L"long", L"short", L"short", L"float", L"float"}},
 };
 
-std::wstring TypeName(ITypeInfo* info, const TYPEDESC& type) {
-  switch (type.vt) {
-    case VT_I2: return L"short";
-    case VT_I4: return L"long";
-    case VT_R4: return L"float";
-    case VT_BSTR: return L"BSTR";
-    case VT_BOOL: return L"VARIANT_BOOL";
-    case VT_DISPATCH: return L"IDispatch";
-    case VT_PTR: return TypeName(info, *type.lptdesc) + L"*";
-    case VT_USERDEFINED: {
-      ComRef<ITypeInfo> referred;
-      BSTR name = nullptr;
-      if (FAILED(info->GetRefTypeInfo(type.hreftype, referred.put())) ||
-          FAILED(referred->GetDocumentation(MEMBERID_NIL, &name, nullptr, nullptr, nullptr)))
-        return L"?";
-      std::wstring text(name);
-      SysFreeString(name);
-      return text;
-    }
-    default: return L"vt" + std::to_wstring(type.vt);
-  }
-}
-
-std::wstring NameOf(ITypeInfo* info, MEMBERID id) {
-  BSTR name = nullptr;
-  if (FAILED(info->GetDocumentation(id, &name, nullptr, nullptr, nullptr))) return L"?";
-  std::wstring text(name);
-  SysFreeString(name);
-  return text;
-}
-
 class FrameTypeLibraryTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_EQ(S_OK, LoadTypeLibEx(L"VelmoFrame.ocx", REGKIND_NONE, library.put())); }
@@ -129,81 +99,32 @@ TEST_F(FrameTypeLibraryTest, LibraryIsVersionOneOneWithItsIdentity) {
 TEST_F(FrameTypeLibraryTest, MembersComeInOrderWithTheirIdentifiersAndTypes) {
   ComRef<ITypeInfo> info = Info(IID__vmFrame);
   ASSERT_TRUE(info);
-  TYPEATTR* attr = nullptr;
-  ASSERT_EQ(S_OK, info->GetTypeAttr(&attr));
-  const UINT count = attr->cFuncs;
-  info->ReleaseTypeAttr(attr);
-  // A property's get and put are neighbours under one identifier.
-  std::vector<DISPID> ids;
-  std::vector<std::wstring> types;
-  for (UINT i = 0; i < count; ++i) {
-    FUNCDESC* f = nullptr;
-    ASSERT_EQ(S_OK, info->GetFuncDesc(i, &f));
-    if (f->wFuncFlags & FUNCFLAG_FRESTRICTED) {  // IUnknown and IDispatch
-      info->ReleaseFuncDesc(f);
-      continue;
-    }
-    if (ids.empty() || ids.back() != f->memid) {
-      ids.push_back(f->memid);
-      types.push_back(L"method");
-    }
-    // Seen through IDispatch a getter returns its value; through the vtable, as its last argument.
-    if (f->invkind == INVOKE_PROPERTYGET)
-      types.back() = f->cParams == 0 ? TypeName(info.get(), f->elemdescFunc.tdesc)
-                                     : TypeName(info.get(), *f->lprgelemdescParam[f->cParams - 1].tdesc.lptdesc);
-    info->ReleaseFuncDesc(f);
-  }
-  ASSERT_EQ(std::size(kMembers), ids.size());
-  for (std::size_t i = 0; i < ids.size(); ++i) {
-    EXPECT_EQ(kMembers[i].id, ids[i]) << "member " << i;
-    EXPECT_EQ(kMembers[i].name, NameOf(info.get(), ids[i])) << "member " << i;
-    EXPECT_EQ(kMembers[i].type, types[i]) << kMembers[i].name;
+  const std::vector<MemberRead> members = ReadMembers(info.get());
+  ASSERT_EQ(std::size(kMembers), members.size());
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    EXPECT_EQ(kMembers[i].name, members[i].name) << "member " << i;
+    EXPECT_EQ(kMembers[i].id, members[i].id) << kMembers[i].name;
+    EXPECT_EQ(kMembers[i].type, members[i].type) << kMembers[i].name;
   }
 }
 
 TEST_F(FrameTypeLibraryTest, EnumerationsHoldTheirValues) {
-  struct Value {
-    const wchar_t* name;
-    long value;
-  };
-  auto check = [this](const wchar_t* enumName, const std::vector<Value>& values) {
-    ComRef<ITypeInfo> info;
-    MEMBERID id = 0;
-    USHORT found = 1;
-    std::wstring name(enumName);
-    ASSERT_EQ(S_OK, library->FindName(name.data(), 0, info.put(), &id, &found));
-    TYPEATTR* attr = nullptr;
-    ASSERT_EQ(S_OK, info->GetTypeAttr(&attr));
-    EXPECT_EQ(TKIND_ENUM, attr->typekind);
-    ASSERT_EQ(values.size(), attr->cVars) << enumName;
-    info->ReleaseTypeAttr(attr);
-    for (UINT i = 0; i < values.size(); ++i) {
-      VARDESC* v = nullptr;
-      ASSERT_EQ(S_OK, info->GetVarDesc(i, &v));
-      EXPECT_EQ(values[i].name, NameOf(info.get(), v->memid));
-      EXPECT_EQ(values[i].value, V_I4(v->lpvarValue));
-      info->ReleaseVarDesc(v);
-    }
-  };
-  check(L"vmFRABorderStyle", {{L"None", 0}, {L"Round", 1}, {L"Mono", 3}, {L"Bump", 4}});
-  check(L"vmFRAAlignmentConst", {{L"vmFRALeftJustify", 0}, {L"vmFRARightJustify", 1}, {L"vmFRACenter", 2}});
+  using Values = std::vector<std::pair<std::wstring, long>>;
+  EXPECT_EQ((Values{{L"None", 0}, {L"Round", 1}, {L"Mono", 3}, {L"Bump", 4}}),
+            ReadEnumeration(library.get(), L"vmFRABorderStyle"));
+  EXPECT_EQ((Values{{L"vmFRALeftJustify", 0}, {L"vmFRARightJustify", 1}, {L"vmFRACenter", 2}}),
+            ReadEnumeration(library.get(), L"vmFRAAlignmentConst"));
 }
 
 TEST_F(FrameTypeLibraryTest, EventsComeInOrderWithArgumentsByReference) {
   ComRef<ITypeInfo> info = Info(DIID___vmFrame);
   ASSERT_TRUE(info);
-  for (UINT i = 0; i < std::size(kEvents); ++i) {
-    FUNCDESC* f = nullptr;
-    ASSERT_EQ(S_OK, info->GetFuncDesc(i, &f));
-    EXPECT_EQ(DISPID(i + 1), f->memid);
-    EXPECT_EQ(kEvents[i].name, NameOf(info.get(), f->memid));
-    ASSERT_EQ(kEvents[i].arguments.size(), std::size_t(f->cParams)) << kEvents[i].name;
-    for (SHORT a = 0; a < f->cParams; ++a) {
-      const TYPEDESC& type = f->lprgelemdescParam[a].tdesc;
-      ASSERT_EQ(VT_PTR, type.vt) << kEvents[i].name << " argument " << a;
-      EXPECT_EQ(kEvents[i].arguments[a], TypeName(info.get(), *type.lptdesc)) << kEvents[i].name << " argument " << a;
-    }
-    info->ReleaseFuncDesc(f);
+  const std::vector<EventRead> events = ReadEvents(info.get());
+  ASSERT_EQ(std::size(kEvents), events.size());
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    EXPECT_EQ(DISPID(i + 1), events[i].id);
+    EXPECT_EQ(kEvents[i].name, events[i].name);
+    EXPECT_EQ(kEvents[i].arguments, events[i].arguments) << kEvents[i].name;
   }
 }
 

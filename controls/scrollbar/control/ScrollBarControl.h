@@ -601,12 +601,7 @@ class ScrollBarControl : public DispatchControl<Dual>, private SubclassTarget, p
           if (GetCapture() == window) ReleaseCapture();
           break;
         case WM_SETCURSOR:
-          if (LOWORD(lp) == HTCLIENT) {
-            if (HCURSOR cursor = CursorFor(mousePointer_, mouseIcon_.get())) {
-              SetCursor(cursor);
-              return TRUE;
-            }
-          }
+          if (SetCursorFor(lp, mousePointer_, mouseIcon_.get())) return TRUE;
           break;
         default:
           break;

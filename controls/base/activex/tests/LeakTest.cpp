@@ -13,6 +13,7 @@
 #include "TestContainer.h"
 #include "VelmoCommandButton.h"
 #include "VelmoFrame.h"
+#include "VelmoHyperlink.h"
 #include "VelmoProcessBar.h"
 
 namespace albrix::test {
@@ -62,7 +63,8 @@ TEST_P(LeakTest, TwoHundredCyclesLeaveNoGuiObjects) {
 INSTANTIATE_TEST_SUITE_P(Controls, LeakTest,
                          ::testing::Values(LeakCase{L"VelmoButton.ocx", &CLSID_vmButton, "Button"},
                                            LeakCase{L"VelmoProcessBar.ocx", &CLSID_vmProcessBar, "ProcessBar"},
-                                           LeakCase{L"VelmoFrame.ocx", &CLSID_vmFrame, "Frame"}),
+                                           LeakCase{L"VelmoFrame.ocx", &CLSID_vmFrame, "Frame"},
+                                           LeakCase{L"VelmoHyperlink.ocx", &CLSID_vmHyperlink, "Hyperlink"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "Registered.h"
 #include "VelmoCommandButton.h"
 #include "VelmoFrame.h"
+#include "VelmoHyperlink.h"
 #include "VelmoProcessBar.h"
 
 namespace albrix::test {
@@ -90,7 +91,9 @@ INSTANTIATE_TEST_SUITE_P(
                       LibraryCase{L"VelmoProcessBar.ocx", L"VelmoProcessBar.vmProcessBar", &CLSID_vmProcessBar,
                                   &LIBID_VelmoProcessBar, L"Max", 0x6803000D, "ProcessBar"},
                       LibraryCase{L"VelmoFrame.ocx", L"VelmoFrame.vmFrame", &CLSID_vmFrame, &LIBID_VelmoFrame,
-                                  L"BevelAngle", 0x68030000, "Frame", 1, 1}),
+                                  L"BevelAngle", 0x68030000, "Frame", 1, 1},
+                      LibraryCase{L"VelmoHyperlink.ocx", L"VelmoHyperlink.vmHyperlink", &CLSID_vmHyperlink,
+                                  &LIBID_VelmoHyperlink, L"Enabled", 0x6803000E, "Hyperlink"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- the ATL host window of the platform's atl.dll

@@ -4,13 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <fstream>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "ScrollBarCases.h"
+#include "WindowCapture.h"
 
 namespace albrix::test {
 namespace {
@@ -32,55 +30,6 @@ const Placement kPlacements[] = {
     {&kVSBar, {20, 20, 36, 200}, false, true},    {&kVSBar, {60, 20, 76, 200}, true, true},
     {&kVSBar, {100, 20, 116, 200}, false, false}, {&kHSBar, {140, 20, 280, 36}, false, true},
     {&kHSBar, {140, 60, 280, 76}, true, true},    {&kHSBar, {140, 100, 280, 116}, false, false},
-};
-
-// A 32-bit top-down picture of a window's client area, read from the screen.
-class Capture {
- public:
-  explicit Capture(HWND window) {
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof info.bmiHeader, kWidth, -kHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    HDC source = GetDC(window);
-    HDC dc = CreateCompatibleDC(source);
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    BitBlt(dc, 0, 0, kWidth, kHeight, source, 0, 0, SRCCOPY);
-    GdiFlush();
-    const auto* p = static_cast<const std::uint32_t*>(bits);
-    pixels_.assign(p, p + kWidth * kHeight);
-    SelectObject(dc, old);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-    ReleaseDC(window, source);
-  }
-  int CountOf(COLORREF colour, const RECT& r) const {
-    int n = 0;
-    for (int y = r.top; y < r.bottom; ++y)
-      for (int x = r.left; x < r.right; ++x) {
-        const std::uint32_t p = pixels_[y * kWidth + x];
-        n += RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF) == colour;
-      }
-    return n;
-  }
-  bool Save(const std::string& file) const {
-    BITMAPFILEHEADER header{};
-    BITMAPINFOHEADER info{sizeof info, kWidth, -kHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    std::vector<std::uint32_t> opaque(pixels_);  // viewers read the fourth byte as alpha
-    for (std::uint32_t& p : opaque) p |= 0xFF000000u;
-    const DWORD size = DWORD(opaque.size() * 4);
-    header.bfType = 0x4D42;
-    header.bfOffBits = sizeof header + sizeof info;
-    header.bfSize = header.bfOffBits + size;
-    std::ofstream out(file, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(&header), sizeof header);
-    out.write(reinterpret_cast<const char*>(&info), sizeof info);
-    out.write(reinterpret_cast<const char*>(opaque.data()), size);
-    return bool(out);
-  }
-
- private:
-  std::vector<std::uint32_t> pixels_;
 };
 
 TEST(ScrollBarScreenshotTest, BothBarsSkinnedThemedAndDisabledInOneWindow) {
@@ -111,7 +60,7 @@ TEST(ScrollBarScreenshotTest, BothBarsSkinnedThemedAndDisabledInOneWindow) {
     ShowWindow(barWindow, SW_SHOWNA);
   }
   RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-  const Capture capture(window);
+  const WindowCapture capture(window, kWidth, kHeight);
 
   EXPECT_GT(capture.CountOf(kSkinBorder, kPlacements[0].rect), 50) << "skinned";
   EXPECT_EQ(0, capture.CountOf(kSkinBorder, kPlacements[1].rect)) << "themed";
@@ -121,9 +70,7 @@ TEST(ScrollBarScreenshotTest, BothBarsSkinnedThemedAndDisabledInOneWindow) {
   EXPECT_EQ(0, capture.CountOf(kSkinBorder, kPlacements[4].rect)) << "themed";
   EXPECT_GT(capture.CountOf(kDisabledFace, kPlacements[5].rect), 50) << "disabled";
 
-  const std::string file = SCREENSHOT_FILE;
-  CreateDirectoryA(file.substr(0, file.find_last_of("\\/")).c_str(), nullptr);
-  EXPECT_TRUE(capture.Save(file)) << file;
+  EXPECT_TRUE(capture.Save(SCREENSHOT_FILE)) << SCREENSHOT_FILE;
   containers.clear();
   DestroyWindow(window);
 }
