@@ -9,6 +9,9 @@ namespace albrix {
 
 // Bitmap resource 101 of this library as a new picture that owns it.
 ComRef<IPicture> LoadDefaultSkin();
+// Whether a picture shows exactly the library's default skin (a property left at its default
+// is not saved).
+bool IsDefaultSkin(IPicture* picture);
 // The bitmap of a picture of type bitmap, nullptr for anything else.
 HBITMAP BitmapOf(IPicture* picture);
 // The picture's type (PICTYPE_*), PICTYPE_UNINITIALIZED when there is none.

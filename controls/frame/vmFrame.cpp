@@ -4,7 +4,6 @@
 #include "FramePaint.h"
 #include "GdiObject.h"
 #include "Module.h"
-#include "MousePointer.h"
 #include "PublicFunction.h"
 #include "SkinPicture.h"
 #include "frmAbout.h"
@@ -59,8 +58,7 @@ void vmFrame::InitProperties() {
   borderStyle_ = kBorderRound;
   autoChildEnabled_ = true;
   theme_ = false;
-  mousePointer_ = 0;
-  mouseIcon_.reset();
+  pointer_.Reset();
   picture_.reset();
   font_.SetCopyOf(AmbientFont().get());
   SurfaceFontFromHeld();
@@ -75,8 +73,8 @@ void vmFrame::ReadProperties(IPropertyBag* bag) {
   disabledTextColor_ = OLE_COLOR(ReadLong(bag, L"DisabledTextColor", long(kDisabledTextColor)));
   borderColor_ = OLE_COLOR(ReadLong(bag, L"BorderColor", long(kBorderColor)));
   disabledBorderColor_ = OLE_COLOR(ReadLong(bag, L"DisabledBorderColor", long(kBorderColor)));
-  mousePointer_ = ReadLong(bag, L"MousePointer", 0);
-  mouseIcon_ = ReadPicture(bag, L"MouseIcon");
+  pointer_.ReadKind(bag);
+  pointer_.ReadIcon(bag);
   autoChildEnabled_ = ReadBool(bag, L"AutoChiderEnabled", true);
   borderStyle_ = short(ReadLong(bag, L"BorderStyle", kBorderRound));
   picture_ = ReadPicture(bag, L"Picture");
@@ -104,8 +102,11 @@ void vmFrame::WriteProperties(IPropertyBag* bag) {
   WriteLong(bag, L"DisabledTextColor", long(disabledTextColor_));
   WriteLong(bag, L"BorderColor", long(borderColor_));
   WriteLong(bag, L"DisabledBorderColor", long(disabledBorderColor_));
-  WriteLong(bag, L"MousePointer", mousePointer_);
-  WritePicture(bag, L"MouseIcon", mouseIcon_.get());
+  // Every key is written, the defaults too: hosts read the frame's keys in one order.
+  WriteLong(bag, L"MousePointer", pointer_.Kind());
+  ComRef<IPictureDisp> icon;
+  pointer_.GiveIcon(icon.put());
+  WritePicture(bag, L"MouseIcon", icon.As<IPicture>(IID_IPicture).get());
   WriteBool(bag, L"AutoChiderEnabled", autoChildEnabled_);
   WriteLong(bag, L"BorderStyle", borderStyle_);
   WritePicture(bag, L"Picture", picture_.get());
@@ -187,16 +188,16 @@ STDMETHODIMP vmFrame::put_BorderShadowColor(OLE_COLOR setting) {
 }
 
 STDMETHODIMP vmFrame::get_MousePointer(MousePointerConstants* result) {
-  return Give(result, MousePointerConstants(mousePointer_));
+  return Give(result, MousePointerConstants(pointer_.Kind()));
 }
+// A kind without a cursor leaves the pointer as it was: the frame raises no errors.
 STDMETHODIMP vmFrame::put_MousePointer(MousePointerConstants setting) {
-  mousePointer_ = setting;
-  PropertyChanged(L"MousePointer");
+  if (pointer_.SetKind(setting)) PropertyChanged(L"MousePointer");
   return S_OK;
 }
-STDMETHODIMP vmFrame::get_MouseIcon(IPictureDisp** result) { return GivePicture(mouseIcon_.get(), result); }
+STDMETHODIMP vmFrame::get_MouseIcon(IPictureDisp** result) { return pointer_.GiveIcon(result); }
 STDMETHODIMP vmFrame::putref_MouseIcon(IPictureDisp* setting) {
-  mouseIcon_ = PictureOf(setting);
+  pointer_.SetIcon(setting);
   PropertyChanged(L"MouseIcon");
   return S_OK;
 }
@@ -317,7 +318,7 @@ LRESULT vmFrame::WindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
       dragDrop_.Revoke();
       return 0;
     case WM_SETCURSOR:
-      if (SetCursorFor(lp, mousePointer_, mouseIcon_.get())) return TRUE;
+      if (pointer_.SetCursorFor(lp)) return TRUE;
       return UserControl::WindowProc(window, message, wp, lp);
     default:
       input_.Relay(window, message, wp, lp);

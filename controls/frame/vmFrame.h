@@ -6,6 +6,7 @@
 #include "ComRef.h"
 #include "DispatchControl.h"
 #include "FontHolder.h"
+#include "MousePointer.h"
 #include "OleDragSurface.h"
 #include "SurfaceInput.h"
 #include "VelmoFrame.h"
@@ -115,9 +116,8 @@ class vmFrame final : public DispatchControl<_vmFrame>, private SurfaceEvents, p
   bool autoChildEnabled_ = true;
   bool theme_ = false;
   bool enabled_ = true;
-  long mousePointer_ = 0;
   long oleDropMode_ = 0;
-  ComRef<IPicture> mouseIcon_;
+  SurfacePointer pointer_;
   ComRef<IPicture> picture_;
   FontHolder font_{[this] {
     SurfaceFontFromHeld();

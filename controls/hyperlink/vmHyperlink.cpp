@@ -9,7 +9,6 @@
 #include "GdiObject.h"
 #include "HyperlinkSupport.h"
 #include "Module.h"
-#include "MousePointer.h"
 #include "PublicFunction.h"
 #include "SkinPicture.h"
 #include "frmAbout.h"
@@ -70,8 +69,7 @@ void vmHyperlink::InitProperties() {
   backColor_ = kBackColor;
   font_.SetCopyOf(AmbientFont().get());
   enabled_ = true;
-  mouseIcon_.reset();
-  mousePointer_ = 0;
+  pointer_.Reset();
   linkColor_ = kLinkColor;
   caption_ = frmAbout::kMakerAddress;
   url_ = frmAbout::kMakerAddress;
@@ -92,8 +90,8 @@ void vmHyperlink::ReadProperties(IPropertyBag* bag) {
   else
     font_.SetCopyOf(AmbientFont().get());
   enabled_ = ReadBool(bag, L"Enabled", true);
-  mouseIcon_ = ReadPicture(bag, L"MouseIcon");
-  mousePointer_ = ReadLong(bag, L"MousePointer", 0);
+  pointer_.ReadIcon(bag);
+  pointer_.ReadKind(bag);
   linkColor_ = OLE_COLOR(ReadLong(bag, L"LinkColor", long(kLinkColor)));
   caption_ = ReadString(bag, L"Caption", frmAbout::kMakerAddress);
   url_ = ReadString(bag, L"URL", frmAbout::kMakerAddress);
@@ -113,8 +111,11 @@ void vmHyperlink::WriteProperties(IPropertyBag* bag) {
   WriteLong(bag, L"BackColor", long(backColor_));
   FontHolder::Write(bag, L"Font", font_.Font());
   WriteBool(bag, L"Enabled", enabled_);
-  WritePicture(bag, L"MouseIcon", mouseIcon_.get());
-  WriteLong(bag, L"MousePointer", mousePointer_);
+  // Every key is written, the defaults too: hosts read the label's keys in one order.
+  ComRef<IPictureDisp> icon;
+  pointer_.GiveIcon(icon.put());
+  WritePicture(bag, L"MouseIcon", icon.As<IPicture>(IID_IPicture).get());
+  WriteLong(bag, L"MousePointer", pointer_.Kind());
   WriteLong(bag, L"LinkColor", long(linkColor_));
   WriteString(bag, L"Caption", caption_);
   WriteString(bag, L"URL", url_);
@@ -150,15 +151,19 @@ STDMETHODIMP vmHyperlink::put_Enabled(VARIANT_BOOL setting) {
   if (Window() && UserMode()) EnableWindow(Window(), setting != VARIANT_FALSE);
   return Keep(enabled_, setting != VARIANT_FALSE, L"Enabled");
 }
-STDMETHODIMP vmHyperlink::get_MouseIcon(IPictureDisp** result) { return GivePicture(mouseIcon_.get(), result); }
+STDMETHODIMP vmHyperlink::get_MouseIcon(IPictureDisp** result) { return pointer_.GiveIcon(result); }
 STDMETHODIMP vmHyperlink::putref_MouseIcon(IPictureDisp* setting) {
-  return Keep(mouseIcon_, PictureOf(setting), L"MouseIcon");
+  pointer_.SetIcon(setting);
+  PropertyChanged(L"MouseIcon");
+  return S_OK;
 }
 STDMETHODIMP vmHyperlink::get_MousePointer(MousePointerConstants* result) {
-  return Give(result, MousePointerConstants(mousePointer_));
+  return Give(result, MousePointerConstants(pointer_.Kind()));
 }
+// A kind without a cursor leaves the pointer as it was: the label raises no errors.
 STDMETHODIMP vmHyperlink::put_MousePointer(MousePointerConstants setting) {
-  return Keep(mousePointer_, long(setting), L"MousePointer");
+  if (pointer_.SetKind(setting)) PropertyChanged(L"MousePointer");
+  return S_OK;
 }
 STDMETHODIMP vmHyperlink::get_LinkColor(OLE_COLOR* result) { return Give(result, linkColor_); }
 STDMETHODIMP vmHyperlink::put_LinkColor(OLE_COLOR setting) { return Keep(linkColor_, setting, L"LinkColor"); }
@@ -294,11 +299,11 @@ void vmHyperlink::HotTrack(int x, int y) {
   if (over && !hot) {
     hot_.value = VARIANT_TRUE;
     DrawLinkText();
-    if (autoMouseIcon_) mousePointer_ = kCustomPointer;
+    if (autoMouseIcon_) pointer_.SetKind(kCustomPointer);
   } else if (!over && hot) {
     hot_.value = VARIANT_FALSE;
     DrawLinkText();
-    mousePointer_ = 0;
+    pointer_.SetKind(0);
   }
 }
 
@@ -362,7 +367,7 @@ LRESULT vmHyperlink::ClassWindowProc(HWND window, UINT message, WPARAM wp, LPARA
       AttachWindow(window);
       break;
     case WM_SETCURSOR:
-      if (SetCursorFor(lp, mousePointer_, mouseIcon_.get())) return TRUE;
+      if (pointer_.SetCursorFor(lp)) return TRUE;
       break;
     default:
       if (UserMode()) input_.Relay(window, message, wp, lp);

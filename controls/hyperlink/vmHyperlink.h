@@ -8,6 +8,7 @@
 #include "ComRef.h"
 #include "DispatchControl.h"
 #include "FontHolder.h"
+#include "MousePointer.h"
 #include "SubclassTarget.h"
 #include "SurfaceInput.h"
 #include "VelmoHyperlink.h"
@@ -105,8 +106,7 @@ class vmHyperlink final : public DispatchControl<_vmHyperlink>, private Subclass
   bool showFocusRect_ = true;
   bool autoMouseIcon_ = true;
   bool enabled_ = true;
-  long mousePointer_ = 0;
-  ComRef<IPicture> mouseIcon_;
+  SurfacePointer pointer_;
   FontHolder font_{[] {}};  // the surface's font: a change shows at the next paint
   Layout layout_;
   EventBool hot_{VARIANT_FALSE};  // handed to StatusTextChange itself

@@ -1,6 +1,6 @@
-// A frame control holding parts of both kinds (a label, buttons, a hyperlink label): its
-// Enabled reaches every part it holds, nested frames' parts too, and a frame saved disabled
-// disables its parts once they exist.
+// A frame control holding parts of both kinds (a label, buttons, a check box, option buttons,
+// a hyperlink label): its Enabled reaches every part it holds, nested frames' parts too; a
+// frame saved disabled disables its parts once they exist; its option buttons are a group.
 #include <gtest/gtest.h>
 #include <ole2.h>
 
@@ -47,6 +47,24 @@ Left = 10
 Top = 30
 Width = 80
 Height = 25
+Part chkInside VelmoCheckBox.vmCheckBox
+In = fraOuter
+Left = 10
+Top = 80
+Width = 100
+Height = 20
+Part optInside(0) VelmoOptionButton.vmOptionButton
+In = fraOuter
+Left = 10
+Top = 110
+Width = 100
+Height = 20
+Part optInside(1) VelmoOptionButton.vmOptionButton
+In = fraOuter
+Left = 10
+Top = 140
+Width = 100
+Height = 20
 Part lnkNested VelmoHyperlink.vmHyperlink
 In = fraInner
 Left = 10
@@ -58,6 +76,11 @@ Left = 10
 Top = 250
 Width = 80
 Height = 25
+Part optOutside VelmoOptionButton.vmOptionButton
+Left = 120
+Top = 250
+Width = 100
+Height = 20
 )";
 }
 
@@ -73,18 +96,19 @@ class FrameContainerTest : public ::testing::Test {
     form_ = std::make_unique<TestForm>(design_.c_str());
     form_->Show();
   }
-  ControlPart& Control(const wchar_t* name) { return form_->Get<ControlPart>(name); }
-  bool ControlEnabled(const wchar_t* name) {
+  ControlPart& Control(const wchar_t* name, int index = -1) { return form_->Get<ControlPart>(name, index); }
+  bool Read(const wchar_t* name, const wchar_t* member, int index = -1) {
     VARIANT v;
     VariantInit(&v);
-    EXPECT_EQ(S_OK, Control(name).Get(L"Enabled", &v));
+    EXPECT_EQ(S_OK, Control(name, index).Get(member, &v));
     return V_VT(&v) == VT_BOOL && V_BOOL(&v) != VARIANT_FALSE;
   }
-  void Put(const wchar_t* name, const wchar_t* member, bool value) {
+  bool ControlEnabled(const wchar_t* name, int index = -1) { return Read(name, L"Enabled", index); }
+  void Put(const wchar_t* name, const wchar_t* member, bool value, int index = -1) {
     VARIANT v;
     V_VT(&v) = VT_BOOL;
     V_BOOL(&v) = value ? VARIANT_TRUE : VARIANT_FALSE;
-    ASSERT_EQ(S_OK, Control(name).Put(member, v));
+    ASSERT_EQ(S_OK, Control(name, index).Put(member, v));
   }
   bool LabelEnabled() { return IsWindowEnabled(form_->Require(L"lblInside").Window()) != FALSE; }
 
@@ -109,7 +133,11 @@ TEST_F(FrameContainerTest, DisablingTheFrameDisablesEveryPartItHoldsNestedOnesTo
   EXPECT_FALSE(ControlEnabled(L"cmdNested"));
   EXPECT_FALSE(IsWindowEnabled(Control(L"cmdNested").Window()));
   EXPECT_FALSE(ControlEnabled(L"lnkNested"));  // its Enabled is not the standard one: found by name
+  EXPECT_FALSE(ControlEnabled(L"chkInside"));
+  EXPECT_FALSE(ControlEnabled(L"optInside", 0));
+  EXPECT_FALSE(ControlEnabled(L"optInside", 1));
   EXPECT_TRUE(ControlEnabled(L"cmdOutside"));
+  EXPECT_TRUE(ControlEnabled(L"optOutside"));
 
   Put(L"fraOuter", L"Enabled", true);
   EXPECT_TRUE(LabelEnabled());
@@ -117,6 +145,21 @@ TEST_F(FrameContainerTest, DisablingTheFrameDisablesEveryPartItHoldsNestedOnesTo
   EXPECT_TRUE(ControlEnabled(L"cmdNested"));
   EXPECT_TRUE(IsWindowEnabled(Control(L"cmdNested").Window()));
   EXPECT_TRUE(ControlEnabled(L"lnkNested"));
+  EXPECT_TRUE(ControlEnabled(L"chkInside"));
+  EXPECT_TRUE(ControlEnabled(L"optInside", 1));
+}
+
+TEST_F(FrameContainerTest, OptionButtonsInsideTheFrameAreAGroupOfTheirOwn) {
+  Load();
+  Put(L"optOutside", L"Value", true);
+  Put(L"optInside", L"Value", true, 0);
+  EXPECT_TRUE(Read(L"optOutside", L"Value"));
+  Put(L"optInside", L"Value", true, 1);
+  EXPECT_FALSE(Read(L"optInside", L"Value", 0));
+  EXPECT_TRUE(Read(L"optOutside", L"Value"));
+  Put(L"optOutside", L"Value", false);
+  Put(L"optOutside", L"Value", true);
+  EXPECT_TRUE(Read(L"optInside", L"Value", 1));
 }
 
 TEST_F(FrameContainerTest, WithoutAutoChiderEnabledOnlyTheFrameChanges) {

@@ -37,6 +37,9 @@ class UserControl : public IOleObject,
   UserControl& operator=(const UserControl&) = delete;
 
   static void UnregisterWindowClasses(const ControlLibrary& library);
+  // The control of a window of this library's control classes on this thread; nullptr for
+  // any other window.
+  static UserControl* FromWindow(HWND window);
 
   // IUnknown
   STDMETHODIMP QueryInterface(REFIID iid, void** object) override;

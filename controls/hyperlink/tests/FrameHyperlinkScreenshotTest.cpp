@@ -15,7 +15,7 @@
 #include "TestPictures.h"
 #include "VelmoFrame.h"
 #include "VelmoHyperlink.h"
-#include "WindowCapture.h"
+#include "support/WindowCapture.h"
 
 namespace albrix::test {
 namespace {

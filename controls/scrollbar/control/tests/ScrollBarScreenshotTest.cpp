@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ScrollBarCases.h"
-#include "WindowCapture.h"
+#include "support/WindowCapture.h"
 
 namespace albrix::test {
 namespace {
@@ -70,7 +70,8 @@ TEST(ScrollBarScreenshotTest, BothBarsSkinnedThemedAndDisabledInOneWindow) {
   EXPECT_EQ(0, capture.CountOf(kSkinBorder, kPlacements[4].rect)) << "themed";
   EXPECT_GT(capture.CountOf(kDisabledFace, kPlacements[5].rect), 50) << "disabled";
 
-  EXPECT_TRUE(capture.Save(SCREENSHOT_FILE)) << SCREENSHOT_FILE;
+  const std::string file = SCREENSHOT_FILE;
+  EXPECT_TRUE(capture.Save(file)) << file;
   containers.clear();
   DestroyWindow(window);
 }

@@ -4,9 +4,10 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <fstream>
 #include <string>
 #include <vector>
+
+#include "support/BmpFile.h"
 
 namespace albrix::test {
 
@@ -39,23 +40,7 @@ class WindowCapture {
       for (int x = r.left; x < r.right; ++x) n += At(x, y) == colour;
     return n;
   }
-  // Writes the picture, making the folder the file goes in when it is missing.
-  bool Save(const std::string& file) const {
-    CreateDirectoryA(file.substr(0, file.find_last_of("\\/")).c_str(), nullptr);
-    BITMAPFILEHEADER header{};
-    BITMAPINFOHEADER info{sizeof info, width_, -height_, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    std::vector<std::uint32_t> opaque(pixels_);  // viewers read the fourth byte as alpha
-    for (std::uint32_t& p : opaque) p |= 0xFF000000u;
-    const DWORD size = DWORD(opaque.size() * 4);
-    header.bfType = 0x4D42;
-    header.bfOffBits = sizeof header + sizeof info;
-    header.bfSize = header.bfOffBits + size;
-    std::ofstream out(file, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(&header), sizeof header);
-    out.write(reinterpret_cast<const char*>(&info), sizeof info);
-    out.write(reinterpret_cast<const char*>(opaque.data()), size);
-    return bool(out);
-  }
+  bool Save(const std::string& file) const { return SaveBmp(file, width_, height_, pixels_.data()); }
 
  private:
   int width_, height_;
