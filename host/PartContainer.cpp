@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ComGuard.h"
 #include "ControlPart.h"
 #include "Form.h"
 #include "PartObject.h"
@@ -46,8 +47,10 @@ class ObjectEnumerator final : public IEnumUnknown {
   }
   STDMETHODIMP Clone(IEnumUnknown** copy) override {
     if (!copy) return E_POINTER;
-    *copy = new ObjectEnumerator(objects_, at_);
-    return S_OK;
+    return Guarded([&]() -> HRESULT {
+      *copy = new ObjectEnumerator(objects_, at_);
+      return S_OK;
+    });
   }
 
  private:
@@ -84,17 +87,21 @@ STDMETHODIMP_(ULONG) PartContainer::Release() {
 }
 
 STDMETHODIMP PartContainer::ParseDisplayName(IBindCtx*, LPOLESTR, ULONG*, IMoniker** moniker) {
-  if (moniker) *moniker = nullptr;
-  return E_NOTIMPL;
+  return Guarded([&]() -> HRESULT {
+    if (moniker) *moniker = nullptr;
+    return E_NOTIMPL;
+  });
 }
 
 STDMETHODIMP PartContainer::EnumObjects(DWORD flags, IEnumUnknown** objects) {
-  if (!objects) return E_POINTER;
-  std::vector<ComRef<IUnknown>> listed;
-  if (flags & OLECONTF_EMBEDDINGS) listed = controls_;
-  if (flags & OLECONTF_OTHERS) listed.insert(listed.end(), others_.begin(), others_.end());
-  *objects = new ObjectEnumerator(std::move(listed), 0);
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    if (!objects) return E_POINTER;
+    std::vector<ComRef<IUnknown>> listed;
+    if (flags & OLECONTF_EMBEDDINGS) listed = controls_;
+    if (flags & OLECONTF_OTHERS) listed.insert(listed.end(), others_.begin(), others_.end());
+    *objects = new ObjectEnumerator(std::move(listed), 0);
+    return S_OK;
+  });
 }
 
 }  // namespace albrix

@@ -2,6 +2,7 @@
 
 #include <cwchar>
 
+#include "ComGuard.h"
 #include "Part.h"
 
 namespace albrix {
@@ -61,53 +62,57 @@ STDMETHODIMP PartObject::GetTypeInfo(UINT, LCID, ITypeInfo** info) {
 }
 
 STDMETHODIMP PartObject::GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID, DISPID* ids) {
-  if (!IsEqualIID(iid, IID_NULL)) return DISP_E_UNKNOWNINTERFACE;
-  if (!names || !ids || count == 0) return E_INVALIDARG;
-  HRESULT hr = S_OK;
-  for (UINT i = 0; i < count; ++i) {
-    ids[i] = DISPID_UNKNOWN;
-    if (i > 0 || !names[i]) {
-      hr = DISP_E_UNKNOWNNAME;
-      continue;
+  return Guarded([&]() -> HRESULT {
+    if (!IsEqualIID(iid, IID_NULL)) return DISP_E_UNKNOWNINTERFACE;
+    if (!names || !ids || count == 0) return E_INVALIDARG;
+    HRESULT hr = S_OK;
+    for (UINT i = 0; i < count; ++i) {
+      ids[i] = DISPID_UNKNOWN;
+      if (i > 0 || !names[i]) {
+        hr = DISP_E_UNKNOWNNAME;
+        continue;
+      }
+      for (const Named& member : kMembers)
+        if (_wcsicmp(member.name, names[i]) == 0) ids[i] = member.id;
+      if (ids[i] == DISPID_UNKNOWN) hr = DISP_E_UNKNOWNNAME;
     }
-    for (const Named& member : kMembers)
-      if (_wcsicmp(member.name, names[i]) == 0) ids[i] = member.id;
-    if (ids[i] == DISPID_UNKNOWN) hr = DISP_E_UNKNOWNNAME;
-  }
-  return hr;
+    return hr;
+  });
 }
 
 STDMETHODIMP PartObject::Invoke(DISPID id, REFIID iid, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
                                 EXCEPINFO*, UINT* argError) {
-  if (!IsEqualIID(iid, IID_NULL)) return DISP_E_UNKNOWNINTERFACE;
-  if (id != kName && id != kEnabled && id != kVisible) return DISP_E_MEMBERNOTFOUND;
-  if (!PartWindow()) return E_FAIL;
-  if (flags & DISPATCH_PROPERTYGET) {
-    if (!result) return E_POINTER;
-    VariantInit(result);
-    if (id == kName) {
-      V_VT(result) = VT_BSTR;
-      V_BSTR(result) = SysAllocStringLen(part_->Name().data(), UINT(part_->Name().size()));
-      return V_BSTR(result) ? S_OK : E_OUTOFMEMORY;
+  return Guarded([&]() -> HRESULT {
+    if (!IsEqualIID(iid, IID_NULL)) return DISP_E_UNKNOWNINTERFACE;
+    if (id != kName && id != kEnabled && id != kVisible) return DISP_E_MEMBERNOTFOUND;
+    if (!PartWindow()) return E_FAIL;
+    if (flags & DISPATCH_PROPERTYGET) {
+      if (!result) return E_POINTER;
+      VariantInit(result);
+      if (id == kName) {
+        V_VT(result) = VT_BSTR;
+        V_BSTR(result) = SysAllocStringLen(part_->Name().data(), UINT(part_->Name().size()));
+        return V_BSTR(result) ? S_OK : E_OUTOFMEMORY;
+      }
+      V_VT(result) = VT_BOOL;
+      V_BOOL(result) = (id == kEnabled ? part_->Enabled() : part_->Visible()) ? VARIANT_TRUE : VARIANT_FALSE;
+      return S_OK;
     }
-    V_VT(result) = VT_BOOL;
-    V_BOOL(result) = (id == kEnabled ? part_->Enabled() : part_->Visible()) ? VARIANT_TRUE : VARIANT_FALSE;
+    if (!(flags & DISPATCH_PROPERTYPUT) || id == kName) return DISP_E_MEMBERNOTFOUND;
+    if (!params || params->cArgs != 1) return DISP_E_BADPARAMCOUNT;
+    VARIANT value;
+    VariantInit(&value);
+    if (FAILED(VariantChangeType(&value, &params->rgvarg[0], 0, VT_BOOL))) {
+      if (argError) *argError = 0;
+      return DISP_E_TYPEMISMATCH;
+    }
+    const bool on = V_BOOL(&value) != VARIANT_FALSE;
+    if (id == kEnabled)
+      part_->SetEnabled(on);
+    else
+      part_->SetVisible(on);
     return S_OK;
-  }
-  if (!(flags & DISPATCH_PROPERTYPUT) || id == kName) return DISP_E_MEMBERNOTFOUND;
-  if (!params || params->cArgs != 1) return DISP_E_BADPARAMCOUNT;
-  VARIANT value;
-  VariantInit(&value);
-  if (FAILED(VariantChangeType(&value, &params->rgvarg[0], 0, VT_BOOL))) {
-    if (argError) *argError = 0;
-    return DISP_E_TYPEMISMATCH;
-  }
-  const bool on = V_BOOL(&value) != VARIANT_FALSE;
-  if (id == kEnabled)
-    part_->SetEnabled(on);
-  else
-    part_->SetVisible(on);
-  return S_OK;
+  });
 }
 
 }  // namespace albrix

@@ -405,44 +405,54 @@ void DragBox::PassEnabledToContainedControls() {
 
 STDMETHODIMP DragBox::get_BackColor(OLE_COLOR* value) { return Give(value, backColor_); }
 STDMETHODIMP DragBox::put_BackColor(OLE_COLOR value) {
-  if (!ValidOleColor(value)) return InvalidPropertyValue(L"DragBox");
-  backColor_ = value;
-  if (Box()) Box()->SetBackColor(TranslateColor(value));
-  PropertyChanged(L"BackColor");
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    if (!ValidOleColor(value)) return InvalidPropertyValue(L"DragBox");
+    backColor_ = value;
+    if (Box()) Box()->SetBackColor(TranslateColor(value));
+    PropertyChanged(L"BackColor");
+    return S_OK;
+  });
 }
 
 STDMETHODIMP DragBox::get_ForeColor(OLE_COLOR* value) { return Give(value, foreColor_); }
 STDMETHODIMP DragBox::put_ForeColor(OLE_COLOR value) {
-  if (!ValidOleColor(value)) return InvalidPropertyValue(L"DragBox");
-  foreColor_ = value;
-  if (Box()) Box()->SetForeColor(TranslateColor(value));
-  PropertyChanged(L"ForeColor");
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    if (!ValidOleColor(value)) return InvalidPropertyValue(L"DragBox");
+    foreColor_ = value;
+    if (Box()) Box()->SetForeColor(TranslateColor(value));
+    PropertyChanged(L"ForeColor");
+    return S_OK;
+  });
 }
 
 STDMETHODIMP DragBox::get_Enabled(VARIANT_BOOL* value) { return Give(value, enabled_ ? VARIANT_TRUE : VARIANT_FALSE); }
 STDMETHODIMP DragBox::put_Enabled(VARIANT_BOOL value) {
-  enabled_ = value != VARIANT_FALSE;
-  if (Box()) Box()->SetEnabled(enabled_);
-  PropertyChanged(L"Enabled");
-  PassEnabledToContainedControls();
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    enabled_ = value != VARIANT_FALSE;
+    if (Box()) Box()->SetEnabled(enabled_);
+    PropertyChanged(L"Enabled");
+    PassEnabledToContainedControls();
+    return S_OK;
+  });
 }
 
 STDMETHODIMP DragBox::get_Font(IFontDisp** value) {
-  if (!value) return E_POINTER;
-  *value = ComRef<IFontDisp>(font_).detach();
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    if (!value) return E_POINTER;
+    *value = ComRef<IFontDisp>(font_).detach();
+    return S_OK;
+  });
 }
 STDMETHODIMP DragBox::put_Font(IFontDisp* value) { return putref_Font(value); }
 STDMETHODIMP DragBox::putref_Font(IFontDisp* value) {
-  ComRef<IFontDisp> font = CopyOfFont(value);
-  if (!font) return InvalidPropertyValue(L"DragBox");
-  font_ = font;
-  if (Box()) Box()->SetFont(SpecOf(font_.get()));
-  PropertyChanged(L"Font");
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    ComRef<IFontDisp> font = CopyOfFont(value);
+    if (!font) return InvalidPropertyValue(L"DragBox");
+    font_ = font;
+    if (Box()) Box()->SetFont(SpecOf(font_.get()));
+    PropertyChanged(L"Font");
+    return S_OK;
+  });
 }
 
 STDMETHODIMP DragBox::get_BorderStyle(short* value) { return Give(value, borderStyle_); }
@@ -454,82 +464,101 @@ void DragBox::ApplyBorder(HWND window) const {
 }
 
 STDMETHODIMP DragBox::put_BorderStyle(short value) {
-  if (value != 0 && value != 1) return InvalidPropertyValue(L"DragBox");
-  borderStyle_ = value;
-  if (Window()) ApplyBorder(Window());
-  PropertyChanged(L"BorderStyle");
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    if (value != 0 && value != 1) return InvalidPropertyValue(L"DragBox");
+    borderStyle_ = value;
+    if (Window()) ApplyBorder(Window());
+    PropertyChanged(L"BorderStyle");
+    return S_OK;
+  });
 }
 
 STDMETHODIMP DragBox::Refresh() {
-  if (Box()) Box()->Refresh();
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    if (Box()) Box()->Refresh();
+    return S_OK;
+  });
 }
 
 STDMETHODIMP DragBox::get_AutoRedraw(VARIANT_BOOL* value) { return Give(value, autoRedraw_ ? VARIANT_TRUE : VARIANT_FALSE); }
 STDMETHODIMP DragBox::put_AutoRedraw(VARIANT_BOOL value) {
-  autoRedraw_ = value != VARIANT_FALSE;
-  if (Box()) Box()->SetAutoRedraw(autoRedraw_);
-  PropertyChanged(L"AutoRedraw");
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    autoRedraw_ = value != VARIANT_FALSE;
+    if (Box()) Box()->SetAutoRedraw(autoRedraw_);
+    PropertyChanged(L"AutoRedraw");
+    return S_OK;
+  });
 }
 
 STDMETHODIMP DragBox::get_CurrentY(float* value) { return Give(value, Box() ? float(Box()->CurrentY) : currentY_); }
 STDMETHODIMP DragBox::put_CurrentY(float value) {
-  currentY_ = value;
-  if (Box()) Box()->CurrentY = value;
-  PropertyChanged(L"CurrentY");
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    currentY_ = value;
+    if (Box()) Box()->CurrentY = value;
+    PropertyChanged(L"CurrentY");
+    return S_OK;
+  });
 }
 
 STDMETHODIMP DragBox::get_CurrentX(float* value) { return Give(value, Box() ? float(Box()->CurrentX) : currentX_); }
 STDMETHODIMP DragBox::put_CurrentX(float value) {
-  currentX_ = value;
-  if (Box()) Box()->CurrentX = value;
-  PropertyChanged(L"CurrentX");
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    currentX_ = value;
+    if (Box()) Box()->CurrentX = value;
+    PropertyChanged(L"CurrentX");
+    return S_OK;
+  });
 }
 
 STDMETHODIMP DragBox::get_hwnd(long* value) {
-  return Give(value, long(reinterpret_cast<LONG_PTR>(Box() ? Box()->Window() : nullptr)));
+  return Guarded(
+      [&]() -> HRESULT { return Give(value, long(reinterpret_cast<LONG_PTR>(Box() ? Box()->Window() : nullptr))); });
 }
 
 STDMETHODIMP DragBox::get_hdc(long* value) { return Give(value, long(reinterpret_cast<LONG_PTR>(Box() ? Box()->hDC() : nullptr))); }
 
 STDMETHODIMP DragBox::Cls() {
-  if (Box()) Box()->Cls();
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    if (Box()) Box()->Cls();
+    return S_OK;
+  });
 }
 
 STDMETHODIMP DragBox::get_MousePointer(short* value) {
-  return Give(value, Box() ? short(Box()->MousePointer()) : mousePointer_);
+  return Guarded([&]() -> HRESULT { return Give(value, Box() ? short(Box()->MousePointer()) : mousePointer_); });
 }
 STDMETHODIMP DragBox::put_MousePointer(short value) {
-  mousePointer_ = value;
-  if (Box()) Box()->SetMousePointer(value);
-  PropertyChanged(L"MousePointer");
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    mousePointer_ = value;
+    if (Box()) Box()->SetMousePointer(value);
+    PropertyChanged(L"MousePointer");
+    return S_OK;
+  });
 }
 
 STDMETHODIMP DragBox::PaintPicture(IPictureDisp* picture, float x1, float y1, VARIANT width1, VARIANT height1,
                                    VARIANT x2, VARIANT y2, VARIANT width2, VARIANT height2, VARIANT opcode) {
-  ComRef<IPicture> p = ComRef<IPictureDisp>(picture).As<IPicture>(IID_IPicture);
-  if (!p) return RaiseError(481);  // invalid picture
-  if (!Box()) return S_OK;
-  PictureArea area{OptionalNumber(width1), OptionalNumber(height1), OptionalNumber(x2), OptionalNumber(y2),
-                   OptionalNumber(width2), OptionalNumber(height2), std::nullopt};
-  if (auto op = OptionalNumber(opcode)) area.opcode = static_cast<DWORD>(std::llround(*op));
-  Box()->PaintPicture(p.get(), x1, y1, area);
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    ComRef<IPicture> p = ComRef<IPictureDisp>(picture).As<IPicture>(IID_IPicture);
+    if (!p) return RaiseError(481);  // invalid picture
+    if (!Box()) return S_OK;
+    PictureArea area{OptionalNumber(width1), OptionalNumber(height1), OptionalNumber(x2), OptionalNumber(y2),
+                     OptionalNumber(width2), OptionalNumber(height2), std::nullopt};
+    if (auto op = OptionalNumber(opcode)) area.opcode = static_cast<DWORD>(std::llround(*op));
+    Box()->PaintPicture(p.get(), x1, y1, area);
+    return S_OK;
+  });
 }
 
 STDMETHODIMP DragBox::get_Picture(IPictureDisp** value) { return GiveObject(picture_.get(), value); }
 STDMETHODIMP DragBox::put_Picture(IPictureDisp* value) { return putref_Picture(value); }
 STDMETHODIMP DragBox::putref_Picture(IPictureDisp* value) {
-  picture_ = value;
-  if (Box()) Box()->SetPicture(picture_.As<IPicture>(IID_IPicture).get());
-  PropertyChanged(L"Picture");
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    picture_ = value;
+    if (Box()) Box()->SetPicture(picture_.As<IPicture>(IID_IPicture).get());
+    PropertyChanged(L"Picture");
+    return S_OK;
+  });
 }
 
 void DragBox::StartUserScale() {
@@ -544,12 +573,14 @@ void DragBox::StartUserScale() {
 }
 
 STDMETHODIMP DragBox::Scale_(VARIANT x1, VARIANT y1, VARIANT x2, VARIANT y2) {
-  auto left = OptionalNumber(x1), top = OptionalNumber(y1), right = OptionalNumber(x2), bottom = OptionalNumber(y2);
-  bool all = left && top && right && bottom, none = !Given(x1) && !Given(y1) && !Given(x2) && !Given(y2);
-  if (!all && !none) return RaiseError(5);
-  if (none) return put_ScaleMode(PictureBox::kTwips);
-  SetUserScale(*left, *top, *right - *left, *bottom - *top);
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    auto left = OptionalNumber(x1), top = OptionalNumber(y1), right = OptionalNumber(x2), bottom = OptionalNumber(y2);
+    bool all = left && top && right && bottom, none = !Given(x1) && !Given(y1) && !Given(x2) && !Given(y2);
+    if (!all && !none) return RaiseError(5);
+    if (none) return put_ScaleMode(PictureBox::kTwips);
+    SetUserScale(*left, *top, *right - *left, *bottom - *top);
+    return S_OK;
+  });
 }
 
 void DragBox::SetUserScale(double left, double top, double width, double height) {
@@ -562,92 +593,124 @@ void DragBox::SetUserScale(double left, double top, double width, double height)
 }
 
 STDMETHODIMP DragBox::get_ScaleHeight(float* value) {
-  if (Box()) return Give(value, float(Box()->ScaleHeight()));
-  if (scaleMode_ == PictureBox::kUser) return Give(value, float(userHeight_));
-  return Give(value, float(PictureBox::ScaleY(PixelSize().cy, PictureBox::kPixels, scaleMode_)));
+  return Guarded([&]() -> HRESULT {
+    if (Box()) return Give(value, float(Box()->ScaleHeight()));
+    if (scaleMode_ == PictureBox::kUser) return Give(value, float(userHeight_));
+    return Give(value, float(PictureBox::ScaleY(PixelSize().cy, PictureBox::kPixels, scaleMode_)));
+  });
 }
 STDMETHODIMP DragBox::put_ScaleHeight(float value) {
-  StartUserScale();
-  userHeight_ = value;
-  if (Box()) Box()->SetScaleHeight(value);
-  PropertyChanged(L"ScaleHeight");
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    StartUserScale();
+    userHeight_ = value;
+    if (Box()) Box()->SetScaleHeight(value);
+    PropertyChanged(L"ScaleHeight");
+    return S_OK;
+  });
 }
 
 STDMETHODIMP DragBox::get_ScaleMode(short* value) { return Give(value, scaleMode_); }
 STDMETHODIMP DragBox::put_ScaleMode(short value) {
-  if (value < 0 || value > 8 || value == 4) return InvalidPropertyValue(L"DragBox");  // no character cells
-  if (value == PictureBox::kUser)
-    StartUserScale();
-  else
-    scaleMode_ = value;
-  if (Box()) Box()->SetScaleMode(value);
-  PropertyChanged(L"ScaleMode");
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    if (value < 0 || value > 8 || value == 4) return InvalidPropertyValue(L"DragBox");  // no character cells
+    if (value == PictureBox::kUser)
+      StartUserScale();
+    else
+      scaleMode_ = value;
+    if (Box()) Box()->SetScaleMode(value);
+    PropertyChanged(L"ScaleMode");
+    return S_OK;
+  });
 }
 
 STDMETHODIMP DragBox::get_ScaleWidth(float* value) {
-  if (Box()) return Give(value, float(Box()->ScaleWidth()));
-  if (scaleMode_ == PictureBox::kUser) return Give(value, float(userWidth_));
-  return Give(value, float(PictureBox::ScaleX(PixelSize().cx, PictureBox::kPixels, scaleMode_)));
+  return Guarded([&]() -> HRESULT {
+    if (Box()) return Give(value, float(Box()->ScaleWidth()));
+    if (scaleMode_ == PictureBox::kUser) return Give(value, float(userWidth_));
+    return Give(value, float(PictureBox::ScaleX(PixelSize().cx, PictureBox::kPixels, scaleMode_)));
+  });
 }
 STDMETHODIMP DragBox::put_ScaleWidth(float value) {
-  StartUserScale();
-  userWidth_ = value;
-  if (Box()) Box()->SetScaleWidth(value);
-  PropertyChanged(L"ScaleWidth");
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    StartUserScale();
+    userWidth_ = value;
+    if (Box()) Box()->SetScaleWidth(value);
+    PropertyChanged(L"ScaleWidth");
+    return S_OK;
+  });
 }
 
 STDMETHODIMP DragBox::ScaleY(float height, VARIANT fromScale, VARIANT toScale, float* result) {
-  if (!result) return E_POINTER;
-  int from = int(OptionalNumber(fromScale).value_or(PictureBox::kHimetric)), to = int(OptionalNumber(toScale).value_or(scaleMode_));
-  *result = float(Box() ? Box()->ConvertY(height, from, to) : PictureBox::ScaleY(height, from, to));
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    if (!result) return E_POINTER;
+    int from = int(OptionalNumber(fromScale).value_or(PictureBox::kHimetric)),
+        to = int(OptionalNumber(toScale).value_or(scaleMode_));
+    *result = float(Box() ? Box()->ConvertY(height, from, to) : PictureBox::ScaleY(height, from, to));
+    return S_OK;
+  });
 }
 
 STDMETHODIMP DragBox::ScaleX(float width, VARIANT fromScale, VARIANT toScale, float* result) {
-  if (!result) return E_POINTER;
-  int from = int(OptionalNumber(fromScale).value_or(PictureBox::kHimetric)), to = int(OptionalNumber(toScale).value_or(scaleMode_));
-  *result = float(Box() ? Box()->ConvertX(width, from, to) : PictureBox::ScaleX(width, from, to));
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    if (!result) return E_POINTER;
+    int from = int(OptionalNumber(fromScale).value_or(PictureBox::kHimetric)),
+        to = int(OptionalNumber(toScale).value_or(scaleMode_));
+    *result = float(Box() ? Box()->ConvertX(width, from, to) : PictureBox::ScaleX(width, from, to));
+    return S_OK;
+  });
 }
 
 STDMETHODIMP DragBox::TextWidth(BSTR text, float* result) {
-  if (!result) return E_POINTER;
-  *result = Box() ? float(Box()->TextWidth(std::wstring(text ? text : L"", SysStringLen(text)))) : 0.0f;
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    if (!result) return E_POINTER;
+    *result = Box() ? float(Box()->TextWidth(std::wstring(text ? text : L"", SysStringLen(text)))) : 0.0f;
+    return S_OK;
+  });
 }
 
 STDMETHODIMP DragBox::TextHeight(BSTR text, float* result) {
-  if (!result) return E_POINTER;
-  *result = Box() ? float(Box()->TextHeight(std::wstring(text ? text : L"", SysStringLen(text)))) : 0.0f;
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    if (!result) return E_POINTER;
+    *result = Box() ? float(Box()->TextHeight(std::wstring(text ? text : L"", SysStringLen(text)))) : 0.0f;
+    return S_OK;
+  });
 }
 
 STDMETHODIMP DragBox::get_MinX(long* value) { return Give(value, minX_); }
-STDMETHODIMP DragBox::put_MinX(long value) { return Store(minX_, value, L"MinX"); }
+STDMETHODIMP DragBox::put_MinX(long value) {
+  return Guarded([&] { return Store(minX_, value, L"MinX"); });
+}
 STDMETHODIMP DragBox::get_MinY(long* value) { return Give(value, minY_); }
-STDMETHODIMP DragBox::put_MinY(long value) { return Store(minY_, value, L"MinY"); }
+STDMETHODIMP DragBox::put_MinY(long value) {
+  return Guarded([&] { return Store(minY_, value, L"MinY"); });
+}
 STDMETHODIMP DragBox::get_MaxX(long* value) { return Give(value, maxX_); }
-STDMETHODIMP DragBox::put_MaxX(long value) { return Store(maxX_, value, L"MaxX"); }
+STDMETHODIMP DragBox::put_MaxX(long value) {
+  return Guarded([&] { return Store(maxX_, value, L"MaxX"); });
+}
 STDMETHODIMP DragBox::get_MaxY(long* value) { return Give(value, maxY_); }
-STDMETHODIMP DragBox::put_MaxY(long value) { return Store(maxY_, value, L"MaxY"); }
+STDMETHODIMP DragBox::put_MaxY(long value) {
+  return Guarded([&] { return Store(maxY_, value, L"MaxY"); });
+}
 
 STDMETHODIMP DragBox::get_MoveIcon(IPictureDisp** value) { return GiveObject(moveIcon_.get(), value); }
 STDMETHODIMP DragBox::put_MoveIcon(IPictureDisp* value) { return putref_MoveIcon(value); }
 STDMETHODIMP DragBox::putref_MoveIcon(IPictureDisp* value) {
-  moveIcon_ = value ? ComRef<IPictureDisp>(value) : EmptyPicture();
-  PropertyChanged(L"MoveIcon");
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    moveIcon_ = value ? ComRef<IPictureDisp>(value) : EmptyPicture();
+    PropertyChanged(L"MoveIcon");
+    return S_OK;
+  });
 }
 
 STDMETHODIMP DragBox::get_MouseIcon(IPictureDisp** value) { return GiveObject(mouseIcon_.get(), value); }
 STDMETHODIMP DragBox::put_MouseIcon(IPictureDisp* value) { return putref_MouseIcon(value); }
 STDMETHODIMP DragBox::putref_MouseIcon(IPictureDisp* value) {
-  mouseIcon_ = value ? ComRef<IPictureDisp>(value) : EmptyPicture();
-  PropertyChanged(L"MouseIcon");
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    mouseIcon_ = value ? ComRef<IPictureDisp>(value) : EmptyPicture();
+    PropertyChanged(L"MouseIcon");
+    return S_OK;
+  });
 }
 
 }  // namespace albrix

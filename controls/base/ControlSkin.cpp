@@ -43,10 +43,13 @@ bool ControlSkin::Put(IPictureDisp* value) {
     value->QueryInterface(IID_IPicture, picture.put_void());
     if (PictureType(picture.get()) != PICTYPE_BITMAP) return false;
   }
-  if (uniform_)
+  if (uniform_) {
+    // Counted in first (a put before InitNew or Load), so the last member releases it.
+    if (!UniformSkin::Joined(*this)) UniformSkin::Join(*this, nullptr);
     UniformSkin::Replace(picture.get());  // every Uniform instance of the thread takes it now
-  else
+  } else {
     own_ = picture;
+  }
   return true;
 }
 

@@ -1,5 +1,6 @@
 #include "vmFrame.h"
 
+#include "ComGuard.h"
 #include "ContainedControls.h"
 #include "FramePaint.h"
 #include "GdiObject.h"
@@ -128,16 +129,18 @@ STDMETHODIMP vmFrame::put_BackColor(OLE_COLOR setting) { return StoreColour(back
 
 STDMETHODIMP vmFrame::get_Enabled(VARIANT_BOOL* result) { return Give(result, Bool(enabled_)); }
 STDMETHODIMP vmFrame::put_Enabled(VARIANT_BOOL setting) {
-  enabled_ = setting != VARIANT_FALSE;
-  ApplyEnabled();
-  PropertyChanged(L"Enabled");
-  if (autoChildEnabled_) {
-    ComRef<IOleClientSite> site;
-    GetClientSite(site.put());
-    PassEnabledToContainedControls(site.get(), Window(), enabled_);
-  }
-  UserControl::Refresh();
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    enabled_ = setting != VARIANT_FALSE;
+    ApplyEnabled();
+    PropertyChanged(L"Enabled");
+    if (autoChildEnabled_) {
+      ComRef<IOleClientSite> site;
+      GetClientSite(site.put());
+      PassEnabledToContainedControls(site.get(), Window(), enabled_);
+    }
+    UserControl::Refresh();
+    return S_OK;
+  });
 }
 
 void vmFrame::ApplyEnabled() {
@@ -155,20 +158,28 @@ STDMETHODIMP vmFrame::Refresh() {
 
 STDMETHODIMP vmFrame::get_OLEDropMode(long* result) { return Give(result, oleDropMode_); }
 STDMETHODIMP vmFrame::put_OLEDropMode(long setting) {
-  oleDropMode_ = setting;
-  dragDrop_.SetDropMode(Window(), setting);
-  PropertyChanged(L"OLEDropMode");
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    oleDropMode_ = setting;
+    dragDrop_.SetDropMode(Window(), setting);
+    PropertyChanged(L"OLEDropMode");
+    return S_OK;
+  });
 }
 
-STDMETHODIMP vmFrame::OLEDrag() { return dragDrop_.Drag(Window()); }
+STDMETHODIMP vmFrame::OLEDrag() {
+  return Guarded([&]() -> HRESULT { return dragDrop_.Drag(Window()); });
+}
 
 STDMETHODIMP vmFrame::get_Caption(BSTR* result) {
-  if (!result) return E_POINTER;
-  *result = SysAllocStringLen(caption_.data(), UINT(caption_.size()));
-  return *result ? S_OK : E_OUTOFMEMORY;
+  return Guarded([&]() -> HRESULT {
+    if (!result) return E_POINTER;
+    *result = SysAllocStringLen(caption_.data(), UINT(caption_.size()));
+    return *result ? S_OK : E_OUTOFMEMORY;
+  });
 }
-STDMETHODIMP vmFrame::put_Caption(BSTR setting) { return Store(caption_, ToText(setting), L"Caption"); }
+STDMETHODIMP vmFrame::put_Caption(BSTR setting) {
+  return Guarded([&]() -> HRESULT { return Store(caption_, ToText(setting), L"Caption"); });
+}
 
 STDMETHODIMP vmFrame::get_TextColor(OLE_COLOR* result) { return Give(result, textColor_); }
 STDMETHODIMP vmFrame::put_TextColor(OLE_COLOR setting) { return StoreColour(textColor_, setting, L"TextColor"); }
@@ -197,9 +208,11 @@ STDMETHODIMP vmFrame::put_MousePointer(MousePointerConstants setting) {
 }
 STDMETHODIMP vmFrame::get_MouseIcon(IPictureDisp** result) { return pointer_.GiveIcon(result); }
 STDMETHODIMP vmFrame::putref_MouseIcon(IPictureDisp* setting) {
-  pointer_.SetIcon(setting);
-  PropertyChanged(L"MouseIcon");
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    pointer_.SetIcon(setting);
+    PropertyChanged(L"MouseIcon");
+    return S_OK;
+  });
 }
 
 STDMETHODIMP vmFrame::get_AutoChiderEnabled(VARIANT_BOOL* result) { return Give(result, Bool(autoChildEnabled_)); }
@@ -215,7 +228,9 @@ STDMETHODIMP vmFrame::put_BorderStyle(vmFRABorderStyle setting) {
 }
 
 STDMETHODIMP vmFrame::get_Picture(IPictureDisp** result) { return GivePicture(picture_.get(), result); }
-STDMETHODIMP vmFrame::putref_Picture(IPictureDisp* setting) { return Store(picture_, PictureOf(setting), L"Picture"); }
+STDMETHODIMP vmFrame::putref_Picture(IPictureDisp* setting) {
+  return Guarded([&]() -> HRESULT { return Store(picture_, PictureOf(setting), L"Picture"); });
+}
 
 STDMETHODIMP vmFrame::get_CaptionAlignment(vmFRAAlignmentConst* result) {
   return Give(result, vmFRAAlignmentConst(captionAlignment_));
@@ -234,12 +249,14 @@ STDMETHODIMP vmFrame::put_Theme(VARIANT_BOOL setting) { return Store(theme_, set
 
 STDMETHODIMP vmFrame::get_Font(IFontDisp** result) { return font_.Give(result); }
 STDMETHODIMP vmFrame::putref_Font(IFontDisp* setting) {
-  HRESULT hr = font_.Put(setting);
-  if (FAILED(hr)) return hr;
-  SurfaceFontFromHeld();
-  PropertyChanged(L"Font");
-  UserControl::Refresh();
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    HRESULT hr = font_.Put(setting);
+    if (FAILED(hr)) return hr;
+    SurfaceFontFromHeld();
+    PropertyChanged(L"Font");
+    UserControl::Refresh();
+    return S_OK;
+  });
 }
 
 HRESULT vmFrame::GetFontFlag(HRESULT (STDMETHODCALLTYPE IFont::*get)(BOOL*), VARIANT_BOOL* result) const {
@@ -296,14 +313,18 @@ STDMETHODIMP vmFrame::get_FontName(BSTR* result) {
   return *result ? S_OK : E_OUTOFMEMORY;
 }
 STDMETHODIMP vmFrame::put_FontName(BSTR setting) {
-  if (surfaceFont_) surfaceFont_->put_Name(setting);
-  PropertyChanged(L"FontName");
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    if (surfaceFont_) surfaceFont_->put_Name(setting);
+    PropertyChanged(L"FontName");
+    return S_OK;
+  });
 }
 
 STDMETHODIMP vmFrame::ShowAboutBox() {
-  frmAbout::Show(Module::Instance(), Window());
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    frmAbout::Show(Module::Instance(), Window());
+    return S_OK;
+  });
 }
 
 // ---- window and input

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "AnsiText.h"
+#include "ComGuard.h"
 #include "GdiObject.h"
 #include "HyperlinkSupport.h"
 #include "Module.h"
@@ -135,9 +136,11 @@ STDMETHODIMP vmHyperlink::get_BackColor(OLE_COLOR* result) { return Give(result,
 STDMETHODIMP vmHyperlink::put_BackColor(OLE_COLOR setting) { return Keep(backColor_, setting, L"BackColor"); }
 STDMETHODIMP vmHyperlink::get_Font(IFontDisp** result) { return font_.Give(result); }
 STDMETHODIMP vmHyperlink::putref_Font(IFontDisp* setting) {
-  HRESULT hr = font_.Put(setting);
-  if (SUCCEEDED(hr)) PropertyChanged(L"Font");
-  return hr;
+  return Guarded([&]() -> HRESULT {
+    HRESULT hr = font_.Put(setting);
+    if (SUCCEEDED(hr)) PropertyChanged(L"Font");
+    return hr;
+  });
 }
 STDMETHODIMP vmHyperlink::Refresh() {
   if (Window())
@@ -153,9 +156,11 @@ STDMETHODIMP vmHyperlink::put_Enabled(VARIANT_BOOL setting) {
 }
 STDMETHODIMP vmHyperlink::get_MouseIcon(IPictureDisp** result) { return pointer_.GiveIcon(result); }
 STDMETHODIMP vmHyperlink::putref_MouseIcon(IPictureDisp* setting) {
-  pointer_.SetIcon(setting);
-  PropertyChanged(L"MouseIcon");
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    pointer_.SetIcon(setting);
+    PropertyChanged(L"MouseIcon");
+    return S_OK;
+  });
 }
 STDMETHODIMP vmHyperlink::get_MousePointer(MousePointerConstants* result) {
   return Give(result, MousePointerConstants(pointer_.Kind()));
@@ -167,14 +172,24 @@ STDMETHODIMP vmHyperlink::put_MousePointer(MousePointerConstants setting) {
 }
 STDMETHODIMP vmHyperlink::get_LinkColor(OLE_COLOR* result) { return Give(result, linkColor_); }
 STDMETHODIMP vmHyperlink::put_LinkColor(OLE_COLOR setting) { return Keep(linkColor_, setting, L"LinkColor"); }
-STDMETHODIMP vmHyperlink::get_Caption(BSTR* result) { return GiveText(caption_, result); }
-STDMETHODIMP vmHyperlink::put_Caption(BSTR setting) { return Keep(caption_, ToText(setting), L"Caption"); }
-STDMETHODIMP vmHyperlink::get_URL(BSTR* result) { return GiveText(url_, result); }
-STDMETHODIMP vmHyperlink::put_URL(BSTR setting) { return Keep(url_, ToText(setting), L"URL"); }
+STDMETHODIMP vmHyperlink::get_Caption(BSTR* result) {
+  return Guarded([&]() -> HRESULT { return GiveText(caption_, result); });
+}
+STDMETHODIMP vmHyperlink::put_Caption(BSTR setting) {
+  return Guarded([&]() -> HRESULT { return Keep(caption_, ToText(setting), L"Caption"); });
+}
+STDMETHODIMP vmHyperlink::get_URL(BSTR* result) {
+  return Guarded([&]() -> HRESULT { return GiveText(url_, result); });
+}
+STDMETHODIMP vmHyperlink::put_URL(BSTR setting) {
+  return Guarded([&]() -> HRESULT { return Keep(url_, ToText(setting), L"URL"); });
+}
 STDMETHODIMP vmHyperlink::get_TextColor(OLE_COLOR* result) { return Give(result, textColor_); }
 STDMETHODIMP vmHyperlink::put_TextColor(OLE_COLOR setting) { return Keep(textColor_, setting, L"TextColor"); }
 STDMETHODIMP vmHyperlink::get_Icon(IPictureDisp** result) { return GivePicture(icon_.get(), result); }
-STDMETHODIMP vmHyperlink::putref_Icon(IPictureDisp* setting) { return Keep(icon_, PictureOf(setting), L"Icon"); }
+STDMETHODIMP vmHyperlink::putref_Icon(IPictureDisp* setting) {
+  return Guarded([&]() -> HRESULT { return Keep(icon_, PictureOf(setting), L"Icon"); });
+}
 STDMETHODIMP vmHyperlink::get_LinkTextStart(long* result) { return Give(result, linkTextStart_); }
 STDMETHODIMP vmHyperlink::put_LinkTextStart(long setting) { return Keep(linkTextStart_, setting, L"LinkTextStart"); }
 STDMETHODIMP vmHyperlink::get_LinkTextLength(long* result) { return Give(result, linkTextLength_); }
@@ -185,7 +200,9 @@ STDMETHODIMP vmHyperlink::put_ShowFocusRect(VARIANT_BOOL setting) {
 }
 STDMETHODIMP vmHyperlink::get_MaskColor(long* result) { return Give(result, maskColor_); }
 STDMETHODIMP vmHyperlink::put_MaskColor(long setting) { return Keep(maskColor_, setting, L"MaskColor"); }
-STDMETHODIMP vmHyperlink::get_LinkText(BSTR* result) { return GiveText(LinkPart(), result); }
+STDMETHODIMP vmHyperlink::get_LinkText(BSTR* result) {
+  return Guarded([&]() -> HRESULT { return GiveText(LinkPart(), result); });
+}
 STDMETHODIMP vmHyperlink::get_HotColor(OLE_COLOR* result) { return Give(result, hotColor_); }
 STDMETHODIMP vmHyperlink::put_HotColor(OLE_COLOR setting) { return Keep(hotColor_, setting, L"HotColor"); }
 STDMETHODIMP vmHyperlink::get_AutoMouseIcon(VARIANT_BOOL* result) { return Give(result, Bool(autoMouseIcon_)); }
@@ -194,8 +211,10 @@ STDMETHODIMP vmHyperlink::put_AutoMouseIcon(VARIANT_BOOL setting) {
 }
 
 STDMETHODIMP vmHyperlink::ShowAboutBox() {
-  frmAbout::Show(Module::Instance(), Window());
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    frmAbout::Show(Module::Instance(), Window());
+    return S_OK;
+  });
 }
 
 // ---- the link part

@@ -5,6 +5,8 @@
 
 #include <cwchar>
 
+#include "ComGuard.h"
+
 namespace albrix {
 
 namespace {
@@ -151,26 +153,30 @@ STDMETHODIMP DragData::GetTypeInfo(UINT, LCID, ITypeInfo** info) {
 }
 
 STDMETHODIMP DragData::GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID, DISPID* ids) {
-  if (!IsEqualIID(iid, IID_NULL)) return DISP_E_UNKNOWNINTERFACE;
-  if (!names || !ids || count == 0) return E_INVALIDARG;
-  HRESULT hr = S_OK;
-  for (UINT i = 0; i < count; ++i) {
-    ids[i] = DISPID_UNKNOWN;
-    if (i == 0 && names[i])
-      for (const Named& member : kMembers)
-        if (_wcsicmp(member.name, names[i]) == 0) ids[i] = member.id;
-    if (ids[i] == DISPID_UNKNOWN) hr = DISP_E_UNKNOWNNAME;
-  }
-  return hr;
+  return Guarded([&]() -> HRESULT {
+    if (!IsEqualIID(iid, IID_NULL)) return DISP_E_UNKNOWNINTERFACE;
+    if (!names || !ids || count == 0) return E_INVALIDARG;
+    HRESULT hr = S_OK;
+    for (UINT i = 0; i < count; ++i) {
+      ids[i] = DISPID_UNKNOWN;
+      if (i == 0 && names[i])
+        for (const Named& member : kMembers)
+          if (_wcsicmp(member.name, names[i]) == 0) ids[i] = member.id;
+      if (ids[i] == DISPID_UNKNOWN) hr = DISP_E_UNKNOWNNAME;
+    }
+    return hr;
+  });
 }
 
 STDMETHODIMP DragData::Invoke(DISPID id, REFIID iid, LCID, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO*,
                               UINT*) {
-  if (!IsEqualIID(iid, IID_NULL)) return DISP_E_UNKNOWNINTERFACE;
-  if (!(flags & (DISPATCH_METHOD | DISPATCH_PROPERTYGET))) return DISP_E_MEMBERNOTFOUND;
-  DISPPARAMS none{};
-  if (result) VariantInit(result);
-  return Call(id, params ? *params : none, result);
+  return Guarded([&]() -> HRESULT {
+    if (!IsEqualIID(iid, IID_NULL)) return DISP_E_UNKNOWNINTERFACE;
+    if (!(flags & (DISPATCH_METHOD | DISPATCH_PROPERTYGET))) return DISP_E_MEMBERNOTFOUND;
+    DISPPARAMS none{};
+    if (result) VariantInit(result);
+    return Call(id, params ? *params : none, result);
+  });
 }
 
 HRESULT DragData::Call(DISPID id, DISPPARAMS& params, VARIANT* result) {
@@ -226,13 +232,15 @@ HRESULT DragData::Call(DISPID id, DISPPARAMS& params, VARIANT* result) {
 }
 
 STDMETHODIMP DragData::GetData(FORMATETC* format, STGMEDIUM* medium) {
-  if (!format || !medium) return E_POINTER;
-  if (QueryGetData(format) != S_OK) return DV_E_FORMATETC;
-  const bool unicode = format->cfFormat == CF_UNICODETEXT;
-  medium->tymed = TYMED_HGLOBAL;
-  medium->pUnkForRelease = nullptr;
-  medium->hGlobal = GlobalText(text_, unicode);
-  return medium->hGlobal ? S_OK : E_OUTOFMEMORY;
+  return Guarded([&]() -> HRESULT {
+    if (!format || !medium) return E_POINTER;
+    if (QueryGetData(format) != S_OK) return DV_E_FORMATETC;
+    const bool unicode = format->cfFormat == CF_UNICODETEXT;
+    medium->tymed = TYMED_HGLOBAL;
+    medium->pUnkForRelease = nullptr;
+    medium->hGlobal = GlobalText(text_, unicode);
+    return medium->hGlobal ? S_OK : E_OUTOFMEMORY;
+  });
 }
 
 STDMETHODIMP DragData::QueryGetData(FORMATETC* format) {
@@ -248,12 +256,14 @@ STDMETHODIMP DragData::GetCanonicalFormatEtc(FORMATETC*, FORMATETC* out) {
 }
 
 STDMETHODIMP DragData::EnumFormatEtc(DWORD direction, IEnumFORMATETC** formats) {
-  if (!formats) return E_POINTER;
-  *formats = nullptr;
-  if (arrived_) return arrived_->EnumFormatEtc(direction, formats);
-  if (direction != DATADIR_GET) return E_NOTIMPL;
-  FORMATETC offered[] = {TextFormat(CF_UNICODETEXT), TextFormat(CF_TEXT)};
-  return SHCreateStdEnumFmtEtc(hasText_ ? 2 : 0, offered, formats);
+  return Guarded([&]() -> HRESULT {
+    if (!formats) return E_POINTER;
+    *formats = nullptr;
+    if (arrived_) return arrived_->EnumFormatEtc(direction, formats);
+    if (direction != DATADIR_GET) return E_NOTIMPL;
+    FORMATETC offered[] = {TextFormat(CF_UNICODETEXT), TextFormat(CF_TEXT)};
+    return SHCreateStdEnumFmtEtc(hasText_ ? 2 : 0, offered, formats);
+  });
 }
 
 }  // namespace albrix

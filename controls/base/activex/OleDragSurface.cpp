@@ -1,5 +1,6 @@
 #include "OleDragSurface.h"
 
+#include "ComGuard.h"
 #include "ComObject.h"
 #include "DragData.h"
 #include "InputState.h"
@@ -19,23 +20,35 @@ class OleDragSurface::Target final : public ComObject<IDropTarget> {
   void Detach() { events_ = nullptr; }
 
   STDMETHODIMP DragEnter(IDataObject* data, DWORD keys, POINTL point, DWORD* effect) override {
-    data_ = ComRef<DragData>::Adopt(DragData::Create(data));
-    keys_ = keys;
-    return Over(kEnter, keys, point, effect);
+    return Guarded([&]() -> HRESULT {
+      data_ = ComRef<DragData>::Adopt(DragData::Create(data));
+      keys_ = keys;
+      return Over(kEnter, keys, point, effect);
+    });
   }
   STDMETHODIMP DragOver(DWORD keys, POINTL point, DWORD* effect) override {
-    keys_ = keys;
-    return Over(kOver, keys, point, effect);
+    return Guarded([&]() -> HRESULT {
+      keys_ = keys;
+      return Over(kOver, keys, point, effect);
+    });
   }
   STDMETHODIMP DragLeave() override {
-    DWORD effect = DROPEFFECT_NONE;
-    POINT p{};
-    GetCursorPos(&p);
-    Over(kLeave, keys_, POINTL{p.x, p.y}, &effect);
-    data_.reset();
-    return S_OK;
+    return Guarded([&]() -> HRESULT {
+      DWORD effect = DROPEFFECT_NONE;
+      POINT p{};
+      GetCursorPos(&p);
+      Over(kLeave, keys_, POINTL{p.x, p.y}, &effect);
+      data_.reset();
+      return S_OK;
+    });
   }
   STDMETHODIMP Drop(IDataObject* data, DWORD keys, POINTL point, DWORD* effect) override {
+    return Guarded([&]() -> HRESULT { return Dropped(data, keys, point, effect); });
+  }
+
+ private:
+  ~Target() override = default;
+  HRESULT Dropped(IDataObject* data, DWORD keys, POINTL point, DWORD* effect) {
     if (!effect) return E_POINTER;
     ComRef<DragData> dropped = data_ ? data_ : ComRef<DragData>::Adopt(DragData::Create(data));
     data_.reset();
@@ -48,9 +61,6 @@ class OleDragSurface::Target final : public ComObject<IDropTarget> {
     *effect = DWORD(e);
     return S_OK;
   }
-
- private:
-  ~Target() override = default;
   POINT Client(POINTL point) const {
     POINT p{point.x, point.y};
     ScreenToClient(window_, &p);
@@ -85,10 +95,12 @@ class OleDragSurface::Source final : public ComObject<IDropSource> {
     return keys & (MK_LBUTTON | MK_RBUTTON) ? S_OK : DRAGDROP_S_DROP;
   }
   STDMETHODIMP GiveFeedback(DWORD effect) override {
-    long e = long(effect);
-    EventBool defaultCursors{VARIANT_TRUE};
-    events_.OleGiveFeedback(e, defaultCursors);
-    return defaultCursors.value != VARIANT_FALSE ? DRAGDROP_S_USEDEFAULTCURSORS : S_OK;
+    return Guarded([&]() -> HRESULT {
+      long e = long(effect);
+      EventBool defaultCursors{VARIANT_TRUE};
+      events_.OleGiveFeedback(e, defaultCursors);
+      return defaultCursors.value != VARIANT_FALSE ? DRAGDROP_S_USEDEFAULTCURSORS : S_OK;
+    });
   }
 
  private:

@@ -26,6 +26,7 @@ class vmProbe final : public DispatchControl<_vmProbe>, private SurfaceEvents {
   STDMETHODIMP get_FontChanges(long* value) override { return Give(value, fontChanges_); }
   STDMETHODIMP get_AccessKeys(BSTR* value) override;
   STDMETHODIMP put_AccessKeys(BSTR value) override;
+  STDMETHODIMP Throw(long kind) override;
 
  private:
   void Paint(HDC dc, const RECT& bounds) override;
