@@ -6,6 +6,7 @@
 #include "ClassFactory.h"
 #include "ControlFactory.h"
 #include "ControlLibrary.h"
+#include "DataList.h"
 #include "DragBox.h"
 
 namespace albrix {
@@ -16,6 +17,10 @@ const ControlClass kClasses[] = {
      OLEMISC_RECOMPOSEONRESIZE | OLEMISC_CANTLINKINSIDE | OLEMISC_INSIDEOUT | OLEMISC_ACTIVATEWHENVISIBLE |
          OLEMISC_SETCLIENTSITEFIRST | OLEMISC_SIMPLEFRAME,
      0, &CreateControl<DragBox>},
+    {&CLSID_DataList, &IID__DataList, &DIID___DataList, L"DataList", L"Albrix.DataList", L"记录列表",
+     OLEMISC_RECOMPOSEONRESIZE | OLEMISC_CANTLINKINSIDE | OLEMISC_INSIDEOUT | OLEMISC_ACTIVATEWHENVISIBLE |
+         OLEMISC_SETCLIENTSITEFIRST,
+     0, &CreateControl<DataList>},
 };
 const ControlLibrary kLibrary{&LIBID_Albrix, 1, 0, kClasses, sizeof kClasses / sizeof kClasses[0]};
 }  // namespace

@@ -1,5 +1,5 @@
 #pragma once
-// The album's own controls ("Albrix.DragBox"), compiled into the program: their class
+// The album's own controls ("Albrix.DragBox", "Albrix.DataList"), compiled into the program: their class
 // objects, and their registration with the window runtime of the calling thread.
 #include <unknwn.h>
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "ContainedControls.h"
+#include "ControlObjects.h"
 #include "OleColor.h"
 #include "PublicFunction.h"
 #include "Picture.h"
@@ -30,67 +31,6 @@ std::optional<double> OptionalNumber(const VARIANT& v) {
   return V_R8(&n);
 }
 
-ComRef<IPictureDisp> EmptyPicture() {
-  PICTDESC desc{};
-  desc.cbSizeofstruct = sizeof desc;
-  desc.picType = PICTYPE_NONE;
-  ComRef<IPictureDisp> picture;
-  OleCreatePictureIndirect(&desc, IID_IPictureDisp, TRUE, picture.put_void());
-  return picture;
-}
-
-// A cursor resource as a picture that does not own it (shared resources are not destroyed).
-ComRef<IPictureDisp> CursorPicture(HCURSOR cursor) {
-  if (!cursor) return {};
-  PICTDESC desc{};
-  desc.cbSizeofstruct = sizeof desc;
-  desc.picType = PICTYPE_ICON;
-  desc.icon.hicon = cursor;
-  ComRef<IPictureDisp> picture;
-  OleCreatePictureIndirect(&desc, IID_IPictureDisp, FALSE, picture.put_void());
-  return picture;
-}
-
-short PictureType(IPictureDisp* picture) {
-  short type = PICTYPE_NONE;
-  ComRef<IPicture> p = ComRef<IPictureDisp>(picture).As<IPicture>(IID_IPicture);
-  if (p) p->get_Type(&type);
-  return type;
-}
-
-// The pointer a picture gives: an icon or cursor; none for anything else.
-HCURSOR PointerOf(IPictureDisp* picture) {
-  ComRef<IPicture> p = ComRef<IPictureDisp>(picture).As<IPicture>(IID_IPicture);
-  OLE_HANDLE handle = 0;
-  if (!p || PictureType(picture) != PICTYPE_ICON || FAILED(p->get_Handle(&handle))) return nullptr;
-  return reinterpret_cast<HCURSOR>(static_cast<UINT_PTR>(handle));
-}
-
-FontSpec SpecOf(IFontDisp* font) {
-  FontSpec spec;
-  ComRef<IFont> f = ComRef<IFontDisp>(font).As<IFont>(IID_IFont);
-  if (!f) return spec;
-  BSTR name = nullptr;
-  if (SUCCEEDED(f->get_Name(&name)) && name) spec.name.assign(name, SysStringLen(name));
-  SysFreeString(name);
-  CY size{};
-  if (SUCCEEDED(f->get_Size(&size))) spec.size = size.int64 / 10000.0;
-  BOOL flag = FALSE;
-  if (SUCCEEDED(f->get_Bold(&flag))) spec.bold = flag;
-  if (SUCCEEDED(f->get_Italic(&flag))) spec.italic = flag;
-  if (SUCCEEDED(f->get_Underline(&flag))) spec.underline = flag;
-  return spec;
-}
-
-// A font of the box's own: changes to the caller's font object do not reach it.
-ComRef<IFontDisp> CopyOfFont(IUnknown* font) {
-  ComRef<IFont> source;
-  ComRef<IFont> copy;
-  if (font) font->QueryInterface(IID_IFont, source.put_void());
-  if (!source || FAILED(source->Clone(copy.put()))) return {};
-  return copy.As<IFontDisp>(IID_IFontDisp);
-}
-
 float ReadSingle(IPropertyBag* bag, const wchar_t* name, float fallback) {
   VARIANT v;
   VariantInit(&v);
@@ -100,43 +40,6 @@ float ReadSingle(IPropertyBag* bag, const wchar_t* name, float fallback) {
     return fallback;
   }
   return V_R4(&v);
-}
-
-// An object saved in the bag, or a resource reference ("#n") of design data.
-ComRef<IUnknown> ReadObject(IPropertyBag* bag, const wchar_t* name, std::wstring* reference) {
-  VARIANT v;
-  VariantInit(&v);
-  ComRef<IUnknown> object;
-  if (SUCCEEDED(bag->Read(name, &v, nullptr))) {
-    if ((V_VT(&v) == VT_DISPATCH || V_VT(&v) == VT_UNKNOWN) && V_UNKNOWN(&v))
-      object = V_UNKNOWN(&v);
-    else if (V_VT(&v) == VT_BSTR && reference)
-      reference->assign(V_BSTR(&v), SysStringLen(V_BSTR(&v)));
-  }
-  VariantClear(&v);
-  return object;
-}
-
-ComRef<IPictureDisp> ReadPicture(IPropertyBag* bag, const wchar_t* name, bool pointer) {
-  std::wstring reference;
-  ComRef<IUnknown> object = ReadObject(bag, name, &reference);
-  if (object) return object.As<IPictureDisp>(IID_IPictureDisp);
-  if (reference.empty()) return {};
-  if (pointer) return CursorPicture(CursorFromResource(reference));
-  return ComRef<IPictureDisp>::Adopt(PictureFromResource(reference));
-}
-
-void WriteObject(IPropertyBag* bag, const wchar_t* name, IDispatch* object) {
-  VARIANT v;
-  V_VT(&v) = VT_DISPATCH;
-  V_DISPATCH(&v) = object;
-  bag->Write(name, &v);
-}
-
-HRESULT GiveObject(IPictureDisp* object, IPictureDisp** out) {
-  if (!out) return E_POINTER;
-  *out = ComRef<IPictureDisp>(object).detach();
-  return S_OK;
 }
 
 }  // namespace
@@ -436,13 +339,7 @@ STDMETHODIMP DragBox::put_Enabled(VARIANT_BOOL value) {
   });
 }
 
-STDMETHODIMP DragBox::get_Font(IFontDisp** value) {
-  return Guarded([&]() -> HRESULT {
-    if (!value) return E_POINTER;
-    *value = ComRef<IFontDisp>(font_).detach();
-    return S_OK;
-  });
-}
+STDMETHODIMP DragBox::get_Font(IFontDisp** value) { return GiveObject(font_.get(), value); }
 STDMETHODIMP DragBox::put_Font(IFontDisp* value) { return putref_Font(value); }
 STDMETHODIMP DragBox::putref_Font(IFontDisp* value) {
   return Guarded([&]() -> HRESULT {
@@ -697,7 +594,7 @@ STDMETHODIMP DragBox::get_MoveIcon(IPictureDisp** value) { return GiveObject(mov
 STDMETHODIMP DragBox::put_MoveIcon(IPictureDisp* value) { return putref_MoveIcon(value); }
 STDMETHODIMP DragBox::putref_MoveIcon(IPictureDisp* value) {
   return Guarded([&]() -> HRESULT {
-    moveIcon_ = value ? ComRef<IPictureDisp>(value) : EmptyPicture();
+    moveIcon_ = PictureOrEmpty(value);
     PropertyChanged(L"MoveIcon");
     return S_OK;
   });
@@ -707,7 +604,7 @@ STDMETHODIMP DragBox::get_MouseIcon(IPictureDisp** value) { return GiveObject(mo
 STDMETHODIMP DragBox::put_MouseIcon(IPictureDisp* value) { return putref_MouseIcon(value); }
 STDMETHODIMP DragBox::putref_MouseIcon(IPictureDisp* value) {
   return Guarded([&]() -> HRESULT {
-    mouseIcon_ = value ? ComRef<IPictureDisp>(value) : EmptyPicture();
+    mouseIcon_ = PictureOrEmpty(value);
     PropertyChanged(L"MouseIcon");
     return S_OK;
   });

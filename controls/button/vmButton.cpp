@@ -4,7 +4,7 @@
 
 #include "AnsiText.h"
 #include "GdiObject.h"
-#include "InputState.h"
+#include "KeyState.h"
 #include "OleColor.h"
 #include "PublicFunction.h"
 

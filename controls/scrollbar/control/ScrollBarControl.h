@@ -17,10 +17,11 @@
 
 #include "DispatchControl.h"
 #include "ErrorText.h"
-#include "InputState.h"
+#include "KeyState.h"
 #include "Module.h"
 #include "MousePointer.h"
 #include "PublicFunction.h"
+#include "Quietly.h"
 #include "ScrollBarEngine.h"
 #include "ControlSkin.h"
 #include "SkinPicture.h"
@@ -470,15 +471,6 @@ class ScrollBarControl : public DispatchControl<Dual>, private SubclassTarget {
   }
 
   // ---- messages
-
-  // A failing step is skipped; the handler goes on with the next.
-  template <class Step>
-  static void Quietly(Step step) {
-    try {
-      step();
-    } catch (...) {
-    }
-  }
 
   static long LowX(LPARAM lp) { return static_cast<short>(LOWORD(lp)); }
   static long HighY(LPARAM lp) { return static_cast<short>(HIWORD(lp)); }

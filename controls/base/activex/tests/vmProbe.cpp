@@ -77,8 +77,10 @@ STDMETHODIMP vmProbe::get_AccessKeys(BSTR* value) {
 }
 
 STDMETHODIMP vmProbe::put_AccessKeys(BSTR value) {
-  SetAccessKeys(std::wstring(value ? value : L"", SysStringLen(value)));
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    SetAccessKeys(std::wstring(value ? value : L"", SysStringLen(value)));
+    return S_OK;
+  });
 }
 
 LRESULT vmProbe::WindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
