@@ -8,6 +8,7 @@
 #include "ControlLibrary.h"
 #include "DataList.h"
 #include "DragBox.h"
+#include "WebView.h"
 
 namespace albrix {
 
@@ -21,6 +22,10 @@ const ControlClass kClasses[] = {
      OLEMISC_RECOMPOSEONRESIZE | OLEMISC_CANTLINKINSIDE | OLEMISC_INSIDEOUT | OLEMISC_ACTIVATEWHENVISIBLE |
          OLEMISC_SETCLIENTSITEFIRST,
      0, &CreateControl<DataList>},
+    {&CLSID_WebView, &IID__WebView, &DIID___WebView, L"WebView", L"Albrix.WebView", L"网页视图",
+     OLEMISC_RECOMPOSEONRESIZE | OLEMISC_CANTLINKINSIDE | OLEMISC_INSIDEOUT | OLEMISC_ACTIVATEWHENVISIBLE |
+         OLEMISC_SETCLIENTSITEFIRST,
+     0, &CreateControl<WebView>},
 };
 const ControlLibrary kLibrary{&LIBID_Albrix, 1, 0, kClasses, sizeof kClasses / sizeof kClasses[0]};
 }  // namespace

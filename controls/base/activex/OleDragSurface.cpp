@@ -3,7 +3,7 @@
 #include "ComGuard.h"
 #include "ComObject.h"
 #include "DragData.h"
-#include "InputState.h"
+#include "KeyState.h"
 
 namespace albrix {
 

@@ -202,6 +202,7 @@ class UserControl : public IOleObject,
   static void SetByRef(VARIANT& v, BSTR& value) { V_VT(&v) = VT_BSTR | VT_BYREF, V_BSTRREF(&v) = &value; }
   static void SetByRef(VARIANT& v, IDispatch*& value) { V_VT(&v) = VT_DISPATCH | VT_BYREF, V_DISPATCHREF(&v) = &value; }
   static void SetByRef(VARIANT& v, EventBool& value) { V_VT(&v) = VT_BOOL | VT_BYREF, V_BOOLREF(&v) = &value.value; }
+  static void SetByRef(VARIANT& v, VARIANT& value) { V_VT(&v) = VT_VARIANT | VT_BYREF, V_VARIANTREF(&v) = &value; }
   void FireEvent(DISPID id, VARIANT* args, std::size_t count);
   HRESULT InPlaceActivate(LONG verb, IOleClientSite* site, LPCRECT pos);
   HRESULT CreateControlWindow(HWND parent, const RECT& pos);
