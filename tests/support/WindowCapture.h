@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "support/BmpFile.h"
+#include "support/BitmapFile.h"
 
 namespace albrix::test {
 
@@ -40,7 +40,7 @@ class WindowCapture {
       for (int x = r.left; x < r.right; ++x) n += At(x, y) == colour;
     return n;
   }
-  bool Save(const std::string& file) const { return SaveBmp(file, width_, height_, pixels_.data()); }
+  bool Save(const std::string& file) const { return SaveBitmap(file, width_, height_, pixels_); }
 
  private:
   int width_, height_;

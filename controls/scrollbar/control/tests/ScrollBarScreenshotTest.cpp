@@ -71,6 +71,7 @@ TEST(ScrollBarScreenshotTest, BothBarsSkinnedThemedAndDisabledInOneWindow) {
   EXPECT_GT(capture.CountOf(kDisabledFace, kPlacements[5].rect), 50) << "disabled";
 
   const std::string file = SCREENSHOT_FILE;
+  CreateDirectoryA(file.substr(0, file.find_last_of("\\/")).c_str(), nullptr);
   EXPECT_TRUE(capture.Save(file)) << file;
   containers.clear();
   DestroyWindow(window);
