@@ -5,6 +5,7 @@
 
 #include "AnsiText.h"
 #include "ControlPart.h"
+#include "Frame.h"
 #include "Image.h"
 #include "Label.h"
 #include "Line.h"
@@ -23,6 +24,7 @@ thread_local std::vector<Form*> liveForms;
 std::unique_ptr<Part> MakePart(Form& form, const DesignPart& design, Part* container) {
   if (design.kind == L"PictureBox") return std::make_unique<PictureBox>(form, design, container);
   if (design.kind == L"Label") return std::make_unique<Label>(form, design, container);
+  if (design.kind == L"Frame") return std::make_unique<Frame>(form, design, container);
   if (design.kind == L"Image") return std::make_unique<Image>(form, design, container);
   if (design.kind == L"Line") return std::make_unique<Line>(form, design, container);
   return std::make_unique<ControlPart>(form, design, container);
@@ -153,6 +155,23 @@ void Form::CreateParts() {
     parts_.push_back(MakePart(*this, design, container));
     parts_.back()->Create();  // each part is loaded and active before the next
   }
+  // A container control saved disabled loaded before the parts it holds: now they are there
+  // to follow its Enabled.
+  for (const auto& part : parts_) {
+    auto* control = dynamic_cast<ControlPart*>(part.get());
+    if (!control || !HoldsParts(*control)) continue;
+    VARIANT enabled;
+    VariantInit(&enabled);
+    if (SUCCEEDED(control->Get(L"Enabled", &enabled)) && V_VT(&enabled) == VT_BOOL && V_BOOL(&enabled) == VARIANT_FALSE)
+      control->Put(L"Enabled", enabled);
+    VariantClear(&enabled);
+  }
+}
+
+bool Form::HoldsParts(const Part& container) const {
+  for (const auto& part : parts_)
+    if (part->Container() == &container) return true;
+  return false;
 }
 
 void Form::Show() {

@@ -97,6 +97,7 @@ class Form : public PartHost {
   LRESULT Handle(UINT message, WPARAM wp, LPARAM lp);
   bool CreateWindowFromDesign();
   void CreateParts();
+  bool HoldsParts(const Part& container) const;
   void PaintBackground(HDC dc);
 
   struct Route {

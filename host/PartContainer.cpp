@@ -5,6 +5,7 @@
 #include "ComGuard.h"
 #include "ControlPart.h"
 #include "Form.h"
+#include "PartObject.h"
 
 namespace albrix {
 
@@ -62,9 +63,13 @@ class ObjectEnumerator final : public IEnumUnknown {
 }  // namespace
 
 PartContainer::PartContainer(const Form& form) {
-  for (const auto& part : form.Parts())
-    if (auto* control = dynamic_cast<ControlPart*>(part.get()); control && control->Present())
-      controls_.emplace_back(control->Object());
+  for (const auto& part : form.Parts()) {
+    if (auto* control = dynamic_cast<ControlPart*>(part.get())) {
+      if (control->Present()) controls_.emplace_back(control->Object());
+    } else if (part->Window()) {
+      others_.push_back(ComRef<IUnknown>::Adopt(static_cast<IDispatch*>(new PartObject(*part))));
+    }
+  }
 }
 
 STDMETHODIMP PartContainer::QueryInterface(REFIID iid, void** object) {
@@ -91,7 +96,10 @@ STDMETHODIMP PartContainer::ParseDisplayName(IBindCtx*, LPOLESTR, ULONG*, IMonik
 STDMETHODIMP PartContainer::EnumObjects(DWORD flags, IEnumUnknown** objects) {
   return Guarded([&]() -> HRESULT {
     if (!objects) return E_POINTER;
-    *objects = new ObjectEnumerator(flags & OLECONTF_EMBEDDINGS ? controls_ : std::vector<ComRef<IUnknown>>{}, 0);
+    std::vector<ComRef<IUnknown>> listed;
+    if (flags & OLECONTF_EMBEDDINGS) listed = controls_;
+    if (flags & OLECONTF_OTHERS) listed.insert(listed.end(), others_.begin(), others_.end());
+    *objects = new ObjectEnumerator(std::move(listed), 0);
     return S_OK;
   });
 }

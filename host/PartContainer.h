@@ -1,6 +1,7 @@
 #pragma once
 // The container a hosted control reaches through its site (IOleClientSite::GetContainer):
-// the controls of the form as they are when it is asked for. A control that holds other
+// the controls of the form as they are when it is asked for (OLECONTF_EMBEDDINGS), and its
+// own parts that have a window (OLECONTF_OTHERS, see PartObject). A control that holds other
 // controls finds them here (their windows are children of its own).
 #include <oleidl.h>
 
@@ -29,6 +30,7 @@ class PartContainer final : public IOleContainer {
  private:
   ~PartContainer() = default;
   std::vector<ComRef<IUnknown>> controls_;
+  std::vector<ComRef<IUnknown>> others_;
   std::atomic<ULONG> refs_{1};
 };
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the 16 x 15 toolbox picture of a control library as a 24-bit BMP.
 
-usage: toolbox_bitmap.py button|progressbar|vsbar|hsbar|listbox|optionbutton|checkbox|tooltip OUT.bmp
+usage: toolbox_bitmap.py button|progressbar|vsbar|hsbar|listbox|optionbutton|checkbox|tooltip|frame|hyperlink OUT.bmp
 """
 import struct
 import sys
@@ -90,6 +90,22 @@ def tooltip(x, y):
     return (255, 255, 255)
 
 
+def frame(x, y):
+    if 3 <= x <= 10 and y == 2:
+        return (0, 0, 0)  # the caption in the top edge
+    if x in (0, 15) and 2 <= y <= 14 or y == 14 or y == 2 and x in (1, 2, 12, 13, 14):
+        return (128, 128, 128)
+    return MAGENTA
+
+
+def hyperlink(x, y):
+    if 1 <= x <= 14 and y == 7:
+        return (0, 0, 255)  # the link text
+    if 1 <= x <= 14 and y == 9:
+        return (0, 0, 255)  # its underline
+    return MAGENTA
+
+
 def write_bmp(path, width, height, picture):
     """picture(x, y) -> (r, g, b), y counted from the top."""
     rows = []
@@ -109,5 +125,6 @@ def write_bmp(path, width, height, picture):
 
 if __name__ == "__main__":
     kinds = {"button": button, "progressbar": progressbar, "vsbar": vsbar, "hsbar": hsbar, "listbox": listbox,
-             "optionbutton": optionbutton, "checkbox": checkbox, "tooltip": tooltip}
+             "optionbutton": optionbutton, "checkbox": checkbox, "tooltip": tooltip, "frame": frame,
+             "hyperlink": hyperlink}
     write_bmp(sys.argv[2], W, H, kinds[sys.argv[1]])

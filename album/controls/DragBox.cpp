@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "ContainedControls.h"
 #include "ControlObjects.h"
 #include "OleColor.h"
 #include "PublicFunction.h"
@@ -298,34 +299,9 @@ void DragBox::SetPointerPicture(IPictureDisp* picture) {
 // ---- Enabled, passed on to the controls the host placed in the box
 
 void DragBox::PassEnabledToContainedControls() {
-  if (!Window()) return;
   ComRef<IOleClientSite> site;
-  ComRef<IOleContainer> container;
-  ComRef<IEnumUnknown> objects;
   GetClientSite(site.put());
-  if (!site || FAILED(site->GetContainer(container.put())) ||
-      FAILED(container->EnumObjects(OLECONTF_EMBEDDINGS, objects.put())))
-    return;
-  for (ComRef<IUnknown> object; objects->Next(1, object.put(), nullptr) == S_OK;) {
-    HWND window = nullptr;
-    ComRef<IOleWindow> ole = object.As<IOleWindow>(IID_IOleWindow);
-    if (!ole || FAILED(ole->GetWindow(&window)) || GetParent(window) != Window()) continue;
-    ComRef<IOleObject> contained = object.As<IOleObject>(IID_IOleObject);
-    ComRef<IOleClientSite> containedSite;
-    ComRef<IDispatch> extender;
-    if (contained) contained->GetClientSite(containedSite.put());
-    ComRef<IOleControlSite> controlSite = containedSite.As<IOleControlSite>(IID_IOleControlSite);
-    if (!controlSite || FAILED(controlSite->GetExtendedControl(extender.put()))) continue;
-    DISPID id = DISPID_UNKNOWN;
-    LPOLESTR names[] = {const_cast<LPOLESTR>(L"Enabled")};
-    if (FAILED(extender->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id))) continue;
-    VARIANT value;
-    V_VT(&value) = VT_BOOL;
-    V_BOOL(&value) = enabled_ ? VARIANT_TRUE : VARIANT_FALSE;
-    DISPID named = DISPID_PROPERTYPUT;
-    DISPPARAMS params{&value, &named, 1, 1};
-    extender->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYPUT, &params, nullptr, nullptr, nullptr);
-  }
+  albrix::PassEnabledToContainedControls(site.get(), Window(), enabled_);
 }
 
 // ---- properties

@@ -123,6 +123,18 @@ TEST_F(AlbrixMainWindowTest, WithoutAnUpdaterTheButtonSaysSoAndTheWindowStays) {
   EXPECT_EQ(albrix.Close(), 0);
 }
 
+TEST_F(AlbrixMainWindowTest, TheTitleFramesFirstButtonMinimisesTheWindow) {
+  HWND titles = ChildOf(main, L"AlbrixFrame", {84, 26});
+  ASSERT_NE(titles, nullptr);
+  HWND minimise = ChildWindowFromPoint(titles, POINT{10, 10});
+  ASSERT_NE(minimise, titles);
+  EXPECT_FALSE(GetWindowLongW(titles, GWL_STYLE) & WS_BORDER);
+  PostMessageW(minimise, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  PostMessageW(minimise, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  EXPECT_TRUE(WaitFor([&] { return IsIconic(main) != FALSE; }));
+  EXPECT_EQ(albrix.Close(), 0);
+}
+
 TEST_F(AlbrixMainWindowTest, ItsPartsFollowTheWindowSize) {
   SetWindowPos(main, nullptr, 0, 0, 900, 700, SWP_NOZORDER | SWP_NOACTIVATE);
   RECT client;
@@ -130,7 +142,7 @@ TEST_F(AlbrixMainWindowTest, ItsPartsFollowTheWindowSize) {
   long w = client.right, h = client.bottom;
   HWND link = ChildOf(main, L"AlbrixImage", {24, 24});
   HWND strip = ChildOf(main, L"AlbrixImage", {400, 12});
-  HWND titles = ChildOf(main, L"AlbrixPictureBox", {84, 26});
+  HWND titles = ChildOf(main, L"AlbrixFrame", {84, 26});
   ASSERT_TRUE(link && strip && titles);
   ASSERT_TRUE(WaitFor([&] { return PlaceOf(back).x == (w - 760) / 2; }));
   EXPECT_EQ(PlaceOf(back).y, (h - 520) / 2);

@@ -23,4 +23,9 @@ SIZE GetCellSize(HBITMAP bitmap, int columns, int rows) {
   return SIZE{info.bmWidth / columns, info.bmHeight / rows};
 }
 
+bool IsIconHandle(HANDLE handle) {
+  BITMAP description;
+  return GetObjectA(handle, sizeof description, &description) == 0;
+}
+
 }  // namespace albrix

@@ -12,6 +12,9 @@ COLORREF TranslateColor(OLE_COLOR colour);
 // Fills the rectangle with the (translated) colour.
 void FillSolid(HDC dc, const RECT& rect, OLE_COLOR colour);
 
+// Whether a picture handle is an icon: asking for its bitmap description fails.
+bool IsIconHandle(HANDLE handle);
+
 // The size of one cell when the bitmap is cut into columns x rows equal cells (remainders
 // dropped); 0 x 0 for an invalid bitmap or a grid without cells.
 SIZE GetCellSize(HBITMAP bitmap, int columns, int rows);

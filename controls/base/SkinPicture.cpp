@@ -24,6 +24,27 @@ ComRef<IPicture> LoadBitmapPicture(int resource) {
   return picture;
 }
 
+SIZE PicturePixels(IPicture* picture) {
+  OLE_XSIZE_HIMETRIC width = 0;
+  OLE_YSIZE_HIMETRIC height = 0;
+  if (!picture || FAILED(picture->get_Width(&width)) || FAILED(picture->get_Height(&height))) return {0, 0};
+  constexpr int kHimetricPerInch = 2540;
+  HDC screen = GetDC(nullptr);
+  SIZE size{MulDiv(width, GetDeviceCaps(screen, LOGPIXELSX), kHimetricPerInch),
+            MulDiv(height, GetDeviceCaps(screen, LOGPIXELSY), kHimetricPerInch)};
+  ReleaseDC(nullptr, screen);
+  return size;
+}
+
+void RenderPicture(HDC dc, IPicture* picture, int x, int y) {
+  OLE_XSIZE_HIMETRIC width = 0;
+  OLE_YSIZE_HIMETRIC height = 0;
+  if (!picture || FAILED(picture->get_Width(&width)) || FAILED(picture->get_Height(&height))) return;
+  const SIZE size = PicturePixels(picture);
+  // The source runs bottom-up in HIMETRIC.
+  picture->Render(dc, x, y, size.cx, size.cy, 0, height, width, -height, nullptr);
+}
+
 namespace {
 // The pixels of a bitmap as 32-bit rows, with its size; empty when it has none.
 std::vector<DWORD> PixelsOf(HBITMAP bitmap, SIZE& size) {

@@ -23,6 +23,10 @@ short PictureType(IPicture* picture);
 // A picture saved under name, or nothing.
 ComRef<IPicture> ReadPicture(IPropertyBag* bag, const wchar_t* name);
 void WritePicture(IPropertyBag* bag, const wchar_t* name, IPicture* picture);
+// The picture's size in screen pixels (0 x 0 for none).
+SIZE PicturePixels(IPicture* picture);
+// Draws the whole picture unscaled with its top-left corner at (x, y).
+void RenderPicture(HDC dc, IPicture* picture, int x, int y);
 // The picture as the automation object a property hands out (nullptr for none).
 HRESULT GivePicture(IPicture* picture, IPictureDisp** out);
 

@@ -23,6 +23,9 @@ constexpr UINT kScrollInterval = 50;
 // be nullptr) and returns when it has closed.
 void Show(HINSTANCE library, HWND owner);
 
+// The control maker's web address; the report page lies beside it.
+constexpr wchar_t kMakerAddress[] = L"http://www.korrin.example/";
+
 // The command line that opens the maker's problem-report page.
 std::string ReportCommand();
 

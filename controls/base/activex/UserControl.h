@@ -16,6 +16,11 @@
 
 namespace albrix {
 
+// A Boolean event argument: VARIANT_BOOL alone is a short to the compiler.
+struct EventBool {
+  VARIANT_BOOL value;
+};
+
 class UserControl : public IOleObject,
                     public IOleInPlaceObject,
                     public IOleInPlaceActiveObject,
@@ -201,6 +206,8 @@ class UserControl : public IOleObject,
   static void SetByRef(VARIANT& v, float& value) { V_VT(&v) = VT_R4 | VT_BYREF, V_R4REF(&v) = &value; }
   static void SetByRef(VARIANT& v, double& value) { V_VT(&v) = VT_R8 | VT_BYREF, V_R8REF(&v) = &value; }
   static void SetByRef(VARIANT& v, BSTR& value) { V_VT(&v) = VT_BSTR | VT_BYREF, V_BSTRREF(&v) = &value; }
+  static void SetByRef(VARIANT& v, IDispatch*& value) { V_VT(&v) = VT_DISPATCH | VT_BYREF, V_DISPATCHREF(&v) = &value; }
+  static void SetByRef(VARIANT& v, EventBool& value) { V_VT(&v) = VT_BOOL | VT_BYREF, V_BOOLREF(&v) = &value.value; }
   static void SetByRef(VARIANT& v, VARIANT& value) { V_VT(&v) = VT_VARIANT | VT_BYREF, V_VARIANTREF(&v) = &value; }
   void FireEvent(DISPID id, VARIANT* args, std::size_t count);
   HRESULT InPlaceActivate(LONG verb, IOleClientSite* site, LPCRECT pos);

@@ -270,8 +270,13 @@ class HostileInputTest : public ::testing::TestWithParam<ControlClassFile> {
     for (UINT i = 0; i < attr->cFuncs; ++i) {
       FUNCDESC* desc = nullptr;
       if (FAILED(info->GetFuncDesc(i, &desc))) continue;
-      // The About box is modal: it waits for a user.
-      if (desc->memid != DISPID_ABOUTBOX && !(desc->wFuncFlags & FUNCFLAG_FRESTRICTED)) {
+      // The About box is modal: it waits for a user. Some classes show it under an identifier
+      // of their own, so it is known by its name too.
+      BSTR name = nullptr;
+      info->GetDocumentation(desc->memid, &name, nullptr, nullptr, nullptr);
+      const bool aboutBox = desc->memid == DISPID_ABOUTBOX || (name && _wcsicmp(name, L"ShowAboutBox") == 0);
+      SysFreeString(name);
+      if (!aboutBox && !(desc->wFuncFlags & FUNCFLAG_FRESTRICTED)) {
         auto known = std::find_if(members.begin(), members.end(), [&](const Member& m) { return m.id == desc->memid; });
         if (known == members.end())
           members.push_back({desc->memid, UINT(desc->cParams)});

@@ -2,6 +2,8 @@
 // and no window behind.
 #include <windows.h>
 
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "ControlLibraryFile.h"
@@ -10,6 +12,8 @@
 #include "OleApartment.h"
 #include "TestContainer.h"
 #include "VelmoCommandButton.h"
+#include "VelmoFrame.h"
+#include "VelmoHyperlink.h"
 #include "VelmoProcessBar.h"
 
 namespace albrix::test {
@@ -18,6 +22,7 @@ namespace {
 struct LeakCase {
   const wchar_t* file;
   const CLSID* clsid;
+  const char* name;
 };
 
 class LeakTest : public ::testing::TestWithParam<LeakCase> {
@@ -56,9 +61,11 @@ TEST_P(LeakTest, TwoHundredCyclesLeaveNoGuiObjects) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Controls, LeakTest,
-                         ::testing::Values(LeakCase{L"VelmoButton.ocx", &CLSID_vmButton},
-                                           LeakCase{L"VelmoProcessBar.ocx", &CLSID_vmProcessBar}),
-                         [](const auto& info) { return info.index == 0 ? "Button" : "ProcessBar"; });
+                         ::testing::Values(LeakCase{L"VelmoButton.ocx", &CLSID_vmButton, "Button"},
+                                           LeakCase{L"VelmoProcessBar.ocx", &CLSID_vmProcessBar, "ProcessBar"},
+                                           LeakCase{L"VelmoFrame.ocx", &CLSID_vmFrame, "Frame"},
+                                           LeakCase{L"VelmoHyperlink.ocx", &CLSID_vmHyperlink, "Hyperlink"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace albrix::test

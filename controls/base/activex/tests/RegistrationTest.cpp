@@ -16,6 +16,8 @@
 #include "Registered.h"
 #include "TooltipInterfaces.h"
 #include "VelmoCommandButton.h"
+#include "VelmoFrame.h"
+#include "VelmoHyperlink.h"
 #include "VelmoProcessBar.h"
 
 namespace albrix::test {
@@ -28,12 +30,9 @@ struct LibraryCase {
   const GUID* libid;
   const wchar_t* member;
   DISPID id;
+  const char* name;
+  WORD major = 1, minor = 0;
 };
-
-std::string LibraryName(std::size_t index) {
-  static const char* const kNames[] = {"Button", "ProcessBar", "Tooltip"};
-  return kNames[index];
-}
 
 class RegistrationTest : public ::testing::TestWithParam<LibraryCase> {
  protected:
@@ -52,11 +51,11 @@ TEST_P(RegistrationTest, RegistersCreatesByProgIdAndUnregisters) {
   EXPECT_EQ(L"", ClassKeyValue(clsid, L"Control"));
   EXPECT_EQ(registered.Path() + L", 30000", ClassKeyValue(clsid, L"ToolboxBitmap32"));
   EXPECT_EQ(lib.progId, ClassKeyValue(clsid, L"ProgID"));
-  EXPECT_EQ(L"1.0", ClassKeyValue(clsid, L"Version"));
+  EXPECT_EQ(std::to_wstring(lib.major) + L"." + std::to_wstring(lib.minor), ClassKeyValue(clsid, L"Version"));
   EXPECT_NE(L"<missing>", ClassKeyValue(clsid, L"MiscStatus\\1"));
   {
     ComRef<ITypeLib> typeLib;
-    EXPECT_EQ(S_OK, LoadRegTypeLib(*lib.libid, 1, 0, LOCALE_NEUTRAL, typeLib.put()));
+    EXPECT_EQ(S_OK, LoadRegTypeLib(*lib.libid, lib.major, lib.minor, LOCALE_NEUTRAL, typeLib.put()));
     ComRef<IDispatch> control;
     ASSERT_EQ(S_OK, CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, control.put_void()));
     DISPID id = 0;
@@ -70,7 +69,7 @@ TEST_P(RegistrationTest, RegistersCreatesByProgIdAndUnregisters) {
   EXPECT_NE(S_OK, CLSIDFromProgID(lib.progId, &clsid));
   EXPECT_EQ(L"<missing>", ClassKeyValue(*lib.clsid, L""));
   ComRef<ITypeLib> gone;
-  EXPECT_NE(S_OK, LoadRegTypeLib(*lib.libid, 1, 0, LOCALE_NEUTRAL, gone.put()));
+  EXPECT_NE(S_OK, LoadRegTypeLib(*lib.libid, lib.major, lib.minor, LOCALE_NEUTRAL, gone.put()));
 }
 
 TEST_P(RegistrationTest, LibraryCarriesItsToolboxPicture) {
@@ -89,12 +88,16 @@ TEST_P(RegistrationTest, LibraryCarriesItsToolboxPicture) {
 INSTANTIATE_TEST_SUITE_P(
     Libraries, RegistrationTest,
     ::testing::Values(LibraryCase{L"VelmoButton.ocx", L"VelmoCommandButton.vmButton", &CLSID_vmButton,
-                                  &LIBID_VelmoCommandButton, L"Caption", 0x68030000},
+                                  &LIBID_VelmoCommandButton, L"Caption", 0x68030000, "Button"},
                       LibraryCase{L"VelmoProcessBar.ocx", L"VelmoProcessBar.vmProcessBar", &CLSID_vmProcessBar,
-                                  &LIBID_VelmoProcessBar, L"Max", 0x6803000D},
+                                  &LIBID_VelmoProcessBar, L"Max", 0x6803000D, "ProcessBar"},
                       LibraryCase{L"VelmoTooltip.ocx", L"VelmoTooltip.vmTooltip", &CLSID_vmTooltip,
-                                  &LIBID_VelmoTooltip, L"SetTooltip", 0x6003001A}),
-    [](const auto& info) { return LibraryName(info.index); });
+                                  &LIBID_VelmoTooltip, L"SetTooltip", 0x6003001A, "Tooltip"},
+                      LibraryCase{L"VelmoFrame.ocx", L"VelmoFrame.vmFrame", &CLSID_vmFrame, &LIBID_VelmoFrame,
+                                  L"BevelAngle", 0x68030000, "Frame", 1, 1},
+                      LibraryCase{L"VelmoHyperlink.ocx", L"VelmoHyperlink.vmHyperlink", &CLSID_vmHyperlink,
+                                  &LIBID_VelmoHyperlink, L"Enabled", 0x6803000E, "Hyperlink"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- the ATL host window of the platform's atl.dll
 

@@ -4,14 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <fstream>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "ScrollBarCases.h"
-#include "support/BitmapFile.h"
+#include "support/WindowCapture.h"
 
 namespace albrix::test {
 namespace {
@@ -33,41 +30,6 @@ const Placement kPlacements[] = {
     {&kVSBar, {20, 20, 36, 200}, false, true},    {&kVSBar, {60, 20, 76, 200}, true, true},
     {&kVSBar, {100, 20, 116, 200}, false, false}, {&kHSBar, {140, 20, 280, 36}, false, true},
     {&kHSBar, {140, 60, 280, 76}, true, true},    {&kHSBar, {140, 100, 280, 116}, false, false},
-};
-
-// A 32-bit top-down picture of a window's client area, read from the screen.
-class Capture {
- public:
-  explicit Capture(HWND window) {
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof info.bmiHeader, kWidth, -kHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    HDC source = GetDC(window);
-    HDC dc = CreateCompatibleDC(source);
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    BitBlt(dc, 0, 0, kWidth, kHeight, source, 0, 0, SRCCOPY);
-    GdiFlush();
-    const auto* p = static_cast<const std::uint32_t*>(bits);
-    pixels_.assign(p, p + kWidth * kHeight);
-    SelectObject(dc, old);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-    ReleaseDC(window, source);
-  }
-  int CountOf(COLORREF colour, const RECT& r) const {
-    int n = 0;
-    for (int y = r.top; y < r.bottom; ++y)
-      for (int x = r.left; x < r.right; ++x) {
-        const std::uint32_t p = pixels_[y * kWidth + x];
-        n += RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF) == colour;
-      }
-    return n;
-  }
-  bool Save(const std::string& file) const { return SaveBitmap(file, kWidth, kHeight, pixels_); }
-
- private:
-  std::vector<std::uint32_t> pixels_;
 };
 
 TEST(ScrollBarScreenshotTest, BothBarsSkinnedThemedAndDisabledInOneWindow) {
@@ -98,7 +60,7 @@ TEST(ScrollBarScreenshotTest, BothBarsSkinnedThemedAndDisabledInOneWindow) {
     ShowWindow(barWindow, SW_SHOWNA);
   }
   RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-  const Capture capture(window);
+  const WindowCapture capture(window, kWidth, kHeight);
 
   EXPECT_GT(capture.CountOf(kSkinBorder, kPlacements[0].rect), 50) << "skinned";
   EXPECT_EQ(0, capture.CountOf(kSkinBorder, kPlacements[1].rect)) << "themed";
