@@ -96,7 +96,9 @@ bool LongOf(IDispatch* object, const wchar_t* name, long* value) {
 }  // namespace
 
 frmOnline::frmOnline() : Form(L"frmOnline") {
-  On(L"webSite", L"StatusTextChange", [this](PartEvent& e) { statusText_ = TextOf(e.Arg(0)); });
+  On(L"webSite", L"StatusTextChange", [this](PartEvent& e) {
+    if (e.params.cArgs >= 1) statusText_ = TextOf(e.Arg(0));
+  });
   On(L"webSite", L"BeforeNavigate2", [this](PartEvent& e) { webSite_BeforeNavigate2(e.part.Index(), e); });
   On(L"webSite", L"ProgressChange", [this](PartEvent& e) { webSite_ProgressChange(e.Long(0), e.Long(1)); });
   On(L"webSite", L"DocumentComplete", [this](PartEvent& e) { webSite_DocumentComplete(e.part.Index()); });
@@ -122,6 +124,7 @@ void frmOnline::OnLoad() {
 
 void frmOnline::webSite_BeforeNavigate2(int index, PartEvent& e) {
   PutText(proLoadPro(), L"BarText", L"#%#");
+  if (e.params.cArgs < 2) return;
   const std::wstring url = TextOf(e.Arg(0));
   if (index != 0 || url != statusText_) return;  // stays in its own pane
   // A link the user clicked in the index opens in the content pane.
