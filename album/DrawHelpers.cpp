@@ -17,4 +17,9 @@ void DrawRectangle(HDC dc, COLORREF penColour, COLORREF brushColour, const RECT&
   Rectangle(dc, rect.left, rect.top, rect.right, rect.bottom);
 }
 
+void DrawOutline(HDC dc, const RECT& rect, COLORREF colour) {
+  GdiObject<HBRUSH> brush(CreateSolidBrush(colour));
+  FrameRect(dc, &rect, brush.get());
+}
+
 }  // namespace albrix

@@ -1,6 +1,7 @@
 #pragma once
-// Filled rectangles for the catalogue window's panels and detail view and the list grid's
-// rows: each call makes its own brush and pen and deletes them before it returns.
+// Filled and outlined rectangles for the catalogue window's panels and detail view, the list
+// grid's rows and the online window's panels: each call makes its own brush and pen and
+// deletes them before it returns.
 #include <windows.h>
 
 namespace albrix {
@@ -11,5 +12,8 @@ void FillRectColor(HDC dc, const RECT& rect, COLORREF colour);
 // Draws `rect` outlined with a 1-pixel pen of `penColour` and filled with `brushColour`,
 // then puts the device context's own pen and brush back.
 void DrawRectangle(HDC dc, COLORREF penColour, COLORREF brushColour, const RECT& rect);
+
+// Outlines `rect` with a 1-pixel line of `colour`, its last column and row included.
+void DrawOutline(HDC dc, const RECT& rect, COLORREF colour);
 
 }  // namespace albrix

@@ -8,6 +8,7 @@
 #include "ProgramFolder.h"
 #include "StartProgram.h"
 #include "frmAbout.h"
+#include "frmOnline.h"
 
 namespace albrix {
 
@@ -89,13 +90,25 @@ void frmMain::cmdMain_Click(int index) {
       Get<ControlPart>(L"vmTooltip1").Call(L"UnTooltips", {});
       Unload();
       break;
+    case 2:
+      ShowOnlinePage(L"price");
+      break;
+    case 3:
+      ShowOnlinePage(L"infomation");
+      break;
     case 4:
       Minimize();
       StartUpdater();
       break;
-    default:  // the catalogue, online and knowledge windows come with their own modules
+    default:  // the catalogue and knowledge windows come with their own modules
       break;
   }
+}
+
+void frmMain::ShowOnlinePage(const std::wstring& name) {
+  frmOnline online;
+  online.SetShowName(name);
+  online.ShowModal();
 }
 
 void frmMain::StartUpdater() {

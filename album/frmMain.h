@@ -25,6 +25,8 @@ class frmMain : public Form {
   void cmdTitelBtn_Click(int index);
   void cmdWebLabel_Click();
   void StartUpdater();
+  // The online pages, `name` choosing the index, shown modally.
+  void ShowOnlinePage(const std::wstring& name);
 
   std::wstring profile_;
 };

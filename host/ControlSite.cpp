@@ -92,6 +92,13 @@ STDMETHODIMP ControlSite::OnUIDeactivate(BOOL) {
   });
 }
 
+STDMETHODIMP ControlSite::OnFocus(BOOL focused) {
+  return Guarded([&]() -> HRESULT {
+    if (focused && part_) part_->Owner().Raise(*part_, L"GotFocus");
+    return S_OK;
+  });
+}
+
 STDMETHODIMP ControlSite::GetWindowContext(IOleInPlaceFrame** frame, IOleInPlaceUIWindow** document, LPRECT position,
                                            LPRECT clip, LPOLEINPLACEFRAMEINFO info) {
   return Guarded([&]() -> HRESULT {

@@ -56,7 +56,8 @@ class ControlSite final : public IOleClientSite,
   STDMETHODIMP GetExtendedControl(IDispatch** extender) override;
   STDMETHODIMP TransformCoords(POINTL* himetric, POINTF* container, DWORD flags) override;
   STDMETHODIMP TranslateAccelerator(MSG*, DWORD) override { return S_FALSE; }
-  STDMETHODIMP OnFocus(BOOL) override { return S_OK; }
+  // The part's GotFocus event when the control takes the focus.
+  STDMETHODIMP OnFocus(BOOL focused) override;
   STDMETHODIMP ShowPropertyFrame() override { return E_NOTIMPL; }
 
   // IDispatch: the ambient properties

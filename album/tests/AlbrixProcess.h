@@ -27,7 +27,8 @@ class AlbrixProcess {
  public:
   AlbrixProcess() {
     for (const wchar_t* file :
-         {L"Albrix.exe", L"VelmoButton.ocx", L"VelmoTooltip.ocx", L"VelmoVSBar.ocx", L"VelmoHSBar.ocx"})
+         {L"Albrix.exe", L"VelmoButton.ocx", L"VelmoTooltip.ocx", L"VelmoVSBar.ocx", L"VelmoHSBar.ocx",
+          L"VelmoProcessBar.ocx"})
       CopyFileW((ProgramFolder() + file).c_str(), (folder_ / file).c_str(), FALSE);
   }
   // The program run from a copy of the whole program folder `from` (ending in a backslash).

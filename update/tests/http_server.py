@@ -10,6 +10,8 @@ Besides the files it answers two paths that break the rules on purpose:
   /special/halfway/NAME    the full Content-Length of NAME, but only its first half, then close
   /special/headers         the request's own headers, as text
   /special/charset/CS/NAME the file NAME as "text/html; charset=CS"
+A file beside a served file asks for more: FILE.charset sends FILE as "text/html; charset=" and
+its text, FILE.redirect answers FILE with a redirect (302) to the address it holds.
 Anything missing is a 404 with an HTML page, as real servers send.
 """
 import http.server
@@ -67,7 +69,30 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             self.wfile.flush()
             self.close_connection = True
             return
+        if self.asked(self.translate_path(self.path)):
+            return
         super().do_GET()
+
+    def asked(self, path):
+        """Answers PATH as its beside-file asks; False when it asks nothing."""
+        target = read(path + ".redirect")
+        if target:
+            self.send_response(302)
+            self.send_header("Location", target)
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+            return True
+        charset = read(path + ".charset")
+        if charset and os.path.isfile(path):
+            with open(path, "rb") as f:
+                data = f.read()
+            self.send_response(200)
+            self.send_header("Content-Type", "text/html; charset=" + charset)
+            self.send_header("Content-Length", str(len(data)))
+            self.end_headers()
+            self.wfile.write(data)
+            return True
+        return False
 
 
 def read(path):

@@ -15,6 +15,7 @@
 #include "DesignData.h"
 #include "Form.h"
 #include "support/Files.h"
+#include "support/MessagePump.h"
 
 namespace albrix::test {
 
@@ -126,18 +127,7 @@ class WebViewHost : public ::testing::Test {
     ASSERT_EQ(S_OK, Call(view, kNavigate, DISPATCH_METHOD, {Bstr(url)}));
   }
   // Pumps messages until `done` holds; a navigation that never ends fails the test.
-  void PumpUntil(const std::function<bool()>& done) {
-    const DWORD deadline = GetTickCount() + 20000;
-    while (!done()) {
-      ASSERT_LT(static_cast<long>(GetTickCount() - deadline), 0) << "the view did not finish";
-      MSG msg;
-      while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-      }
-      if (!done()) MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
-    }
-  }
+  void PumpUntil(const std::function<bool()>& done) { test::PumpUntil(done, "the view did not finish"); }
   // Until a view's navigation ended (its last report, ProgressChange 0 0).
   void PumpUntilDone(const wchar_t* view, std::size_t count = 1) {
     PumpUntil([&] {
