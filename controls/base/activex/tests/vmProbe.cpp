@@ -70,6 +70,8 @@ STDMETHODIMP vmProbe::Throw(long kind) {
   });
 }
 
+STDMETHODIMP vmProbe::TypeOf(VARIANT argument, short* result) { return Give(result, short(V_VT(&argument))); }
+
 void vmProbe::Paint(HDC dc, const RECT& bounds) { FillRect(dc, &bounds, GetSysColorBrush(COLOR_WINDOW)); }
 
 }  // namespace test

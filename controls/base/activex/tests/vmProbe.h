@@ -1,6 +1,7 @@
 #pragma once
 // The framework's test control: reports what its host tells it, raises an event whose
-// by-reference arguments it reads back, and raises errors with a number only.
+// by-reference arguments it reads back, raises errors with a number only, and tells the
+// type of what it is given.
 #include <string>
 
 #include "AlbrixProbe.h"
@@ -19,6 +20,7 @@ class vmProbe final : public DispatchControl<_vmProbe> {
   STDMETHODIMP Fail(long number) override;
   STDMETHODIMP Ask(long value, long* answer) override;
   STDMETHODIMP Throw(long kind) override;
+  STDMETHODIMP TypeOf(VARIANT argument, short* result) override;
 
  private:
   void Paint(HDC dc, const RECT& bounds) override;
