@@ -80,6 +80,28 @@ void Pump() {
   }
 }
 
+// The type library an object's type information comes from; GUID_NULL when it tells none.
+GUID LibraryOf(IDispatch* object) {
+  GUID guid = GUID_NULL;
+  ComRef<ITypeInfo> info;
+  ComRef<ITypeLib> library;
+  UINT index = 0;
+  TLIBATTR* attr = nullptr;
+  if (SUCCEEDED(object->GetTypeInfo(0, LOCALE_USER_DEFAULT, info.put())) &&
+      SUCCEEDED(info->GetContainingTypeLib(library.put(), &index)) && SUCCEEDED(library->GetLibAttr(&attr))) {
+    guid = attr->guid;
+    library->ReleaseTLibAttr(attr);
+  }
+  return guid;
+}
+
+bool SameObject(IUnknown* a, IUnknown* b) {
+  ComRef<IUnknown> first, second;
+  a->QueryInterface(IID_IUnknown, first.put_void());
+  b->QueryInterface(IID_IUnknown, second.put_void());
+  return first.get() == second.get();
+}
+
 std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
 
 }  // namespace
@@ -284,7 +306,7 @@ void HostileInputTest::ExpectKeptArgumentsFree() {
 
 // Every member, with every call type, with no argument up to one more than it takes, of
 // every hostile value, by value and by reference.
-void HostileInputTest::InvokeMembers(IDispatch* object, const char* when) {
+void HostileInputTest::InvokeMembers(IDispatch* object, const char* when, int depth) {
   static const WORD kFlags[] = {DISPATCH_METHOD, DISPATCH_PROPERTYGET, DISPATCH_METHOD | DISPATCH_PROPERTYGET,
                                 DISPATCH_PROPERTYPUT, DISPATCH_PROPERTYPUTREF};
   for (const Member& member : Members(object)) {
@@ -313,6 +335,24 @@ void HostileInputTest::InvokeMembers(IDispatch* object, const char* when) {
         }
       }
     }
+  }
+  // Objects of the same library that members hand out (a view's document, its body) take
+  // the same calls.
+  for (const Member& member : Members(object)) {
+    if (depth >= 2) break;
+    VARIANT result;
+    VariantInit(&result);
+    DISPPARAMS none{};
+    Step("getting member 0x%08lx for the object it hands out %s", member.id, when);
+    if (SUCCEEDED(object->Invoke(member.id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, &result,
+                                 nullptr, nullptr)) &&
+        V_VT(&result) == VT_DISPATCH && V_DISPATCH(&result) && LibraryOf(V_DISPATCH(&result)) == LibraryOf(object) &&
+        !SameObject(V_DISPATCH(&result), object)) {
+      char inner[256];
+      std::snprintf(inner, sizeof inner, "on the object of member 0x%08lx %s", member.id, when);
+      InvokeMembers(V_DISPATCH(&result), inner, depth + 1);
+    }
+    VariantClear(&result);
   }
 }
 

@@ -2,7 +2,8 @@
 // Every control class handed to it survives what a hostile host or script hands it:
 // property bags with values of every wrong type and size, and failing reads; damaged saved
 // streams from a stream that cannot tell its size; every member called by identifier with
-// wrong argument counts and types; and, sited and active, a burst of window messages.
+// wrong argument counts and types (and so every member of the objects of its own library
+// that members hand out); and, sited and active, a burst of window messages.
 // Every call returns, errors carry a source and a description, and nothing is left behind.
 //
 // The test itself is here once; a test program names the classes it runs over with
@@ -60,7 +61,7 @@ class HostileInputTest : public ::testing::TestWithParam<HostileClass> {
   void Call(IDispatch* object, DISPID id, WORD flags, std::vector<VARIANT>& args);
   void Forget(VARIANT& v);
   void ExpectKeptArgumentsFree();
-  void InvokeMembers(IDispatch* object, const char* when);
+  void InvokeMembers(IDispatch* object, const char* when, int depth = 0);
   void Burst(HWND window);
 
   OleApartment ole;
