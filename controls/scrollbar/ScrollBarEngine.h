@@ -141,8 +141,6 @@ class ScrollBarEngine {
                 long length) const;
   void FillFromCell(HDC buffer, long from, long to, HDC skin, long column, long row,
                     long offset, long length) const;
-  static void DrawTransparent(HDC target, int x, int y, int width, int height, HDC source,
-                              int sourceX, int sourceY, COLORREF maskColour);
 
   const Axis axis_;
 

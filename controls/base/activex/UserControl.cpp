@@ -72,6 +72,15 @@ void UserControl::UnregisterWindowClasses(const ControlLibrary& library) {
     UnregisterClassW(WindowClassName(library.classes[i]).c_str(), Module::Instance());
 }
 
+UserControl* UserControl::FromWindow(HWND window) {
+  // A window of this thread whose class procedure is this module's keeps its control in the
+  // extra bytes.
+  if (!IsWindow(window) || GetWindowThreadProcessId(window, nullptr) != GetCurrentThreadId()) return nullptr;
+  const auto classProcedure = static_cast<ULONG_PTR>(GetClassLongPtrW(window, GCLP_WNDPROC));
+  if (classProcedure != reinterpret_cast<ULONG_PTR>(&StaticWindowProc)) return nullptr;
+  return reinterpret_cast<UserControl*>(GetWindowLongPtrW(window, kControlSlot));
+}
+
 // ---- IUnknown
 
 STDMETHODIMP UserControl::QueryInterface(REFIID iid, void** object) {
@@ -425,9 +434,7 @@ void UserControl::Refresh() {
 STDMETHODIMP UserControl::GetControlInfo(CONTROLINFO* info) {
   return Guarded([&]() -> HRESULT {
     if (!info) return E_POINTER;
-    info->hAccel = nullptr;
-    info->cAccel = 0;
-    info->dwFlags = 0;
+    accessKeys_.Fill(*info);
     return S_OK;
   });
 }
@@ -436,8 +443,18 @@ STDMETHODIMP UserControl::OnMnemonic(MSG* message) {
   return Guarded([&]() -> HRESULT {
     if (!message) return E_POINTER;
     ComRef<IOleObject> keep(this);
+    if (accessKeys_.Matches(*message)) {
+      AccessKeyPress(*message);
+      return S_OK;
+    }
     return Mnemonic(*message) ? S_OK : S_FALSE;
   });
+}
+
+void UserControl::SetAccessKeys(const std::wstring& keys) {
+  if (keys == accessKeys_.Keys()) return;
+  accessKeys_.Set(keys);
+  if (auto controlSite = site_.As<IOleControlSite>(IID_IOleControlSite)) controlSite->OnControlInfoChanged();
 }
 
 STDMETHODIMP UserControl::OnAmbientPropertyChange(DISPID id) {

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <string>
 
+#include "AccessKeyTable.h"
 #include "ComRef.h"
 #include "ConnectionPoint.h"
 #include "ControlLibrary.h"
@@ -31,6 +32,9 @@ class UserControl : public IOleObject,
   UserControl& operator=(const UserControl&) = delete;
 
   static void UnregisterWindowClasses(const ControlLibrary& library);
+  // The control of a window of this library's control classes on this thread; nullptr for
+  // any other window.
+  static UserControl* FromWindow(HWND window);
 
   // IUnknown
   STDMETHODIMP QueryInterface(REFIID iid, void** object) override;
@@ -125,6 +129,8 @@ class UserControl : public IOleObject,
   virtual void AmbientChanged(DISPID) {}
   // A key the container routes to the control (a mnemonic or, for a button, Enter).
   virtual bool Mnemonic(const MSG&) { return false; }
+  // One of the access keys was pressed.
+  virtual void AccessKeyPress(const MSG&) {}
 
   // Services.
   template <class... Args>
@@ -145,6 +151,9 @@ class UserControl : public IOleObject,
   // An error with a number only: the library's name as source, the standard text.
   HRESULT RaiseError(long number) const;
   HWND Window() const { return window_; }
+  // The surface's access keys (characters pressed with Alt); the site hears of a change.
+  void SetAccessKeys(const std::wstring& keys);
+  const std::wstring& AccessKeys() const { return accessKeys_.Keys(); }
   SIZE PixelSize() const;
   void Refresh();  // repaints the window, or tells a view sink when there is no window
   bool UIActive() const { return uiActive_; }
@@ -207,6 +216,7 @@ class UserControl : public IOleObject,
   DWORD viewFlags_ = 0;
   ConnectionPoint events_;
   ConnectionPoint propertyNotify_;
+  AccessKeyTable accessKeys_;
   HWND window_ = nullptr;
   SIZEL extent_{};  // HIMETRIC
   bool uiActive_ = false;

@@ -48,6 +48,7 @@ class TestContainer final : public IOleClientSite,
   EventRecorder& Events() { return *events_.get(); }
   std::vector<DISPID>& ChangedProperties() { return changes_->changed; }
   int FocusChanges() const { return focusChanges_; }
+  int ControlInfoChanges() const { return controlInfoChanges_; }
 
   // Changes an ambient property and tells the control.
   void SetUserMode(bool userMode);
@@ -79,7 +80,10 @@ class TestContainer final : public IOleClientSite,
   STDMETHODIMP DeactivateAndUndo() override { return S_OK; }
   STDMETHODIMP OnPosRectChange(LPCRECT) override { return S_OK; }
   // IOleControlSite
-  STDMETHODIMP OnControlInfoChanged() override { return S_OK; }
+  STDMETHODIMP OnControlInfoChanged() override {
+    ++controlInfoChanges_;
+    return S_OK;
+  }
   STDMETHODIMP LockInPlaceActive(BOOL) override { return S_OK; }
   STDMETHODIMP GetExtendedControl(IDispatch** extender) override;
   STDMETHODIMP TransformCoords(POINTL*, POINTF*, DWORD) override { return E_NOTIMPL; }
@@ -124,6 +128,7 @@ class TestContainer final : public IOleClientSite,
   DWORD changeCookie_ = 0;
   ComRef<PropertyChangeRecorder> changes_;
   int focusChanges_ = 0;
+  int controlInfoChanges_ = 0;
 };
 
 }  // namespace albrix::test

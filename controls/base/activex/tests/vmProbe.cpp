@@ -72,6 +72,29 @@ STDMETHODIMP vmProbe::Throw(long kind) {
 
 STDMETHODIMP vmProbe::TypeOf(VARIANT argument, short* result) { return Give(result, short(V_VT(&argument))); }
 
+STDMETHODIMP vmProbe::get_AccessKeys(BSTR* value) {
+  if (!value) return E_POINTER;
+  *value = SysAllocStringLen(AccessKeys().data(), UINT(AccessKeys().size()));
+  return S_OK;
+}
+
+STDMETHODIMP vmProbe::put_AccessKeys(BSTR value) {
+  return Guarded([&]() -> HRESULT {
+    SetAccessKeys(std::wstring(value ? value : L"", SysStringLen(value)));
+    return S_OK;
+  });
+}
+
+LRESULT vmProbe::WindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
+  input_.Relay(window, message, wp, lp);
+  return DispatchControl::WindowProc(window, message, wp, lp);
+}
+
+void vmProbe::AccessKeyPress(const MSG& message) {
+  short key = static_cast<short>(message.wParam);
+  RaiseEvent(2, key);
+}
+
 void vmProbe::Paint(HDC dc, const RECT& bounds) { FillRect(dc, &bounds, GetSysColorBrush(COLOR_WINDOW)); }
 
 }  // namespace test

@@ -1,15 +1,18 @@
 #pragma once
 // The framework's test control: reports what its host tells it, raises an event whose
-// by-reference arguments it reads back, raises errors with a number only, and tells the
-// type of what it is given.
+// by-reference arguments it reads back, raises errors with a number only, counts changes
+// of its font, raises its surface's input events and access keys as its own events, and
+// tells the type of what it is given.
 #include <string>
 
 #include "AlbrixProbe.h"
 #include "DispatchControl.h"
+#include "FontHolder.h"
+#include "SurfaceInput.h"
 
 namespace albrix::test {
 
-class vmProbe final : public DispatchControl<_vmProbe> {
+class vmProbe final : public DispatchControl<_vmProbe>, private SurfaceEvents {
  public:
   vmProbe();
 
@@ -21,10 +24,34 @@ class vmProbe final : public DispatchControl<_vmProbe> {
   STDMETHODIMP Ask(long value, long* answer) override;
   STDMETHODIMP Throw(long kind) override;
   STDMETHODIMP TypeOf(VARIANT argument, short* result) override;
+  STDMETHODIMP get_Font(IFontDisp** value) override {
+    return Guarded([&] { return font_.Give(value); });
+  }
+  STDMETHODIMP putref_Font(IFontDisp* value) override {
+    return Guarded([&] { return font_.Put(value); });
+  }
+  STDMETHODIMP get_FontChanges(long* value) override { return Give(value, fontChanges_); }
+  STDMETHODIMP get_AccessKeys(BSTR* value) override;
+  STDMETHODIMP put_AccessKeys(BSTR value) override;
 
  private:
   void Paint(HDC dc, const RECT& bounds) override;
+  LRESULT WindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) override;
+  void AccessKeyPress(const MSG& message) override;
+
+  void SurfaceKeyDown(short& keyCode, short& shift) override { RaiseEvent(8, keyCode, shift); }
+  void SurfaceKeyPress(short& keyAscii) override { RaiseEvent(9, keyAscii); }
+  void SurfaceKeyUp(short& keyCode, short& shift) override { RaiseEvent(10, keyCode, shift); }
+  void SurfaceMouseDown(short& button, short& shift, float& x, float& y) override { RaiseEvent(3, button, shift, x, y); }
+  void SurfaceMouseMove(short& button, short& shift, float& x, float& y) override { RaiseEvent(4, button, shift, x, y); }
+  void SurfaceMouseUp(short& button, short& shift, float& x, float& y) override { RaiseEvent(5, button, shift, x, y); }
+  void SurfaceClick() override { RaiseEvent(6); }
+  void SurfaceDblClick() override { RaiseEvent(7); }
+
   std::wstring text_;
+  long fontChanges_ = 0;
+  FontHolder font_{[this] { ++fontChanges_; }};
+  SurfaceInput input_{*this};
 };
 
 }  // namespace albrix::test

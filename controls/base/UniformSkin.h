@@ -34,8 +34,8 @@ class UniformSkin {
   // How many members use it.
   static long Count();
 
-  // Counts the member in; the first member brings the picture (the module takes a reference
-  // of its own). Nothing when the member is in already.
+  // Counts the member in; the first member to bring a picture sets it (the module takes a
+  // reference of its own). Nothing when the member is in already.
   static void Join(Member& member, IPicture* firstPicture);
   // Counts the member out; the last one releases the picture. Nothing when it is not in.
   static void Leave(Member& member);

@@ -21,7 +21,7 @@ long UniformSkin::Count() { return shared.count; }
 
 void UniformSkin::Join(Member& member, IPicture* firstPicture) {
   if (member.joined_) return;
-  if (shared.count == 0 && firstPicture) {
+  if ((shared.count == 0 || !shared.picture) && firstPicture) {
     firstPicture->AddRef();
     if (shared.picture) shared.picture->Release();
     shared.picture = firstPicture;

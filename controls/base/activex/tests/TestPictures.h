@@ -1,5 +1,5 @@
 #pragma once
-// Pictures for the scroll-bar tests: skins of any size, an icon, and the skin property
+// Pictures for control tests: skins of any size, an icon, and the skin property
 // handed to a control by reference, as a host assigns an object property.
 #include <windows.h>
 #include <olectl.h>
@@ -8,6 +8,17 @@
 #include "DispatchCalls.h"
 
 namespace albrix::test {
+
+// A picture that owns the bitmap.
+inline ComRef<IPictureDisp> OwningPicture(HBITMAP bitmap) {
+  PICTDESC desc{};
+  desc.cbSizeofstruct = sizeof desc;
+  desc.picType = PICTYPE_BITMAP;
+  desc.bmp.hbitmap = bitmap;
+  ComRef<IPictureDisp> picture;
+  OleCreatePictureIndirect(&desc, IID_IPictureDisp, TRUE, picture.put_void());
+  return picture;
+}
 
 // A bitmap picture of width x height filled with one colour; the picture owns the bitmap.
 inline ComRef<IPictureDisp> BitmapPicture(int width, int height, COLORREF colour) {
@@ -22,13 +33,7 @@ inline ComRef<IPictureDisp> BitmapPicture(int width, int height, COLORREF colour
   SelectObject(dc, old);
   DeleteDC(dc);
   ReleaseDC(nullptr, screen);
-  PICTDESC desc{};
-  desc.cbSizeofstruct = sizeof desc;
-  desc.picType = PICTYPE_BITMAP;
-  desc.bmp.hbitmap = bitmap;
-  ComRef<IPictureDisp> picture;
-  OleCreatePictureIndirect(&desc, IID_IPictureDisp, TRUE, picture.put_void());
-  return picture;
+  return OwningPicture(bitmap);
 }
 
 inline ComRef<IPictureDisp> IconPicture() {

@@ -1,5 +1,5 @@
 #pragma once
-// Pictures of the scroll-bar controls: the default skin of the library, the bitmap inside a
+// Pictures of the skinned controls: the default skin of the library, the bitmap inside a
 // picture, and pictures kept in a property bag.
 #include <ocidl.h>
 
@@ -9,6 +9,9 @@ namespace albrix {
 
 // Bitmap resource 101 of this library as a new picture that owns it.
 ComRef<IPicture> LoadDefaultSkin();
+// Whether a picture shows exactly the library's default skin (a property left at its default
+// is not saved).
+bool IsDefaultSkin(IPicture* picture);
 // The bitmap of a picture of type bitmap, nullptr for anything else.
 HBITMAP BitmapOf(IPicture* picture);
 // The picture's type (PICTYPE_*), PICTYPE_UNINITIALIZED when there is none.
