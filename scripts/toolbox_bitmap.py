@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the 16 x 15 toolbox picture of a control library as a 24-bit BMP.
 
-usage: toolbox_bitmap.py button|progressbar|vsbar|hsbar|optionbutton|checkbox|tooltip OUT.bmp
+usage: toolbox_bitmap.py button|progressbar|vsbar|hsbar|listbox|optionbutton|checkbox|tooltip OUT.bmp
 """
 import struct
 import sys
@@ -41,6 +41,18 @@ def vsbar(x, y):
 
 def hsbar(x, y):
     return vsbar(y + 1, x) if 0 <= y + 1 < W else MAGENTA
+
+
+def listbox(x, y):
+    if not (0 <= x <= 15 and 1 <= y <= 13):
+        return MAGENTA
+    if x in (0, 15) or y in (1, 13) or x == 11:
+        return (64, 64, 64)
+    if x > 11:
+        return (235, 235, 235)  # the bar
+    if y == 5 or y == 6:
+        return (40, 120, 215)  # the selected row
+    return (0, 0, 0) if x in (2, 3, 4, 5, 6, 7, 8) and y in (3, 8, 10) else (255, 255, 255)
 
 
 def optionbutton(x, y):
@@ -96,6 +108,6 @@ def write_bmp(path, width, height, picture):
 
 
 if __name__ == "__main__":
-    kinds = {"button": button, "progressbar": progressbar, "vsbar": vsbar, "hsbar": hsbar,
+    kinds = {"button": button, "progressbar": progressbar, "vsbar": vsbar, "hsbar": hsbar, "listbox": listbox,
              "optionbutton": optionbutton, "checkbox": checkbox, "tooltip": tooltip}
     write_bmp(sys.argv[2], W, H, kinds[sys.argv[1]])

@@ -422,6 +422,25 @@ SIZE UserControl::PixelSize() const {
   return {HimetricToPixels(extent_.cx, perInch.cx), HimetricToPixels(extent_.cy, perInch.cy)};
 }
 
+void UserControl::SetPixelSize(SIZE size) {
+  HDC screen = GetDC(nullptr);
+  SIZEL extent{MulDiv(size.cx, 2540, GetDeviceCaps(screen, LOGPIXELSX)),
+               MulDiv(size.cy, 2540, GetDeviceCaps(screen, LOGPIXELSY))};
+  ReleaseDC(nullptr, screen);
+  SetExtent(DVASPECT_CONTENT, &extent);
+  if (!window_) return;
+  RECT rect;
+  GetWindowRect(window_, &rect);
+  if (rect.right - rect.left == size.cx && rect.bottom - rect.top == size.cy) return;
+  MapWindowPoints(nullptr, GetParent(window_), reinterpret_cast<POINT*>(&rect), 2);
+  rect.right = rect.left + size.cx;
+  rect.bottom = rect.top + size.cy;
+  sizingWindow_ = true;
+  SetWindowPos(window_, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  sizingWindow_ = false;
+  if (auto inPlace = site_.As<IOleInPlaceSite>(IID_IOleInPlaceSite)) inPlace->OnPosRectChange(&rect);
+}
+
 void UserControl::Refresh() {
   if (window_)
     InvalidateRect(window_, nullptr, FALSE);

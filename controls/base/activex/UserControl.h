@@ -36,6 +36,15 @@ class UserControl : public IOleObject,
   // any other window.
   static UserControl* FromWindow(HWND window);
 
+  // Persisted values (also for the parts a control keeps, such as its item list): read with
+  // a fallback when the bag has no (usable) value.
+  static long ReadLong(IPropertyBag* bag, const wchar_t* name, long fallback);
+  static bool ReadBool(IPropertyBag* bag, const wchar_t* name, bool fallback);
+  static std::wstring ReadString(IPropertyBag* bag, const wchar_t* name, const std::wstring& fallback);
+  static void WriteLong(IPropertyBag* bag, const wchar_t* name, long value);
+  static void WriteBool(IPropertyBag* bag, const wchar_t* name, bool value);
+  static void WriteString(IPropertyBag* bag, const wchar_t* name, const std::wstring& value);
+
   // IUnknown
   STDMETHODIMP QueryInterface(REFIID iid, void** object) override;
   STDMETHODIMP_(ULONG) AddRef() override;
@@ -155,6 +164,10 @@ class UserControl : public IOleObject,
   void SetAccessKeys(const std::wstring& keys);
   const std::wstring& AccessKeys() const { return accessKeys_.Keys(); }
   SIZE PixelSize() const;
+  // Changes the control's size in pixels, keeping its place, and tells the site; the
+  // window's resize (the Resize hook) runs inside, while SizingWindow() is true.
+  void SetPixelSize(SIZE size);
+  bool SizingWindow() const { return sizingWindow_; }
   void Refresh();  // repaints the window, or tells a view sink when there is no window
   bool UIActive() const { return uiActive_; }
   HRESULT UIActivate();
@@ -177,13 +190,6 @@ class UserControl : public IOleObject,
   HRESULT StoreColor(OLE_COLOR& stored, OLE_COLOR value, const wchar_t* name, const std::wstring& source);
   HRESULT InvalidPropertyValue(const std::wstring& source) const;
 
-  // Persisted values: read with a fallback when the bag has no (usable) value.
-  static long ReadLong(IPropertyBag* bag, const wchar_t* name, long fallback);
-  static bool ReadBool(IPropertyBag* bag, const wchar_t* name, bool fallback);
-  static std::wstring ReadString(IPropertyBag* bag, const wchar_t* name, const std::wstring& fallback);
-  static void WriteLong(IPropertyBag* bag, const wchar_t* name, long value);
-  static void WriteBool(IPropertyBag* bag, const wchar_t* name, bool value);
-  static void WriteString(IPropertyBag* bag, const wchar_t* name, const std::wstring& value);
 
   const ControlClass& Class() const { return class_; }
   ITypeInfo* DispatchTypeInfo() const { return dispatchInfo_.get(); }
@@ -220,6 +226,7 @@ class UserControl : public IOleObject,
   HWND window_ = nullptr;
   SIZEL extent_{};  // HIMETRIC
   bool uiActive_ = false;
+  bool sizingWindow_ = false;
   bool userMode_ = true;
   bool dirty_ = false;
   int frozen_ = 0;

@@ -409,7 +409,7 @@ class ScrollBarControl : public DispatchControl<Dual>, private SubclassTarget {
       across = metric;
       if (along < 2 * metric) along = 2 * metric;
       engine_.SetSkinHandle(nullptr);
-      SetPixelSize(size);
+      this->SetPixelSize(size);
       engine_.SetClientRect(size.cx, size.cy, 0, 0);
     } else {
       const HBITMAP skin = CurrentBitmap();
@@ -419,7 +419,7 @@ class ScrollBarControl : public DispatchControl<Dual>, private SubclassTarget {
       const long cellAlong = kind_.vertical ? cell.cy : cell.cx;
       if (along < 2 * cellAlong) along = 2 * cellAlong;
       if (engine_.SkinHandle() != skin) engine_.SetSkinHandle(skin);
-      SetPixelSize(size);
+      this->SetPixelSize(size);
       engine_.SetClientRect(0, 0, size.cx, size.cy);
     }
     Draw(WindowEnabled() ? ScrollBarEngine::kNormal : ScrollBarEngine::kDisabled);
@@ -427,31 +427,9 @@ class ScrollBarControl : public DispatchControl<Dual>, private SubclassTarget {
 
   void Draw(long state) { Quietly([&] { engine_.DrawControl(state, ScrollBarEngine::kAllParts, nullptr); }); }
 
-  // Changes the control's size, keeping its place, and tells the site.
-  void SetPixelSize(SIZE size) {
-    HDC screen = GetDC(nullptr);
-    SIZEL extent{MulDiv(size.cx, 2540, GetDeviceCaps(screen, LOGPIXELSX)),
-                 MulDiv(size.cy, 2540, GetDeviceCaps(screen, LOGPIXELSY))};
-    ReleaseDC(nullptr, screen);
-    this->SetExtent(DVASPECT_CONTENT, &extent);
-    HWND window = this->Window();
-    if (!window) return;
-    RECT rect;
-    GetWindowRect(window, &rect);
-    if (rect.right - rect.left == size.cx && rect.bottom - rect.top == size.cy) return;
-    MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&rect), 2);
-    rect.right = rect.left + size.cx;
-    rect.bottom = rect.top + size.cy;
-    resizing_ = true;
-    SetWindowPos(window, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    resizing_ = false;
-    ComRef<IOleClientSite> site;
-    this->GetClientSite(site.put());
-    if (auto inPlace = site.template As<IOleInPlaceSite>(IID_IOleInPlaceSite)) inPlace->OnPosRectChange(&rect);
-  }
-
+  // The size rules change the size themselves: the resize that causes needs no second pass.
   void Resize() override {
-    if (!resizing_) SizeRules();
+    if (!this->SizingWindow()) SizeRules();
   }
 
   // Design-time drawing and drawing for the host (IViewObject).
@@ -629,7 +607,6 @@ class ScrollBarControl : public DispatchControl<Dual>, private SubclassTarget {
   Engine engine_;
   std::unique_ptr<WatchWhell> clsWhell_;
   bool pointerOutside_ = true;
-  bool resizing_ = false;
   bool resizePending_ = false;
 
   bool enabled_ = true;  // the window's state while there is no window

@@ -37,6 +37,11 @@ std::vector<HostileClass> LibraryClasses() {
       TYPEATTR* attr = nullptr;
       BSTR name = nullptr;
       if (FAILED(info->GetTypeAttr(&attr))) continue;
+      // Control classes only: a library may describe other classes (a property page) too.
+      if (!(attr->wTypeFlags & TYPEFLAG_FCONTROL)) {
+        info->ReleaseTypeAttr(attr);
+        continue;
+      }
       library->GetDocumentation(int(i), &name, nullptr, nullptr, nullptr);
       const std::wstring wide = std::wstring(found.cFileName) + L"_" + (name ? name : L"");
       classes.push_back({std::string(wide.begin(), wide.end()), attr->guid, file});

@@ -30,6 +30,7 @@ inline std::wstring TypeName(ITypeInfo* info, const TYPEDESC& type) {
     case VT_BOOL: return L"VARIANT_BOOL";
     case VT_BSTR: return L"BSTR";
     case VT_R4: return L"float";
+    case VT_SAFEARRAY: return L"SAFEARRAY(" + TypeName(info, *type.lptdesc) + L")";
     case VT_PTR: return TypeName(info, *type.lptdesc) + L"*";
     case VT_USERDEFINED: {
       ComRef<ITypeInfo> referenced;
