@@ -177,64 +177,84 @@ void DataList::OnCellEvent(int index, PartEvent& e) {
 // ---- properties
 
 STDMETHODIMP DataList::get_BackColor(long* value) { return Give(value, backColor_); }
-STDMETHODIMP DataList::put_BackColor(long value) { return Store(backColor_, value, L"BackColor"); }
+STDMETHODIMP DataList::put_BackColor(long value) {
+  return Guarded([&] { return Store(backColor_, value, L"BackColor"); });
+}
 STDMETHODIMP DataList::get_ForeColor(long* value) { return Give(value, foreColor_); }
-STDMETHODIMP DataList::put_ForeColor(long value) { return Store(foreColor_, value, L"ForeColor"); }
+STDMETHODIMP DataList::put_ForeColor(long value) {
+  return Guarded([&] { return Store(foreColor_, value, L"ForeColor"); });
+}
 STDMETHODIMP DataList::get_BackColor1(long* value) { return Give(value, backColor1_); }
-STDMETHODIMP DataList::put_BackColor1(long value) { return Store(backColor1_, value, L"BackColor1"); }
+STDMETHODIMP DataList::put_BackColor1(long value) {
+  return Guarded([&] { return Store(backColor1_, value, L"BackColor1"); });
+}
 STDMETHODIMP DataList::get_ForeColor1(long* value) { return Give(value, foreColor1_); }
-STDMETHODIMP DataList::put_ForeColor1(long value) { return Store(foreColor1_, value, L"ForeColor1"); }
+STDMETHODIMP DataList::put_ForeColor1(long value) {
+  return Guarded([&] { return Store(foreColor1_, value, L"ForeColor1"); });
+}
 STDMETHODIMP DataList::get_LineColor(long* value) { return Give(value, lineColor_); }
-STDMETHODIMP DataList::put_LineColor(long value) { return Store(lineColor_, value, L"LineColor"); }
+STDMETHODIMP DataList::put_LineColor(long value) {
+  return Guarded([&] { return Store(lineColor_, value, L"LineColor"); });
+}
 
 STDMETHODIMP DataList::get_BackBitmap(IPictureDisp** value) { return GiveObject(backBitmap_.get(), value); }
 STDMETHODIMP DataList::put_BackBitmap(IPictureDisp* value) { return putref_BackBitmap(value); }
 STDMETHODIMP DataList::putref_BackBitmap(IPictureDisp* value) {
-  backBitmap_ = PictureOrEmpty(value);
-  PropertyChanged(L"BackBitmap");
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    backBitmap_ = PictureOrEmpty(value);
+    PropertyChanged(L"BackBitmap");
+    return S_OK;
+  });
 }
 
 STDMETHODIMP DataList::get_UseGridColor(VARIANT_BOOL* value) {
   return Give(value, useGridColor_ ? VARIANT_TRUE : VARIANT_FALSE);
 }
 STDMETHODIMP DataList::put_UseGridColor(VARIANT_BOOL value) {
-  return Store(useGridColor_, value != VARIANT_FALSE, L"UseGridColor");
+  return Guarded([&] { return Store(useGridColor_, value != VARIANT_FALSE, L"UseGridColor"); });
 }
 
 STDMETHODIMP DataList::get_Enabled(VARIANT_BOOL* value) { return Give(value, enabled_ ? VARIANT_TRUE : VARIANT_FALSE); }
 STDMETHODIMP DataList::put_Enabled(VARIANT_BOOL value) {
-  enabled_ = value != VARIANT_FALSE;
-  if (Window()) EnableWindow(Window(), enabled_);
-  PropertyChanged(L"Enabled");
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    enabled_ = value != VARIANT_FALSE;
+    if (Window()) EnableWindow(Window(), enabled_);
+    PropertyChanged(L"Enabled");
+    return S_OK;
+  });
 }
 
 STDMETHODIMP DataList::get_Font(IFontDisp** value) { return GiveObject(font_.get(), value); }
 STDMETHODIMP DataList::put_Font(IFontDisp* value) { return putref_Font(value); }
 STDMETHODIMP DataList::putref_Font(IFontDisp* value) {
-  ComRef<IFontDisp> font = CopyOfFont(value);
-  if (!font) return InvalidPropertyValue(L"DataList");
-  font_ = font;
-  PropertyChanged(L"Font");
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    ComRef<IFontDisp> font = CopyOfFont(value);
+    if (!font) return InvalidPropertyValue(L"DataList");
+    font_ = font;
+    PropertyChanged(L"Font");
+    return S_OK;
+  });
 }
 
 STDMETHODIMP DataList::Refresh() {
-  if (Window()) {
-    InvalidateRect(Window(), nullptr, TRUE);
-    UpdateWindow(Window());
-  }
-  return DrawRows();
+  return Guarded([&]() -> HRESULT {
+    if (Window()) {
+      InvalidateRect(Window(), nullptr, TRUE);
+      UpdateWindow(Window());
+    }
+    return DrawRows();
+  });
 }
 
 STDMETHODIMP DataList::get_Skin(IPictureDisp** value) { return GiveObject(skin_.get(), value); }
 STDMETHODIMP DataList::put_Skin(IPictureDisp* value) { return putref_Skin(value); }
 STDMETHODIMP DataList::putref_Skin(IPictureDisp* value) {
-  skin_ = PictureOrEmpty(value);
-  PropertyChanged(L"Skin");
-  for (size_t i = 0; i < parts_.CellCount(); ++i) PaintCell(static_cast<int>(i));
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    skin_ = PictureOrEmpty(value);
+    PropertyChanged(L"Skin");
+    for (size_t i = 0; i < parts_.CellCount(); ++i) PaintCell(static_cast<int>(i));
+    return S_OK;
+  });
 }
 
 STDMETHODIMP DataList::get_Records(IDispatch** value) {
@@ -244,13 +264,15 @@ STDMETHODIMP DataList::get_Records(IDispatch** value) {
 }
 STDMETHODIMP DataList::put_Records(IDispatch* value) { return putref_Records(value); }
 STDMETHODIMP DataList::putref_Records(IDispatch* value) {
-  recordsObject_ = value;
-  records_ = RecordsetOf(value);
-  PropertyChanged(L"Records");
-  selected_ = -1;
-  SetBarLong(parts_.VSBar(), L"Value", 0);  // its Change draws the rows
-  ApplyRecordsToBar();
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    recordsObject_ = value;
+    records_ = RecordsetOf(value);
+    PropertyChanged(L"Records");
+    selected_ = -1;
+    SetBarLong(parts_.VSBar(), L"Value", 0);  // its Change draws the rows
+    ApplyRecordsToBar();
+    return S_OK;
+  });
 }
 
 STDMETHODIMP DataList::get_Selected(long* value) { return Give(value, selected_); }
@@ -259,10 +281,12 @@ STDMETHODIMP DataList::get_ShowHeader(VARIANT_BOOL* value) {
   return Give(value, showHeader_ ? VARIANT_TRUE : VARIANT_FALSE);
 }
 STDMETHODIMP DataList::put_ShowHeader(VARIANT_BOOL value) {
-  showHeader_ = value != VARIANT_FALSE;
-  PropertyChanged(L"ShowHeader");
-  ApplyShowHeader();
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    showHeader_ = value != VARIANT_FALSE;
+    PropertyChanged(L"ShowHeader");
+    ApplyShowHeader();
+    return S_OK;
+  });
 }
 
 }  // namespace albrix

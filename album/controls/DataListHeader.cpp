@@ -25,26 +25,33 @@ constexpr long kMaxCellWidth = 32767;
 // ---- members
 
 STDMETHODIMP DataList::GetHeaderCaption(long index, BSTR* result) {
-  if (!result) return E_POINTER;
-  if (index < 0 || static_cast<size_t>(index) > LastCell()) return RaiseError(9);
-  const std::wstring& caption = parts_.Cell(index).Tag();
-  *result = SysAllocStringLen(caption.data(), static_cast<UINT>(caption.size()));
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    if (!result) return E_POINTER;
+    *result = nullptr;
+    if (index < 0 || static_cast<size_t>(index) > LastCell()) return RaiseError(9);
+    const std::wstring& caption = parts_.Cell(index).Tag();
+    *result = SysAllocStringLen(caption.data(), static_cast<UINT>(caption.size()));
+    return *result ? S_OK : E_OUTOFMEMORY;
+  });
 }
 
 STDMETHODIMP DataList::ClearHeader() {
-  parts_.RemoveCells();
-  minWidths_.resize(1);
-  cellEnabled_.resize(1);
-  CellResized();
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    parts_.RemoveCells();
+    minWidths_.resize(1);
+    cellEnabled_.resize(1);
+    CellResized();
+    return S_OK;
+  });
 }
 
 STDMETHODIMP DataList::UpdateHeader(long index, BSTR caption, long width, VARIANT_BOOL enabled, long minWidth) {
-  if (index < 0 || index >= kMaxCells || static_cast<size_t>(index) > LastCell() + 1) return RaiseError(9);
-  if (width < 0 || width > kMaxCellWidth) return RaiseError(380);
-  return LoadOrUpdateCell(index, std::wstring(caption ? caption : L"", SysStringLen(caption)), width,
-                          enabled != VARIANT_FALSE, minWidth);
+  return Guarded([&]() -> HRESULT {
+    if (index < 0 || index >= kMaxCells || static_cast<size_t>(index) > LastCell() + 1) return RaiseError(9);
+    if (width < 0 || width > kMaxCellWidth) return RaiseError(380);
+    return LoadOrUpdateCell(index, std::wstring(caption ? caption : L"", SysStringLen(caption)), width,
+                            enabled != VARIANT_FALSE, minWidth);
+  });
 }
 
 HRESULT DataList::LoadOrUpdateCell(long index, const std::wstring& caption, long width, bool enabled, long minWidth) {
@@ -76,12 +83,14 @@ HRESULT DataList::LoadOrUpdateCell(long index, const std::wstring& caption, long
 }
 
 STDMETHODIMP DataList::put_SortIndex(short value) {
-  if (value < -1 || value >= kMaxCells) return RaiseError(9);
-  if (value == sortIndex_) return S_OK;
-  if (sortIndex_ >= 0) SetCellState(sortIndex_, kNormal);
-  sortIndex_ = value;
-  if (sortIndex_ >= 0) SetCellState(sortIndex_, kSorted);
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    if (value < -1 || value >= kMaxCells) return RaiseError(9);
+    if (value == sortIndex_) return S_OK;
+    if (sortIndex_ >= 0) SetCellState(sortIndex_, kNormal);
+    sortIndex_ = value;
+    if (sortIndex_ >= 0) SetCellState(sortIndex_, kSorted);
+    return S_OK;
+  });
 }
 
 void DataList::ApplyShowHeader() {

@@ -1,7 +1,6 @@
 #include "WebBody.h"
 
-#include <new>
-#include <stdexcept>
+#include "ComGuard.h"
 
 namespace albrix {
 
@@ -13,25 +12,14 @@ HRESULT Give(long* out, long value) {
   return S_OK;
 }
 
-// Pages of any size come in here: running out of memory fails the call, never the caller.
-template <class Work>
-HRESULT Guarded(Work work) {
-  try {
-    return work();
-  } catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
-  } catch (const std::length_error&) {
-    return E_OUTOFMEMORY;
-  }
-}
-
 }  // namespace
 
+// Pages of any size come in here: running out of memory fails the call, never the caller.
 STDMETHODIMP WebBody::get_innerHTML(BSTR* value) {
-  if (!value) return E_POINTER;
-  *value = nullptr;
-  if (!pane_) return E_UNEXPECTED;
-  return Guarded([&] {
+  return Guarded([&]() -> HRESULT {
+    if (!value) return E_POINTER;
+    *value = nullptr;
+    if (!pane_) return E_UNEXPECTED;
     std::wstring html = pane_->BodyHtml();
     *value = SysAllocStringLen(html.data(), static_cast<UINT>(html.size()));
     return *value ? S_OK : E_OUTOFMEMORY;
@@ -39,25 +27,29 @@ STDMETHODIMP WebBody::get_innerHTML(BSTR* value) {
 }
 
 STDMETHODIMP WebBody::put_innerHTML(BSTR value) {
-  if (!pane_) return E_UNEXPECTED;
-  return Guarded([&] {
+  return Guarded([&]() -> HRESULT {
+    if (!pane_) return E_UNEXPECTED;
     pane_->SetBodyHtml(std::wstring(value ? value : L"", SysStringLen(value)));
     return S_OK;
   });
 }
 
 STDMETHODIMP WebBody::get_clientHeight(long* value) {
-  return pane_ ? Give(value, pane_->ClientHeight()) : E_UNEXPECTED;
+  return Guarded([&] { return pane_ ? Give(value, pane_->ClientHeight()) : E_UNEXPECTED; });
 }
 STDMETHODIMP WebBody::get_scrollHeight(long* value) {
-  return pane_ ? Give(value, pane_->ScrollHeight()) : E_UNEXPECTED;
+  return Guarded([&] { return pane_ ? Give(value, pane_->ScrollHeight()) : E_UNEXPECTED; });
 }
-STDMETHODIMP WebBody::get_scrollTop(long* value) { return pane_ ? Give(value, pane_->ScrollTop()) : E_UNEXPECTED; }
+STDMETHODIMP WebBody::get_scrollTop(long* value) {
+  return Guarded([&] { return pane_ ? Give(value, pane_->ScrollTop()) : E_UNEXPECTED; });
+}
 
 STDMETHODIMP WebBody::put_scrollTop(long value) {
-  if (!pane_) return E_UNEXPECTED;
-  pane_->SetScrollTop(value);
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    if (!pane_) return E_UNEXPECTED;
+    pane_->SetScrollTop(value);
+    return S_OK;
+  });
 }
 
 }  // namespace albrix

@@ -2,7 +2,7 @@
 
 #include <olectl.h>
 
-#include <new>
+#include "ComGuard.h"
 
 namespace albrix {
 
@@ -38,23 +38,27 @@ bool WebDocument::Allow(EventId id) {
 }
 
 STDMETHODIMP WebDocument::get_body(IDispatch** value) {
-  if (!value) return E_POINTER;
-  *value = body_.get();
-  (*value)->AddRef();
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    if (!value) return E_POINTER;
+    *value = body_.get();
+    (*value)->AddRef();
+    return S_OK;
+  });
 }
 
 STDMETHODIMP WebDocument::EnumConnectionPoints(IEnumConnectionPoints** points) {
-  return EnumerateConnectionPoints({&events_}, points);
+  return Guarded([&] { return EnumerateConnectionPoints({&events_}, points); });
 }
 
 STDMETHODIMP WebDocument::FindConnectionPoint(REFIID iid, IConnectionPoint** point) {
-  if (!point) return E_POINTER;
-  *point = nullptr;
-  if (!IsEqualIID(iid, events_.Iid())) return CONNECT_E_NOCONNECTION;
-  *point = &events_;
-  (*point)->AddRef();
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    if (!point) return E_POINTER;
+    *point = nullptr;
+    if (!IsEqualIID(iid, events_.Iid())) return CONNECT_E_NOCONNECTION;
+    *point = &events_;
+    (*point)->AddRef();
+    return S_OK;
+  });
 }
 
 }  // namespace albrix

@@ -78,29 +78,35 @@ void WebView::Terminate() {
 // ---- members
 
 STDMETHODIMP WebView::Navigate(BSTR url, VARIANT, VARIANT, VARIANT, VARIANT) {
-  std::wstring target(url ? url : L"", SysStringLen(url));
-  const std::wstring base = UrlScheme(baseUrl_);
-  if ((base == L"http" || base == L"https") && UrlScheme(target).empty()) target = ResolveUrl(baseUrl_, target);
-  Begin(target);
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    std::wstring target(url ? url : L"", SysStringLen(url));
+    const std::wstring base = UrlScheme(baseUrl_);
+    if ((base == L"http" || base == L"https") && UrlScheme(target).empty()) target = ResolveUrl(baseUrl_, target);
+    Begin(target);
+    return S_OK;
+  });
 }
 
 STDMETHODIMP WebView::Navigate2(VARIANT url, VARIANT flags, VARIANT targetFrameName, VARIANT postData,
                                 VARIANT headers) {
-  VARIANT text;
-  VariantInit(&text);
-  HRESULT hr = VariantChangeType(&text, &url, 0, VT_BSTR);
-  if (FAILED(hr)) return RaiseError(13);  // type mismatch
-  hr = Navigate(V_BSTR(&text), flags, targetFrameName, postData, headers);
-  VariantClear(&text);
-  return hr;
+  return Guarded([&]() -> HRESULT {
+    VARIANT text;
+    VariantInit(&text);
+    if (FAILED(VariantChangeType(&text, &url, 0, VT_BSTR))) return RaiseError(13);  // type mismatch
+    // Navigate throws nothing: the text is freed on every way out.
+    const HRESULT hr = Navigate(V_BSTR(&text), flags, targetFrameName, postData, headers);
+    VariantClear(&text);
+    return hr;
+  });
 }
 
 STDMETHODIMP WebView::get_Document(IDispatch** value) {
-  if (!value) return E_POINTER;
-  *value = document_.get();
-  (*value)->AddRef();
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    if (!value) return E_POINTER;
+    *value = document_.get();
+    (*value)->AddRef();
+    return S_OK;
+  });
 }
 
 // ---- the body

@@ -599,6 +599,58 @@ TEST_F(DragBoxObjectTest, PropertiesRoundTripThroughAPropertyBag) {
   VariantClear(&v);
 }
 
+// A host that keeps its controls in streams: the font and the pictures come back.
+TEST_F(DragBoxObjectTest, FontAndPicturesRoundTripThroughASavedStream) {
+  ComRef<IDispatch> box = NewBox();
+  ComRef<IPersistStreamInit> persist;
+  box->QueryInterface(IID_IPersistStreamInit, persist.put_void());
+  ASSERT_EQ(S_OK, persist->InitNew());
+  ComRef<IPictureDisp> picture = CursorPicture(IDC_CROSS);
+  PutObject(box.get(), kPicture, picture.get());
+  FONTDESC desc{sizeof desc, const_cast<LPOLESTR>(L"Tahoma"), {{135000, 0}}, FW_BOLD, DEFAULT_CHARSET, TRUE, FALSE,
+                FALSE};
+  ComRef<IDispatch> font;
+  ASSERT_EQ(S_OK, OleCreateFontIndirect(&desc, IID_IDispatch, font.put_void()));
+  PutObject(box.get(), IdOf(box.get(), L"Font"), font.get());
+  ComRef<IStream> stream;
+  ASSERT_EQ(S_OK, CreateStreamOnHGlobal(nullptr, TRUE, stream.put()));
+  ASSERT_EQ(S_OK, persist->Save(stream.get(), TRUE));
+
+  const LARGE_INTEGER start{};
+  stream->Seek(start, STREAM_SEEK_SET, nullptr);
+  ComRef<IDispatch> copy = NewBox();
+  ComRef<IPersistStreamInit> loader;
+  copy->QueryInterface(IID_IPersistStreamInit, loader.put_void());
+  ASSERT_EQ(S_OK, loader->Load(stream.get()));
+  VARIANT v = Get(copy.get(), kPicture, VT_EMPTY);
+  ASSERT_TRUE(V_VT(&v) == VT_DISPATCH && V_DISPATCH(&v));
+  ICONINFO icon{};
+  ASSERT_TRUE(GetIconInfo(HandleOf(reinterpret_cast<IPictureDisp*>(V_DISPATCH(&v))), &icon));  // an icon again
+  DeleteObject(icon.hbmMask);
+  if (icon.hbmColor) DeleteObject(icon.hbmColor);
+  VariantClear(&v);
+  v = Get(copy.get(), IdOf(copy.get(), L"Font"), VT_EMPTY);
+  ComRef<IFont> loaded;
+  ASSERT_TRUE(V_VT(&v) == VT_DISPATCH && V_DISPATCH(&v));
+  V_DISPATCH(&v)->QueryInterface(IID_IFont, loaded.put_void());
+  VariantClear(&v);
+  ASSERT_TRUE(loaded);
+  BSTR name = nullptr, savedName = nullptr;
+  BOOL bold = FALSE, italic = FALSE;
+  CY size{};
+  font.As<IFont>(IID_IFont)->get_Name(&savedName);  // the face the platform found for Tahoma
+  loaded->get_Name(&name);
+  loaded->get_Bold(&bold);
+  loaded->get_Italic(&italic);
+  loaded->get_Size(&size);
+  EXPECT_STREQ(savedName, name);
+  EXPECT_TRUE(bold);
+  EXPECT_TRUE(italic);
+  EXPECT_EQ(135000, size.int64);
+  SysFreeString(name);
+  SysFreeString(savedName);
+}
+
 TEST_F(DragBoxObjectTest, SavedUserScaleIsRestoredAndOthersKeepTheirMode) {
   ComRef<PropertyBag> bag(PropertyBag::Create());
   bag->Release();

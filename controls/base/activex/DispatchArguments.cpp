@@ -1,5 +1,6 @@
 #include "DispatchArguments.h"
 
+#include <climits>
 #include <initializer_list>
 
 namespace albrix {
@@ -21,13 +22,14 @@ void ForEachFunction(ITypeInfo* info, DISPID id, Visit visit) {
 }
 
 // How many arguments a caller gives the member `id` of kind `kind` (its return value is
-// not one); -1 when the type has no such member.
+// not one; INT_MAX when it takes any number); -1 when the type has no such member.
 int ArgumentsTaken(ITypeInfo* info, DISPID id, INVOKEKIND kind) {
   int taken = -1;
   ForEachFunction(info, id, [&](const FUNCDESC& desc) {
     if (desc.invkind != kind) return;
     taken = desc.cParams;
     if (taken > 0 && (desc.lprgelemdescParam[taken - 1].paramdesc.wParamFlags & PARAMFLAG_FRETVAL)) --taken;
+    if (desc.cParamsOpt == -1) taken = INT_MAX;
   });
   return taken;
 }
@@ -63,8 +65,12 @@ DispatchArguments::DispatchArguments(ITypeInfo* info, DISPID id, WORD flags, DIS
 
 HRESULT DispatchArguments::CheckCounts(ITypeInfo* info, DISPID id, WORD flags) const {
   const int args = int(params_->cArgs);
+  // An argument in the place of a method's return value: the dispatcher would keep a
+  // reference of an object given there.
+  const int method = (flags & DISPATCH_METHOD) ? ArgumentsTaken(info, id, INVOKE_FUNC) : -1;
+  if (method >= 0 && args > method) return DISP_E_BADPARAMCOUNT;
   // A get that may also be a method call is a method call when the member is a method.
-  if ((flags & DISPATCH_PROPERTYGET) && !((flags & DISPATCH_METHOD) && ArgumentsTaken(info, id, INVOKE_FUNC) >= 0)) {
+  if ((flags & DISPATCH_PROPERTYGET) && method < 0) {
     const int taken = ArgumentsTaken(info, id, INVOKE_PROPERTYGET);
     if (taken >= 0 && args > taken) return DISP_E_BADPARAMCOUNT;
   }

@@ -5,6 +5,8 @@
 // - a property get or put with more arguments than the property takes (the dispatcher
 //   would apply the extra ones to the property's value as an object, and call it even
 //   when it is null);
+// - a method call with an argument in the place of the method's return value (the
+//   dispatcher keeps a reference of an object given there);
 // - an object passed by reference (a VARIANT by reference that holds one) to a member that
 //   writes no argument back: it goes by value, as the dispatcher keeps a reference of it
 //   when it cannot convert it.

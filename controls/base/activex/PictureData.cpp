@@ -72,6 +72,13 @@ bool WellFormedPictureData(const BYTE* data, std::size_t size) {
   return WellFormedBitmap(picture, length) || WellFormedIcon(picture, length);
 }
 
+bool WellFormedFontData(const BYTE* data, std::size_t size) {
+  constexpr std::size_t kNameLengthAt = kClassSize + 10;
+  BYTE version = 0, nameLength = 0;
+  return Read(data, size, kClassSize, version) && version == 1 && Read(data, size, kNameLengthAt, nameLength) &&
+         size == kNameLengthAt + 1 + nameLength;
+}
+
 bool BitmapPictureData(HBITMAP bitmap, std::vector<BYTE>& data) {
   BITMAP shape{};
   if (!bitmap || !GetObjectW(bitmap, sizeof shape, &shape) || shape.bmWidth <= 0 || shape.bmHeight <= 0) return false;

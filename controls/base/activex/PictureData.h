@@ -12,6 +12,11 @@ namespace albrix {
 
 bool WellFormedPictureData(const BYTE* data, std::size_t size);
 
+// The same for saved font data (the font's class, then a stdole font's persistent data:
+// version, character set, style, weight, size, and a name of as many bytes as its length
+// byte says).
+bool WellFormedFontData(const BYTE* data, std::size_t size);
+
 // The saved data of a bitmap picture in that form, made here: the platform's picture keeps
 // a device context of the screen for every bitmap picture it saves. False when the bitmap
 // cannot be read.

@@ -4,6 +4,7 @@
 #include <olectl.h>
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -66,16 +67,18 @@ bool Storable(VARTYPE vt) {
   }
 }
 
-// A picture's class and its own persistent data.
-HRESULT PictureBytes(IUnknown* object, std::vector<BYTE>& bytes) {
+// A picture's or a font's class and its own persistent data.
+HRESULT ObjectBytes(IUnknown* object, std::vector<BYTE>& bytes) {
   ComRef<IPicture> picture;
+  ComRef<IFont> font;
   ComRef<IPersistStream> persist;
-  if (FAILED(object->QueryInterface(IID_IPicture, picture.put_void())) ||
+  if ((FAILED(object->QueryInterface(IID_IPicture, picture.put_void())) &&
+       FAILED(object->QueryInterface(IID_IFont, font.put_void()))) ||
       FAILED(object->QueryInterface(IID_IPersistStream, persist.put_void())))
     return DISP_E_BADVARTYPE;
   short type = PICTYPE_NONE;
   OLE_HANDLE handle = 0;
-  if (SUCCEEDED(picture->get_Type(&type)) && type == PICTYPE_BITMAP && SUCCEEDED(picture->get_Handle(&handle)))
+  if (picture && SUCCEEDED(picture->get_Type(&type)) && type == PICTYPE_BITMAP && SUCCEEDED(picture->get_Handle(&handle)))
     return BitmapPictureData(reinterpret_cast<HBITMAP>(static_cast<UINT_PTR>(handle)), bytes) ? S_OK : E_FAIL;
   ComRef<IStream> data;
   HRESULT hr = CreateStreamOnHGlobal(nullptr, TRUE, data.put());
@@ -89,22 +92,23 @@ HRESULT PictureBytes(IUnknown* object, std::vector<BYTE>& bytes) {
   return ReadBytes(data.get(), bytes.data(), ULONG(bytes.size()));
 }
 
-// Objects kept in a stream are pictures (a control's skin or icon): their class and their
-// own persistent data, behind the data's length. A stream may hold no object at all.
+// Objects kept in a stream are pictures (a control's skin or icon) and fonts: their class
+// and their own persistent data, behind the data's length. A stream may hold no object at all.
 HRESULT WriteObject(IStream* stream, IUnknown* object) {
   const BYTE present = object ? 1 : 0;
   HRESULT hr = WriteBytes(stream, &present, sizeof present);
   if (FAILED(hr) || !object) return hr;
   std::vector<BYTE> bytes;
-  hr = PictureBytes(object, bytes);
+  hr = ObjectBytes(object, bytes);
   const ULONG length = ULONG(bytes.size());
   if (SUCCEEDED(hr)) hr = WriteBytes(stream, &length, sizeof length);
   return FAILED(hr) ? hr : WriteBytes(stream, bytes.data(), length);
 }
 
-// Only a picture is made from a stream: saved data never names another class to create.
-// The picture's data is read out first, in bounded chunks, checked, and the picture loads
-// from that copy: the platform's loader only meets whole bitmap and icon files.
+// Only a picture or a font is made from a stream: saved data never names another class to
+// create. The object's data is read out first, in bounded chunks, checked, and the object
+// loads from that copy: the platform's loaders only meet whole bitmap and icon files and
+// whole font descriptions.
 HRESULT ReadObject(IStream* stream, VARTYPE vt, VARIANT& value) {
   constexpr ULONG kChunk = 64 * 1024;
   BYTE present = 0;
@@ -118,16 +122,18 @@ HRESULT ReadObject(IStream* stream, VARTYPE vt, VARIANT& value) {
     bytes.resize(done + std::min<ULONG>(kChunk, ULONG(length - done)));
     hr = ReadBytes(stream, bytes.data() + done, ULONG(bytes.size() - done));
   }
-  if (SUCCEEDED(hr) && !WellFormedPictureData(bytes.data(), bytes.size())) hr = DISP_E_BADVARTYPE;
+  CLSID clsid{};
+  if (SUCCEEDED(hr) && bytes.size() >= sizeof clsid) std::memcpy(&clsid, bytes.data(), sizeof clsid);
+  if (SUCCEEDED(hr) && !(IsEqualCLSID(clsid, CLSID_StdPicture) && WellFormedPictureData(bytes.data(), bytes.size())) &&
+      !(IsEqualCLSID(clsid, CLSID_StdFont) && WellFormedFontData(bytes.data(), bytes.size())))
+    hr = DISP_E_BADVARTYPE;
   ComRef<IStream> data;
   if (SUCCEEDED(hr)) hr = CreateStreamOnHGlobal(nullptr, TRUE, data.put());
   if (SUCCEEDED(hr)) hr = WriteBytes(data.get(), bytes.data(), ULONG(bytes.size()));
   LARGE_INTEGER zero{};
   if (SUCCEEDED(hr)) hr = data->Seek(zero, STREAM_SEEK_SET, nullptr);
-  CLSID clsid{};
   if (SUCCEEDED(hr)) hr = ReadClassStm(data.get(), &clsid);
   if (FAILED(hr)) return hr;
-  if (!IsEqualCLSID(clsid, CLSID_StdPicture)) return DISP_E_BADVARTYPE;
   ComRef<IPersistStream> persist;
   hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IPersistStream, persist.put_void());
   if (SUCCEEDED(hr)) hr = persist->Load(data.get());

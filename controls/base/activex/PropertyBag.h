@@ -18,7 +18,8 @@ class PropertyBag final : public ComObject<IPropertyBag> {
   STDMETHODIMP Read(LPCOLESTR name, VARIANT* value, IErrorLog* log) override;
   STDMETHODIMP Write(LPCOLESTR name, VARIANT* value) override;
 
-  // Keeps the values in a stream: numbers, booleans, dates, currency, strings and pictures.
+  // Keeps the values in a stream: numbers, booleans, dates, currency, strings, pictures and
+  // fonts.
   HRESULT SaveTo(IStream* stream) const;
   HRESULT LoadFrom(IStream* stream);
 

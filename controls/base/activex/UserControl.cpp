@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "ComGuard.h"
-#include "Enumerator.h"
 #include "ErrorText.h"
 #include "MemoryCanvas.h"
 #include "Module.h"
@@ -656,18 +655,7 @@ void UserControl::WriteString(IPropertyBag* bag, const wchar_t* name, const std:
 // ---- connection points
 
 STDMETHODIMP UserControl::EnumConnectionPoints(IEnumConnectionPoints** points) {
-  return Guarded([&]() -> HRESULT {
-    if (!points) return E_POINTER;
-    struct Copy {
-      void operator()(IConnectionPoint*& out, IConnectionPoint* in) const { (out = in)->AddRef(); }
-    };
-    struct Clear {
-      void operator()(IConnectionPoint* point) const { point->Release(); }
-    };
-    using PointEnumerator = Enumerator<IEnumConnectionPoints, IConnectionPoint*, Copy, Clear>;
-    *points = new (std::nothrow) PointEnumerator(IID_IEnumConnectionPoints, {&events_, &propertyNotify_});
-    return *points ? S_OK : E_OUTOFMEMORY;
-  });
+  return Guarded([&] { return EnumerateConnectionPoints({&events_, &propertyNotify_}, points); });
 }
 
 STDMETHODIMP UserControl::FindConnectionPoint(REFIID iid, IConnectionPoint** point) {

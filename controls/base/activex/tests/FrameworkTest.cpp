@@ -1,11 +1,13 @@
 // The framework through a control built into this program: by-reference event arguments
-// read back, ambient properties, errors with a number only.
+// read back, ambient properties, errors with a number only, calls refused before the
+// dispatcher sees them.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include "DispatchCalls.h"
 #include "ErrorText.h"
+#include "HostileValues.h"
 #include "OleApartment.h"
 #include "TestContainer.h"
 #include "vmProbe.h"
@@ -14,7 +16,8 @@ namespace albrix::test {
 namespace {
 
 constexpr DISPID kText = 0x68030000, kHostUserMode = 0x68030001, kHostName = 0x68030002;
-constexpr DISPID kFail = 0x60030000, kAsk = 0x60030001, kThrow = 0x60030002, kAsking = 1;
+constexpr DISPID kFail = 0x60030000, kAsk = 0x60030001, kThrow = 0x60030002, kTypeOf = 0x60030003,
+                kAsking = 1;
 
 class FrameworkTest : public ::testing::Test {
  protected:
@@ -114,6 +117,22 @@ TEST_F(FrameworkTest, AGetWithMoreArgumentsThanThePropertyTakesIsRefused) {
             Invoke(container.Control(), kText, DISPATCH_METHOD | DISPATCH_PROPERTYGET, &extra, 1, &result).hr);
   Variant values[2] = {Variant(L"一"), Variant(L"二")};
   EXPECT_EQ(DISP_E_BADPARAMCOUNT, Invoke(container.Control(), kText, DISPATCH_PROPERTYPUT, values, 2, nullptr).hr);
+}
+
+TEST_F(FrameworkTest, AMethodCallWithAnArgumentInThePlaceOfItsReturnValueIsRefusedAndKeepsNothing) {
+  Site();
+  for (WORD flags : {WORD(DISPATCH_METHOD), WORD(DISPATCH_METHOD | DISPATCH_PROPERTYGET)}) {
+    ComRef<IPictureDisp> picture = hostile::BitmapPicture(4, 4);
+    ASSERT_TRUE(picture);
+    Variant args[2];
+    for (Variant& arg : args) V_VT(&arg) = VT_DISPATCH, V_DISPATCH(&arg) = ComRef<IPictureDisp>(picture).detach();
+    Variant result;
+    EXPECT_EQ(DISP_E_BADPARAMCOUNT, Invoke(container.Control(), kTypeOf, flags, args, 2, &result).hr) << flags;
+    EXPECT_EQ(S_OK, Invoke(container.Control(), kTypeOf, flags, args, 1, &result).hr) << flags;
+    EXPECT_EQ(VT_DISPATCH, result.iVal) << flags;
+    for (Variant& arg : args) VariantClear(&arg);
+    EXPECT_EQ(0u, picture.detach()->Release()) << flags;
+  }
 }
 
 TEST(StandardErrorTextTest, KnownNumbersHaveTheirOwnText) {

@@ -70,6 +70,8 @@ STDMETHODIMP vmProbe::Throw(long kind) {
   });
 }
 
+STDMETHODIMP vmProbe::TypeOf(VARIANT argument, short* result) { return Give(result, short(V_VT(&argument))); }
+
 STDMETHODIMP vmProbe::get_AccessKeys(BSTR* value) {
   if (!value) return E_POINTER;
   *value = SysAllocStringLen(AccessKeys().data(), UINT(AccessKeys().size()));

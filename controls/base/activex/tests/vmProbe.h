@@ -1,7 +1,8 @@
 #pragma once
 // The framework's test control: reports what its host tells it, raises an event whose
 // by-reference arguments it reads back, raises errors with a number only, counts changes
-// of its font, and raises its surface's input events and access keys as its own events.
+// of its font, raises its surface's input events and access keys as its own events, and
+// tells the type of what it is given.
 #include <string>
 
 #include "AlbrixProbe.h"
@@ -22,6 +23,7 @@ class vmProbe final : public DispatchControl<_vmProbe>, private SurfaceEvents {
   STDMETHODIMP Fail(long number) override;
   STDMETHODIMP Ask(long value, long* answer) override;
   STDMETHODIMP Throw(long kind) override;
+  STDMETHODIMP TypeOf(VARIANT argument, short* result) override;
   STDMETHODIMP get_Font(IFontDisp** value) override {
     return Guarded([&] { return font_.Give(value); });
   }
