@@ -4,6 +4,7 @@
 
 #include "AlbumControls.h"
 #include "MessageLoop.h"
+#include "StartFailure.h"
 #include "frmMain.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
@@ -13,7 +14,12 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   {
     albrix::frmMain main;
     main.Show();
-    code = albrix::RunMessageLoop();
+    if (main.Loaded()) {
+      code = albrix::RunMessageLoop();
+    } else {
+      albrix::ReportNoMainWindow(main.CreateError());
+      code = 2;
+    }
   }
   OleUninitialize();
   return code;

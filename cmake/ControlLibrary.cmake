@@ -6,16 +6,20 @@ find_path(ALBRIX_WINE_DLL_DIR stdole2.tlb
   NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 set(ALBRIX_CONTROL_FRAMEWORK_DIR ${CMAKE_CURRENT_LIST_DIR}/../controls/base/activex)
 
-# albrix_type_library(<library>.idl [TOOLBOX <picture>] RC <variable>)
+# albrix_type_library(<library>.idl [TOOLBOX <picture>] RC <variable> [MODULE <target>])
 # widl compiles the IDL (converted to GBK first, so Chinese help strings read back right
 # under code page 936) into the dual interface header, the GUID definitions and the type
 # library. Defines <library>_idl, a static library with the header and GUIDs, and sets
 # <variable> to a resource script that embeds the type library as TYPELIB 1 (and the
 # toolbox picture that scripts/toolbox_bitmap.py draws for TOOLBOX as bitmap 30000): add
-# it to the sources of the module or program that holds the controls.
+# it to the sources of the module or program that holds the controls. MODULE names that
+# module or program for the tests that read every type library of the build.
 function(albrix_type_library idl_file)
-  cmake_parse_arguments(C "" "TOOLBOX;RC" "" ${ARGN})
+  cmake_parse_arguments(C "" "TOOLBOX;RC;MODULE" "" ${ARGN})
   get_filename_component(idl ${idl_file} ABSOLUTE)
+  if(C_MODULE)
+    set_property(GLOBAL APPEND PROPERTY ALBRIX_TYPE_LIBRARIES "${C_MODULE}|${idl}")
+  endif()
   get_filename_component(lib ${idl_file} NAME_WE)
   set(out ${CMAKE_CURRENT_BINARY_DIR})
   add_custom_command(
@@ -46,13 +50,38 @@ function(albrix_type_library idl_file)
 endfunction()
 
 # albrix_control_library(<file name> IDL <library>.idl SOURCES ... [RESOURCES ...] [TOOLBOX <picture>])
-# Builds one self-registering control library <file name>.ocx with the four exports.
+# Builds one self-registering control library <file name>.ocx with the four exports; it is
+# part of the program folder the build assembles (see albrix_ship).
 function(albrix_control_library name)
   cmake_parse_arguments(C "" "IDL;TOOLBOX" "SOURCES;RESOURCES" ${ARGN})
   get_filename_component(lib ${C_IDL} NAME_WE)
-  albrix_type_library(${C_IDL} TOOLBOX ${C_TOOLBOX} RC rc)
+  albrix_type_library(${C_IDL} TOOLBOX ${C_TOOLBOX} RC rc MODULE ${name})
+  albrix_ship(${name})
   add_library(${name} MODULE ${C_SOURCES} ${C_RESOURCES} ${rc}
               ${ALBRIX_CONTROL_FRAMEWORK_DIR}/DllExports.cpp ${ALBRIX_CONTROL_FRAMEWORK_DIR}/Exports.def)
   set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".ocx")
   target_link_libraries(${name} PRIVATE ${lib}_idl controlframework)
+endfunction()
+
+# albrix_ship(<target>...): the targets' files go into the program folder a user gets.
+function(albrix_ship)
+  set_property(GLOBAL APPEND PROPERTY ALBRIX_SHIPPED_TARGETS ${ARGN})
+endfunction()
+
+# Written once every target exists: "typelibraries.txt" beside the test programs lists each
+# module that carries a type library with the IDL it came from, a tab between them.
+function(albrix_write_type_library_list)
+  get_property(entries GLOBAL PROPERTY ALBRIX_TYPE_LIBRARIES)
+  set(text "")
+  set(modules)
+  foreach(entry ${entries})
+    string(REPLACE "|" ";" parts "${entry}")
+    list(GET parts 0 module)
+    list(GET parts 1 idl)
+    string(APPEND text "$<TARGET_FILE:${module}>\t${idl}\n")
+    list(APPEND modules ${module})
+  endforeach()
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/bin/typelibraries.txt CONTENT "${text}")
+  # Tests that read them all depend on this target.
+  add_custom_target(type_libraries DEPENDS ${modules})
 endfunction()

@@ -97,14 +97,14 @@ Part& Form::Require(const std::wstring& name, int index) const {
 void Form::Load() {
   if (window_) return;
   ToolTipWindow::ForThread();  // the thread's tooltip window exists before any part
-  CreateWindowFromDesign();
+  if (!CreateWindowFromDesign()) return;
   CreateParts();
   ready_ = true;
   OnLoad();
   if (window_) OnResize();
 }
 
-void Form::CreateWindowFromDesign() {
+bool Form::CreateWindowFromDesign() {
   WNDCLASSEXW known{};
   known.cbSize = sizeof known;
   if (!GetClassInfoExW(GetModuleHandleW(nullptr), kFormClass, &known)) {
@@ -135,8 +135,15 @@ void Form::CreateWindowFromDesign() {
   HWND owner = nullptr;
   for (Form* form : liveForms)
     if (form != this && form->window_ && IsWindowEnabled(form->window_)) owner = form->window_;
+  SetLastError(0);  // a refusal need not set one, and an older code would mislead
   window_ = CreateWindowExW(exStyle, kFormClass, L"", style, x, y, w, h, owner, nullptr, GetModuleHandleW(nullptr), this);
+  if (!window_) {
+    createError_ = GetLastError();
+    return false;
+  }
+  createError_ = 0;
   SetWindowTextA(window_, ToAnsi(ValueOf(design_.form, L"Caption", none)).c_str());
+  return true;
 }
 
 void Form::CreateParts() {

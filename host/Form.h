@@ -43,13 +43,16 @@ class Form : public PartHost {
   Form& operator=(const Form&) = delete;
   virtual ~Form();
 
-  // Loads the form (window and parts, then the Load handler) if it is not loaded.
+  // Loads the form (window and parts, then the Load handler) if it is not loaded. When the
+  // platform refuses the window nothing is loaded: Loaded() stays false and CreateError()
+  // holds the platform's error code.
   void Load();
   void Show();
   // Shows the form modally over the thread's other windows; returns once it is unloaded.
   void ShowModal();
   void Unload();
   bool Loaded() const { return window_ != nullptr; }
+  DWORD CreateError() const { return createError_; }
   HWND Window() const override { return window_; }
   // Unloading this form ends the program's message loop.
   void SetMainForm() { main_ = true; }
@@ -92,7 +95,7 @@ class Form : public PartHost {
   template <class T>
   friend LRESULT CALLBACK RouteToObject(HWND, UINT, WPARAM, LPARAM);
   LRESULT Handle(UINT message, WPARAM wp, LPARAM lp);
-  void CreateWindowFromDesign();
+  bool CreateWindowFromDesign();
   void CreateParts();
   void PaintBackground(HDC dc);
 
@@ -103,6 +106,7 @@ class Form : public PartHost {
 
   DesignData design_;
   HWND window_ = nullptr;
+  DWORD createError_ = 0;
   bool main_ = false;
   bool unloading_ = false;
   bool ready_ = false;  // parts made: resizing lays them out

@@ -11,6 +11,14 @@ namespace {
 
 TEST(PlatformTest, AnsiCodePageIsChinese) { EXPECT_EQ(GetACP(), 936u); }
 
+// Every test runs on Wine's virtual desktop of 1024 x 768, from the first run of a new
+// prefix on: without it, window sizes round-trip through the X server and a window's
+// geometry can change under a test that just placed it.
+TEST(PlatformTest, TestsRunOnTheVirtualDesktopOf1024x768) {
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1024);
+  EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 768);
+}
+
 TEST(PlatformTest, ChineseTextSurvivesTheAnsiRoundTrip) {
   const std::wstring text = L"集邮目录：纪念邮票 J.1-2008";
   const std::string ansi = ToAnsi(text);

@@ -29,6 +29,19 @@ class AlbrixProcess {
     for (const wchar_t* file : {L"Albrix.exe", L"VelmoButton.ocx", L"VelmoTooltip.ocx"})
       CopyFileW((ProgramFolder() + file).c_str(), (folder_ / file).c_str(), FALSE);
   }
+  // The program run from a copy of the whole program folder `from` (ending in a backslash).
+  explicit AlbrixProcess(const std::wstring& from) {
+    std::wstring source = from + L"*";
+    source.push_back(L'\0');  // SHFileOperation takes double-NUL-ended lists
+    std::wstring target = folder_.Path();
+    target.push_back(L'\0');
+    SHFILEOPSTRUCTW op{};
+    op.wFunc = FO_COPY;
+    op.pFrom = source.c_str();
+    op.pTo = target.c_str();
+    op.fFlags = FOF_NOCONFIRMATION | FOF_NOERRORUI | FOF_SILENT | FOF_NOCONFIRMMKDIR;
+    SHFileOperationW(&op);
+  }
   AlbrixProcess(const AlbrixProcess&) = delete;
   AlbrixProcess& operator=(const AlbrixProcess&) = delete;
   ~AlbrixProcess() { End(); }

@@ -2,6 +2,8 @@
 // the desktop size affects every program of the Wine session, so these run alone.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "AlbrixProcess.h"
 #include "AnsiText.h"
 
@@ -35,28 +37,47 @@ std::wstring DesktopOfSize(const wchar_t* size) {
   return name;
 }
 
-// Waits (a little) for the desktop to go, so that the tests after these see their own size.
-void AwaitDesktopGone(const std::wstring& name) {
-  WaitFor([&] {
-    HDESK desk = OpenDesktopW(name.c_str(), 0, FALSE, DESKTOP_READOBJECTS);
-    if (desk) CloseDesktop(desk);
-    return desk == nullptr;
-  }, 5000);
-}
+// Opening a desktop of another size changes the screen size the whole Wine session sees,
+// and it stays so. Each test puts it back to the size of the default desktop at its end by
+// opening a desktop of that size, so the tests after these see the screen they expect.
+class AlbrixScreen : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    wchar_t size[32] = L"1024x768";
+    HKEY key;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Wine\\Explorer\\Desktops", 0, KEY_QUERY_VALUE, &key) ==
+        ERROR_SUCCESS) {
+      DWORD bytes = sizeof size - sizeof(wchar_t);
+      RegQueryValueExW(key, L"Default", nullptr, nullptr, reinterpret_cast<BYTE*>(size), &bytes);
+      RegCloseKey(key);
+    }
+    int width = 0, height = 0;
+    ASSERT_EQ(swscanf(size, L"%dx%d", &width, &height), 2);
+    std::wstring desktop = DesktopOfSize(size);
+    std::wstring line = L"\"" + ProgramFolder() + L"keepalive.exe\" --ready";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.lpDesktop = desktop.data();
+    PROCESS_INFORMATION info{};
+    ASSERT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info));
+    Handle process(info.hProcess), thread(info.hThread);
+    ASSERT_EQ(WaitForSingleObject(process.get(), 20000), WAIT_OBJECT_0);
+    EXPECT_TRUE(WaitFor([&] { return GetSystemMetrics(SM_CXSCREEN) == width && GetSystemMetrics(SM_CYSCREEN) == height; }));
+  }
+};
 
 // The warning is modal and comes before the window is recorded: at 1024 x 768 the window is
 // recorded with no message box in between.
-TEST(AlbrixScreen, NoScreenWarningAt1024x768) {
+TEST_F(AlbrixScreen, NoScreenWarningAt1024x768) {
   AlbrixProcess albrix;
   std::wstring desktop = DesktopOfSize(L"1024x768");
   ASSERT_TRUE(albrix.Start(desktop));
   ASSERT_NE(albrix.WaitForRecordedWindow(), nullptr);
   EXPECT_EQ(albrix.FindWindowOfClass(L"#32770"), nullptr);
   EXPECT_EQ(albrix.Close(), 0);
-  AwaitDesktopGone(desktop);
 }
 
-TEST(AlbrixScreen, ScreenWarningAt800x600ComesFirstAndStartUpGoesOn) {
+TEST_F(AlbrixScreen, ScreenWarningAt800x600ComesFirstAndStartUpGoesOn) {
   AlbrixProcess albrix;
   std::wstring desktop = DesktopOfSize(L"800x600");
   ASSERT_TRUE(albrix.Start(desktop));
@@ -70,7 +91,6 @@ TEST(AlbrixScreen, ScreenWarningAt800x600ComesFirstAndStartUpGoesOn) {
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(IsWindow(window));
   EXPECT_EQ(albrix.Close(), 0);
-  AwaitDesktopGone(desktop);
 }
 
 }  // namespace

@@ -28,6 +28,18 @@ TEST(AlbrixStart, RecordsItsWindowAndNameAndEndsOnWmClose) {
   EXPECT_FALSE(IsWindow(window));
 }
 
+// The folder the build assembles for users runs as it is: its main window shows and the
+// catalogue's files are there.
+TEST(AlbrixStart, RunsFromACopyOfTheAssembledProgramFolder) {
+  AlbrixProcess albrix(ProgramFolder() + L"..\\dist\\Albrix\\");
+  ASSERT_TRUE(FileExists(albrix.Folder() / L"data\\Type.dat"));
+  ASSERT_TRUE(albrix.Start());
+  HWND window = albrix.WaitForRecordedWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(window) != FALSE; }));
+  EXPECT_EQ(albrix.Close(), 0);
+}
+
 // The handle recorded is the window of the program that runs now, at every start.
 TEST(AlbrixStart, EveryStartRecordsTheNewWindow) {
   AlbrixProcess albrix;

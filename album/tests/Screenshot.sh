@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Starts Albrix from a copy of its program folder, waits until its main window is recorded
+# Starts Albrix from a copy of the program folder the build assembles, waits until its main window is recorded
 # in "info.dat", and saves a picture of Wine's desktop with that window.
 #   Screenshot.sh BUILD_FOLDER OUTPUT.png
 set -euo pipefail
@@ -12,7 +12,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-cp "$build/bin/Albrix.exe" "$build/bin/VelmoButton.ocx" "$work/"
+cp -r "$build/dist/Albrix/." "$work/"
 "$build/wine-run" "$work/Albrix.exe" </dev/null >/dev/null 2>&1 &
 pid=$!
 for _ in $(seq 200); do
