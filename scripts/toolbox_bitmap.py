@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the 16 x 15 toolbox picture of a control library as a 24-bit BMP.
 
-usage: toolbox_bitmap.py button|progressbar|vsbar|hsbar OUT.bmp
+usage: toolbox_bitmap.py button|progressbar|vsbar|hsbar|listbox OUT.bmp
 """
 import struct
 import sys
@@ -43,6 +43,18 @@ def hsbar(x, y):
     return vsbar(y + 1, x) if 0 <= y + 1 < W else MAGENTA
 
 
+def listbox(x, y):
+    if not (0 <= x <= 15 and 1 <= y <= 13):
+        return MAGENTA
+    if x in (0, 15) or y in (1, 13) or x == 11:
+        return (64, 64, 64)
+    if x > 11:
+        return (235, 235, 235)  # the bar
+    if y == 5 or y == 6:
+        return (40, 120, 215)  # the selected row
+    return (0, 0, 0) if x in (2, 3, 4, 5, 6, 7, 8) and y in (3, 8, 10) else (255, 255, 255)
+
+
 def write(picture, path):
     rows = []
     for y in reversed(range(H)):  # bottom-up
@@ -60,4 +72,4 @@ def write(picture, path):
 
 
 if __name__ == "__main__":
-    write({"button": button, "progressbar": progressbar, "vsbar": vsbar, "hsbar": hsbar}[sys.argv[1]], sys.argv[2])
+    write({"button": button, "progressbar": progressbar, "vsbar": vsbar, "hsbar": hsbar, "listbox": listbox}[sys.argv[1]], sys.argv[2])

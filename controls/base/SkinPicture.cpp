@@ -8,9 +8,11 @@ namespace albrix {
 
 constexpr int kDefaultSkin = 101;
 
-ComRef<IPicture> LoadDefaultSkin() {
+ComRef<IPicture> LoadDefaultSkin() { return LoadBitmapPicture(kDefaultSkin); }
+
+ComRef<IPicture> LoadBitmapPicture(int resource) {
   ComRef<IPicture> picture;
-  HBITMAP bitmap = LoadBitmapW(Module::Instance(), MAKEINTRESOURCEW(kDefaultSkin));
+  HBITMAP bitmap = LoadBitmapW(Module::Instance(), MAKEINTRESOURCEW(resource));
   if (!bitmap) return picture;
   PICTDESC desc{};
   desc.cbSizeofstruct = sizeof desc;

@@ -7,7 +7,9 @@
 
 namespace albrix {
 
-// Bitmap resource 101 of this library as a new picture that owns it.
+// A bitmap resource of this library as a new picture that owns it.
+ComRef<IPicture> LoadBitmapPicture(int resource);
+// Bitmap resource 101 of this library (the default skin).
 ComRef<IPicture> LoadDefaultSkin();
 // The bitmap of a picture of type bitmap, nullptr for anything else.
 HBITMAP BitmapOf(IPicture* picture);

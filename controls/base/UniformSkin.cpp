@@ -4,27 +4,35 @@ namespace albrix {
 namespace {
 
 // Plain pointers and a count: a thread may end after the library is gone, so nothing here
-// may need a destructor at thread end. The last member releases the picture.
+// may need a destructor at thread end. The last member releases the pictures.
 struct Shared {
-  IPicture* picture;
+  IPicture* pictures[UniformSkin::kSlots];
   UniformSkin::Member* first;
   long count;
 };
 
-thread_local Shared shared{nullptr, nullptr, 0};
+thread_local Shared shared{{nullptr, nullptr}, nullptr, 0};
+
+bool ValidSlot(int slot) { return slot >= 0 && slot < UniformSkin::kSlots; }
+
+void Put(int slot, IPicture* picture) {
+  if (picture) picture->AddRef();
+  IPicture* old = shared.pictures[slot];
+  shared.pictures[slot] = picture;
+  if (old) old->Release();
+}
 
 }  // namespace
 
-IPicture* UniformSkin::Picture() { return shared.picture; }
+IPicture* UniformSkin::Picture(int slot) { return ValidSlot(slot) ? shared.pictures[slot] : nullptr; }
 
 long UniformSkin::Count() { return shared.count; }
 
-void UniformSkin::Join(Member& member, IPicture* firstPicture) {
+void UniformSkin::Join(Member& member, IPicture* firstPicture, IPicture* secondPicture) {
   if (member.joined_) return;
-  if (shared.count == 0 && firstPicture) {
-    firstPicture->AddRef();
-    if (shared.picture) shared.picture->Release();
-    shared.picture = firstPicture;
+  if (shared.count == 0) {
+    if (firstPicture) Put(0, firstPicture);
+    if (secondPicture) Put(1, secondPicture);
   }
   member.joined_ = true;
   member.previous_ = nullptr;
@@ -43,19 +51,16 @@ void UniformSkin::Leave(Member& member) {
   if (member.next_) member.next_->previous_ = member.previous_;
   member.next_ = member.previous_ = nullptr;
   member.joined_ = false;
-  if (--shared.count == 0 && shared.picture) {
-    IPicture* last = shared.picture;
-    shared.picture = nullptr;
-    last->Release();
-  }
+  if (--shared.count == 0)
+    for (int slot = 0; slot < kSlots; ++slot) Put(slot, nullptr);
 }
 
-void UniformSkin::Replace(IPicture* picture) {
-  if (picture == shared.picture) return;
+void UniformSkin::Replace(IPicture* picture, int slot) {
+  if (!ValidSlot(slot) || picture == shared.pictures[slot]) return;
   if (picture) picture->AddRef();
-  IPicture* old = shared.picture;
-  shared.picture = picture;
-  for (Member* member = shared.first; member; member = member->next_) member->SharedSkinReplaced(picture);
+  IPicture* old = shared.pictures[slot];
+  shared.pictures[slot] = picture;
+  for (Member* member = shared.first; member; member = member->next_) member->SharedSkinReplaced(slot, picture);
   if (old) old->Release();
 }
 

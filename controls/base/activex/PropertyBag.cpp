@@ -3,6 +3,7 @@
 #include <oleauto.h>
 #include <olectl.h>
 
+#include <initializer_list>
 #include <new>
 
 namespace albrix {
@@ -53,25 +54,34 @@ bool Storable(VARTYPE vt) {
   }
 }
 
-// Objects kept in a stream are pictures (a control's skin or icon), as their class and
-// their own persistent data; a stream may hold no object at all.
+// Objects kept in a stream are pictures (a control's skin or icon) and fonts, as their class
+// and their own persistent data; a stream may hold no object at all.
+bool PictureOrFont(IUnknown* object) {
+  for (const IID* iid : {&IID_IPicture, &IID_IFont}) {
+    IUnknown* kind = nullptr;
+    if (SUCCEEDED(object->QueryInterface(*iid, reinterpret_cast<void**>(&kind)))) {
+      kind->Release();
+      return true;
+    }
+  }
+  return false;
+}
+
 HRESULT WriteObject(IStream* stream, IUnknown* object) {
   const BYTE present = object ? 1 : 0;
   HRESULT hr = WriteBytes(stream, &present, sizeof present);
   if (FAILED(hr) || !object) return hr;
-  IPicture* picture = nullptr;
   IPersistStream* persist = nullptr;
-  if (SUCCEEDED(object->QueryInterface(IID_IPicture, reinterpret_cast<void**>(&picture))) &&
-      SUCCEEDED(object->QueryInterface(IID_IPersistStream, reinterpret_cast<void**>(&persist))))
+  if (PictureOrFont(object) && SUCCEEDED(object->QueryInterface(IID_IPersistStream, reinterpret_cast<void**>(&persist))))
     hr = OleSaveToStream(persist, stream);
   else
     hr = DISP_E_BADVARTYPE;
   if (persist) persist->Release();
-  if (picture) picture->Release();
   return hr;
 }
 
-// Only a picture is made from a stream: saved data never names another class to create.
+// Only a picture or a font is made from a stream: saved data never names another class to
+// create.
 HRESULT ReadObject(IStream* stream, VARTYPE vt, VARIANT& value) {
   BYTE present = 0;
   HRESULT hr = ReadBytes(stream, &present, sizeof present);
@@ -79,7 +89,7 @@ HRESULT ReadObject(IStream* stream, VARTYPE vt, VARIANT& value) {
   CLSID clsid{};
   hr = ReadClassStm(stream, &clsid);
   if (FAILED(hr)) return hr;
-  if (!IsEqualCLSID(clsid, CLSID_StdPicture)) return DISP_E_BADVARTYPE;
+  if (!IsEqualCLSID(clsid, CLSID_StdPicture) && !IsEqualCLSID(clsid, CLSID_StdFont)) return DISP_E_BADVARTYPE;
   IPersistStream* persist = nullptr;
   hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IPersistStream, reinterpret_cast<void**>(&persist));
   if (SUCCEEDED(hr)) hr = persist->Load(stream);

@@ -1,5 +1,7 @@
 #include "ItemStore.h"
 
+#include <algorithm>
+
 #include "AnsiText.h"
 #include "Module.h"
 #include "UserControl.h"
@@ -173,9 +175,9 @@ void ItemStore::SetSel(bool selected, long index) {
 }
 
 void ItemStore::SetSelRange(bool selected, long first, long last) {
-  if (first > last) return;
-  // The caret stays where it was: LB_SELITEMRANGEEX would move it.
-  for (long i = first; i <= last; ++i) Send(LB_SETSEL, selected ? TRUE : FALSE, i);
+  // The caret stays where it was: LB_SELITEMRANGEEX would move it. Index -1 would mean
+  // every item, so a range never reaches below 0.
+  for (long i = std::max(first, 0L); i <= last; ++i) Send(LB_SETSEL, selected ? TRUE : FALSE, i);
 }
 
 long ItemStore::SelCount() const {

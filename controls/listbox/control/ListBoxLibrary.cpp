@@ -1,0 +1,23 @@
+// The registration table of the list box library.
+#include <olectl.h>
+
+#include "ControlLibrary.h"
+#include "VelmoListBox.h"
+#include "vmListBox.h"
+
+namespace albrix {
+
+namespace {
+const ControlClass kClasses[] = {
+    {&CLSID_vmListBox, &IID__vmListBox, &DIID___vmListBox, L"vmListBox", L"VelmoListBox.vmListBox",
+     L"Korrin控件组 - 列表框",
+     OLEMISC_RECOMPOSEONRESIZE | OLEMISC_CANTLINKINSIDE | OLEMISC_INSIDEOUT | OLEMISC_ACTIVATEWHENVISIBLE |
+         OLEMISC_SETCLIENTSITEFIRST,
+     30000, &CreateControl<vmListBox>},
+};
+const ControlLibrary kLibrary{&LIBID_VelmoListBox, 1, 2, kClasses, 1};
+}  // namespace
+
+const ControlLibrary& ThisLibrary() { return kLibrary; }
+
+}  // namespace albrix
