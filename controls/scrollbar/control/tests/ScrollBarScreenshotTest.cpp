@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "ScrollBarCases.h"
+#include "support/BitmapFile.h"
 
 namespace albrix::test {
 namespace {
@@ -63,21 +63,7 @@ class Capture {
       }
     return n;
   }
-  bool Save(const std::string& file) const {
-    BITMAPFILEHEADER header{};
-    BITMAPINFOHEADER info{sizeof info, kWidth, -kHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    std::vector<std::uint32_t> opaque(pixels_);  // viewers read the fourth byte as alpha
-    for (std::uint32_t& p : opaque) p |= 0xFF000000u;
-    const DWORD size = DWORD(opaque.size() * 4);
-    header.bfType = 0x4D42;
-    header.bfOffBits = sizeof header + sizeof info;
-    header.bfSize = header.bfOffBits + size;
-    std::ofstream out(file, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(&header), sizeof header);
-    out.write(reinterpret_cast<const char*>(&info), sizeof info);
-    out.write(reinterpret_cast<const char*>(opaque.data()), size);
-    return bool(out);
-  }
+  bool Save(const std::string& file) const { return SaveBitmapFile(file, kWidth, kHeight, pixels_); }
 
  private:
   std::vector<std::uint32_t> pixels_;
