@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the 16 x 15 toolbox picture of a control library as a 24-bit BMP.
 
-usage: toolbox_bitmap.py button|progressbar|vsbar|hsbar|listbox OUT.bmp
+usage: toolbox_bitmap.py button|progressbar|vsbar|hsbar|listbox|optionbutton|checkbox OUT.bmp
 """
 import struct
 import sys
@@ -55,6 +55,31 @@ def listbox(x, y):
     return (0, 0, 0) if x in (2, 3, 4, 5, 6, 7, 8) and y in (3, 8, 10) else (255, 255, 255)
 
 
+def optionbutton(x, y):
+    d2 = (x - 4) ** 2 + (y - 7) ** 2
+    if d2 <= 4:
+        return (0, 0, 0)  # the dot
+    if d2 <= 16:
+        return (255, 255, 255)
+    if d2 <= 26:
+        return (64, 64, 64)
+    if 10 <= x <= 15 and y == 7:
+        return (0, 0, 0)  # the caption
+    return MAGENTA
+
+
+def checkbox(x, y):
+    if 0 <= x <= 8 and 3 <= y <= 11:
+        if x in (0, 8) or y in (3, 11):
+            return (64, 64, 64)
+        if (x, y) in ((2, 7), (3, 8), (4, 9), (5, 8), (6, 7), (7, 6), (3, 7), (4, 8), (5, 7), (6, 6)):
+            return (0, 0, 0)  # the tick
+        return (255, 255, 255)
+    if 11 <= x <= 15 and y == 7:
+        return (0, 0, 0)
+    return MAGENTA
+
+
 def write(picture, path):
     rows = []
     for y in reversed(range(H)):  # bottom-up
@@ -72,4 +97,5 @@ def write(picture, path):
 
 
 if __name__ == "__main__":
-    write({"button": button, "progressbar": progressbar, "vsbar": vsbar, "hsbar": hsbar, "listbox": listbox}[sys.argv[1]], sys.argv[2])
+    write({"button": button, "progressbar": progressbar, "vsbar": vsbar, "hsbar": hsbar, "listbox": listbox,
+           "optionbutton": optionbutton, "checkbox": checkbox}[sys.argv[1]], sys.argv[2])

@@ -1,5 +1,7 @@
 #include "MousePointer.h"
 
+#include "SkinPicture.h"
+
 namespace albrix {
 namespace {
 
@@ -21,6 +23,55 @@ HCURSOR CursorFor(long kind, IPicture* icon) {
       SUCCEEDED(icon->get_Handle(&handle)))
     return reinterpret_cast<HCURSOR>(static_cast<UINT_PTR>(handle));
   return nullptr;
+}
+
+bool SurfacePointer::SetKind(long kind) {
+  if (!ValidMousePointer(kind)) return false;
+  kind_ = kind;
+  return true;
+}
+
+HRESULT SurfacePointer::GiveIcon(IPictureDisp** out) const { return GivePicture(icon_.get(), out); }
+
+void SurfacePointer::SetIcon(IPictureDisp* icon) {
+  ComRef<IPicture> picture;
+  if (icon) icon->QueryInterface(IID_IPicture, picture.put_void());
+  icon_ = picture;
+}
+
+void SurfacePointer::Reset() {
+  kind_ = 0;
+  icon_.reset();
+}
+
+void SurfacePointer::ReadKind(IPropertyBag* bag) {
+  VARIANT v;
+  VariantInit(&v);
+  V_VT(&v) = VT_I4;
+  const bool read = SUCCEEDED(bag->Read(L"MousePointer", &v, nullptr)) && V_VT(&v) == VT_I4;
+  kind_ = read && ValidMousePointer(V_I4(&v)) ? V_I4(&v) : 0;
+  VariantClear(&v);
+}
+
+void SurfacePointer::ReadIcon(IPropertyBag* bag) { icon_ = ReadPicture(bag, L"MouseIcon"); }
+
+void SurfacePointer::WriteKind(IPropertyBag* bag) const {
+  if (kind_ == 0) return;
+  VARIANT v;
+  V_VT(&v) = VT_I4;
+  V_I4(&v) = kind_;
+  bag->Write(L"MousePointer", &v);
+}
+
+void SurfacePointer::WriteIcon(IPropertyBag* bag) const {
+  if (icon_) WritePicture(bag, L"MouseIcon", icon_.get());
+}
+
+bool SurfacePointer::SetCursorFor(LPARAM lp) const {
+  if (LOWORD(lp) != HTCLIENT) return false;
+  HCURSOR cursor = CursorFor(kind_, icon_.get());
+  if (cursor) SetCursor(cursor);
+  return cursor != nullptr;
 }
 
 }  // namespace albrix

@@ -2,6 +2,8 @@
 
 #include <olectl.h>
 
+#include <vector>
+
 #include "Module.h"
 
 namespace albrix {
@@ -20,6 +22,37 @@ ComRef<IPicture> LoadBitmapPicture(int resource) {
   desc.bmp.hbitmap = bitmap;
   if (FAILED(OleCreatePictureIndirect(&desc, IID_IPicture, TRUE, picture.put_void()))) DeleteObject(bitmap);
   return picture;
+}
+
+namespace {
+// The pixels of a bitmap as 32-bit rows, with its size; empty when it has none.
+std::vector<DWORD> PixelsOf(HBITMAP bitmap, SIZE& size) {
+  BITMAP info{};
+  std::vector<DWORD> pixels;
+  if (!bitmap || !GetObjectW(bitmap, sizeof info, &info) || info.bmWidth <= 0 || info.bmHeight <= 0) return pixels;
+  size = SIZE{info.bmWidth, info.bmHeight};
+  BITMAPINFO format{};
+  format.bmiHeader.biSize = sizeof format.bmiHeader;
+  format.bmiHeader.biWidth = info.bmWidth;
+  format.bmiHeader.biHeight = -info.bmHeight;
+  format.bmiHeader.biPlanes = 1;
+  format.bmiHeader.biBitCount = 32;
+  format.bmiHeader.biCompression = BI_RGB;
+  pixels.resize(static_cast<std::size_t>(info.bmWidth) * info.bmHeight);
+  HDC screen = GetDC(nullptr);
+  const int rows = GetDIBits(screen, bitmap, 0, info.bmHeight, pixels.data(), &format, DIB_RGB_COLORS);
+  ReleaseDC(nullptr, screen);
+  if (rows != info.bmHeight) pixels.clear();
+  return pixels;
+}
+}  // namespace
+
+bool IsDefaultSkin(IPicture* picture) {
+  ComRef<IPicture> fallback = LoadDefaultSkin();
+  SIZE size{}, defaultSize{};
+  const std::vector<DWORD> pixels = PixelsOf(BitmapOf(picture), size);
+  const std::vector<DWORD> defaultPixels = PixelsOf(BitmapOf(fallback.get()), defaultSize);
+  return !pixels.empty() && size.cx == defaultSize.cx && size.cy == defaultSize.cy && pixels == defaultPixels;
 }
 
 short PictureType(IPicture* picture) {

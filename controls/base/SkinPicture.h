@@ -11,6 +11,9 @@ namespace albrix {
 ComRef<IPicture> LoadBitmapPicture(int resource);
 // Bitmap resource 101 of this library (the default skin).
 ComRef<IPicture> LoadDefaultSkin();
+// Whether a picture shows exactly the library's default skin (a property left at its default
+// is not saved).
+bool IsDefaultSkin(IPicture* picture);
 // The bitmap of a picture of type bitmap, nullptr for anything else.
 HBITMAP BitmapOf(IPicture* picture);
 // The picture's type (PICTYPE_*), PICTYPE_UNINITIALIZED when there is none.

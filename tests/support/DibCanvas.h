@@ -44,6 +44,11 @@ class Canvas {
   HDC dc() const { return dc_.get(); }
   int Width() const { return width_; }
   int Height() const { return height_; }
+  // All pixels, top row first.
+  const DWORD* Bits() const {
+    GdiFlush();
+    return bits_;
+  }
   COLORREF Pixel(int x, int y) const {
     GdiFlush();
     return FromDib(bits_[y * width_ + x]);

@@ -23,6 +23,8 @@ class PropertyBag final : public ComObject<IPropertyBag> {
   HRESULT LoadFrom(IStream* stream);
 
   std::size_t Count() const { return values_.size(); }
+  // The name of the value written index-th.
+  const std::wstring& NameAt(std::size_t index) const { return values_[index].first; }
   const VARIANT* Find(const std::wstring& name) const;
 
  private:

@@ -71,6 +71,15 @@ void UserControl::UnregisterWindowClasses(const ControlLibrary& library) {
     UnregisterClassW(WindowClassName(library.classes[i]).c_str(), Module::Instance());
 }
 
+UserControl* UserControl::FromWindow(HWND window) {
+  // A window of this thread whose class procedure is this module's keeps its control in the
+  // extra bytes.
+  if (!IsWindow(window) || GetWindowThreadProcessId(window, nullptr) != GetCurrentThreadId()) return nullptr;
+  const auto classProcedure = static_cast<ULONG_PTR>(GetClassLongPtrW(window, GCLP_WNDPROC));
+  if (classProcedure != reinterpret_cast<ULONG_PTR>(&StaticWindowProc)) return nullptr;
+  return reinterpret_cast<UserControl*>(GetWindowLongPtrW(window, kControlSlot));
+}
+
 // ---- IUnknown
 
 STDMETHODIMP UserControl::QueryInterface(REFIID iid, void** object) {

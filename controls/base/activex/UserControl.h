@@ -33,6 +33,9 @@ class UserControl : public IOleObject,
   UserControl& operator=(const UserControl&) = delete;
 
   static void UnregisterWindowClasses(const ControlLibrary& library);
+  // The control of a window of this library's control classes on this thread; nullptr for
+  // any other window.
+  static UserControl* FromWindow(HWND window);
 
   // Persisted values (also for the parts a control keeps, such as its item list): read with
   // a fallback when the bag has no (usable) value.

@@ -10,6 +10,7 @@
 #include "VelmoListBox.h"
 
 #include <windows.h>
+#include <uxtheme.h>
 
 #include <memory>
 #include <string>
@@ -181,7 +182,7 @@ class vmListBox final : public DispatchControl<_vmListBox>,
   void Compose(HDC target, POINT at, SIZE size, long parts);
   void DrawBackground(HDC dc, SIZE size, long parts, OLE_COLOR back, OLE_COLOR frame);
   void DrawRows(HDC dc, SIZE size, OLE_COLOR back, OLE_COLOR frame);
-  void DrawItemCheck(HDC dc, const RECT& checkRect, long y, SIZE cell, bool checked) const;
+  void DrawItemCheck(HDC dc, const RECT& checkRect, long y, SIZE cell, bool checked, HTHEME buttonTheme) const;
   void Paint(HDC dc, const RECT& bounds) override;
 
   // ---- vmListBoxInput.cpp: messages

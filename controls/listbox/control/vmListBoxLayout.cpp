@@ -205,6 +205,9 @@ void vmListBox::DrawRows(HDC dc, SIZE size, OLE_COLOR back, OLE_COLOR frame) {
   const OLE_COLOR highlightText = theme_ ? kHighlightText : highLightTextColor_;
   const OLE_COLOR disabledText = theme_ ? kGrayText : disabledTextColor_;
 
+  // The visual style's check boxes ("button", opened without a window), once a paint.
+  const ThemeHandle buttonTheme(check && theme_ && ThemeAPI::ThemeEnabled() ? ThemeAPI::OpenThemeData(nullptr, L"button")
+                                                                            : nullptr);
   RECT row{check ? g.checkCell.cx + 9 : 6, 3, size.cx - barWidth - 6, 3 + g.rowHeight};
   for (long k = 0; k <= last; ++k) {
     const long item = topIndex_ + k;
@@ -212,7 +215,8 @@ void vmListBox::DrawRows(HDC dc, SIZE size, OLE_COLOR back, OLE_COLOR frame) {
     if (check) {
       const RECT checkRect{3, row.top, g.checkCell.cx + 3, row.bottom};
       FillSolid(dc, checkRect, back);
-      DrawItemCheck(dc, checkRect, row.top + (g.rowHeight - g.checkCell.cy) / 2, g.checkCell, selected);
+      DrawItemCheck(dc, checkRect, row.top + (g.rowHeight - g.checkCell.cy) / 2, g.checkCell, selected,
+                    buttonTheme.get());
     }
     OLE_COLOR colour = disabledText;
     if (enabled) {
@@ -240,12 +244,12 @@ void vmListBox::DrawRows(HDC dc, SIZE size, OLE_COLOR back, OLE_COLOR frame) {
   if (font) SelectObject(dc, previousFont);
 }
 
-void vmListBox::DrawItemCheck(HDC dc, const RECT& checkRect, long y, SIZE cell, bool checked) const {
+void vmListBox::DrawItemCheck(HDC dc, const RECT& checkRect, long y, SIZE cell, bool checked,
+                              HTHEME buttonTheme) const {
   const bool disabled = !WindowEnabled();
-  if (theme_ && ThemeAPI::ThemeEnabled()) {
-    const ThemeHandle theme(ThemeAPI::OpenThemeData(nullptr, L"button"));
+  if (buttonTheme) {
     const int state = (checked ? CBS_CHECKEDNORMAL : CBS_UNCHECKEDNORMAL) + (disabled ? 3 : 0);
-    ThemeAPI::DrawThemeBackground(theme.get(), dc, BP_CHECKBOX, state, &checkRect, nullptr);
+    ThemeAPI::DrawThemeBackground(buttonTheme, dc, BP_CHECKBOX, state, &checkRect, nullptr);
   } else if (theme_) {
     RECT box{checkRect.left, y, checkRect.right, y + kThemedCheck};
     DrawFrameControl(dc, &box, DFC_BUTTON,

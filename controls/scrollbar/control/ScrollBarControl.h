@@ -22,9 +22,9 @@
 #include "MousePointer.h"
 #include "PublicFunction.h"
 #include "ScrollBarEngine.h"
+#include "ControlSkin.h"
 #include "SkinPicture.h"
 #include "SubclassTarget.h"
-#include "UniformSkin.h"
 #include "WatchWhell.h"
 #include "frmAbout.h"
 
@@ -37,7 +37,7 @@ struct ScrollBarKind {
 };
 
 template <class Dual, class Engine>
-class ScrollBarControl : public DispatchControl<Dual>, private SubclassTarget, private UniformSkin::Member {
+class ScrollBarControl : public DispatchControl<Dual>, private SubclassTarget {
   using Base = DispatchControl<Dual>;
 
  public:
@@ -77,21 +77,18 @@ class ScrollBarControl : public DispatchControl<Dual>, private SubclassTarget, p
     return this->Store(maskColor_, value, L"MaskColor");
   }
 
-  STDMETHODIMP get_MouseIcon(IPictureDisp** value) override { return GivePicture(mouseIcon_.get(), value); }
+  STDMETHODIMP get_MouseIcon(IPictureDisp** value) override { return pointer_.GiveIcon(value); }
   STDMETHODIMP putref_MouseIcon(IPictureDisp* value) override {
-    ComRef<IPicture> icon;
-    if (value) value->QueryInterface(IID_IPicture, icon.put_void());
-    mouseIcon_ = icon;
+    pointer_.SetIcon(value);
     this->PropertyChanged(L"MouseIcon");
     return S_OK;
   }
 
   STDMETHODIMP get_MousePointer(MousePointerConstants* value) override {
-    return this->Give(value, static_cast<MousePointerConstants>(mousePointer_));
+    return this->Give(value, static_cast<MousePointerConstants>(pointer_.Kind()));
   }
   STDMETHODIMP put_MousePointer(MousePointerConstants value) override {
-    if (!ValidMousePointer(value)) return this->InvalidPropertyValue(kind_.source);
-    mousePointer_ = value;
+    if (!pointer_.SetKind(value)) return this->InvalidPropertyValue(kind_.source);
     this->PropertyChanged(L"MousePointer");
     return S_OK;
   }
@@ -146,17 +143,8 @@ class ScrollBarControl : public DispatchControl<Dual>, private SubclassTarget, p
 
   STDMETHODIMP get_Skin(IPictureDisp** value) override { return GivePicture(CurrentSkin(), value); }
   STDMETHODIMP putref_Skin(IPictureDisp* value) override {
-    ComRef<IPicture> picture;
-    if (!value) {
-      picture = LoadDefaultSkin();
-    } else {
-      value->QueryInterface(IID_IPicture, picture.put_void());
-      if (PictureType(picture.get()) != PICTYPE_BITMAP) return this->RaiseError(2048, kind_.source, L"不支持的图片格式!");
-    }
-    if (uniform_)
-      UniformSkin::Replace(picture.get());  // every Uniform engine of the thread takes it now
-    else
-      ownSkin_ = picture;
+    // Every Uniform engine of the thread takes a shared skin at once.
+    if (!skin_.Put(value)) return this->RaiseError(2048, kind_.source, L"不支持的图片格式!");
     this->PropertyChanged(L"Skin");
     if (!theme_) {
       engine_.SetSkinHandle(CurrentBitmap());
@@ -165,23 +153,17 @@ class ScrollBarControl : public DispatchControl<Dual>, private SubclassTarget, p
     return S_OK;
   }
 
-  STDMETHODIMP get_Uniform(VARIANT_BOOL* value) override { return this->Give(value, Bool(uniform_)); }
+  STDMETHODIMP get_Uniform(VARIANT_BOOL* value) override { return this->Give(value, Bool(skin_.Uniform())); }
   STDMETHODIMP put_Uniform(VARIANT_BOOL value) override {
     if (this->UserMode()) return this->RaiseError(382, kind_.source, StandardErrorText(382));
     const bool uniform = value != VARIANT_FALSE;
-    if (uniform == uniform_ || theme_) return S_OK;
-    uniform_ = uniform;
+    if (uniform == skin_.Uniform() || theme_) return S_OK;
+    skin_.SetUniform(uniform);
     this->PropertyChanged(L"Uniform");
     if (uniform) {
-      // With no shared skin yet, this instance's own skin becomes it.
-      UniformSkin::Join(*this, ownSkin_.get());
-      ownSkin_.reset();
       engine_.SetSkinHandle(CurrentBitmap());
       resizePending_ = true;  // the shared skin's cells may differ from the own skin's
       this->Refresh();
-    } else {
-      ownSkin_ = UniformSkin::Picture();  // a reference of its own to the same picture
-      UniformSkin::Leave(*this);
     }
     return S_OK;
   }
@@ -253,80 +235,54 @@ class ScrollBarControl : public DispatchControl<Dual>, private SubclassTarget, p
     value_ = 0;
     largeChange_ = 10;
     smallChange_ = 1;
-    uniform_ = true;
     barTopSize_ = 3;
     fold_ = 0;
     stretchSkin_ = true;
     theme_ = false;
     enabled_ = true;
-    mousePointer_ = 0;
-    mouseIcon_.reset();
-  }
-
-  // A second initialisation of one object starts from no skin.
-  void DropSkins() {
-    UniformSkin::Leave(*this);
-    ownSkin_.reset();
+    pointer_.Reset();
   }
 
   void InitProperties() override {
-    DropSkins();
     Defaults();
-    if (UniformSkin::Count() == 0)
-      UniformSkin::Join(*this, LoadDefaultSkin().get());
-    else
-      UniformSkin::Join(*this, nullptr);
+    skin_.InitNew();
     AttachWindow();
     ApplySettings();
   }
 
   void ReadProperties(IPropertyBag* bag) override {
-    DropSkins();
     enabled_ = this->ReadBool(bag, L"Enabled", true);
     if (this->Window() && this->UserMode()) EnableWindow(this->Window(), enabled_);
     maskColor_ = static_cast<OLE_COLOR>(this->ReadLong(bag, L"MaskColor", 0xFF00FF));
-    mouseIcon_ = ReadPicture(bag, L"MouseIcon");
-    mousePointer_ = this->ReadLong(bag, L"MousePointer", 0);
+    pointer_.ReadIcon(bag);
+    pointer_.ReadKind(bag);
     min_ = this->ReadLong(bag, L"Min", 0);
     max_ = this->ReadLong(bag, L"Max", 100);
     value_ = this->ReadLong(bag, L"Value", 0);
     largeChange_ = this->ReadLong(bag, L"LargeChange", 10);
     smallChange_ = this->ReadLong(bag, L"SmallChange", 1);
-    uniform_ = this->ReadBool(bag, L"Uniform", true);
+    const bool uniform = this->ReadBool(bag, L"Uniform", true);
     barTopSize_ = this->ReadLong(bag, L"BarTopSize", 3);
     fold_ = this->ReadLong(bag, L"Fold", 0);
     stretchSkin_ = this->ReadBool(bag, L"StretchSkin", true);
     theme_ = this->ReadBool(bag, L"Theme", false);
-    if (uniform_) {
-      // Only the first instance's saved skin becomes the shared one.
-      if (UniformSkin::Count() == 0)
-        UniformSkin::Join(*this, SavedSkin(bag).get());
-      else
-        UniformSkin::Join(*this, nullptr);
-    } else {
-      ownSkin_ = SavedSkin(bag);
-    }
+    skin_.Read(bag, uniform);
     AttachWindow();
     ApplySettings();
-  }
-
-  static ComRef<IPicture> SavedSkin(IPropertyBag* bag) {
-    ComRef<IPicture> skin = ReadPicture(bag, L"Skin");
-    return skin ? skin : LoadDefaultSkin();
   }
 
   void WriteProperties(IPropertyBag* bag) override {
     // Values equal to their defaults are left out; the skin is always saved.
     WriteIf(bag, L"Enabled", WindowEnabled(), true);
     WriteIf(bag, L"MaskColor", static_cast<long>(maskColor_), 0xFF00FF);
-    if (mouseIcon_) WritePicture(bag, L"MouseIcon", mouseIcon_.get());
-    WriteIf(bag, L"MousePointer", mousePointer_, 0);
+    pointer_.WriteIcon(bag);
+    pointer_.WriteKind(bag);
     WriteIf(bag, L"Min", min_, 0);
     WriteIf(bag, L"Max", max_, 100);
     WriteIf(bag, L"Value", value_, 0);
     WriteIf(bag, L"LargeChange", largeChange_, 10);
     WriteIf(bag, L"SmallChange", smallChange_, 1);
-    WriteIf(bag, L"Uniform", uniform_, true);
+    WriteIf(bag, L"Uniform", skin_.Uniform(), true);
     WriteIf(bag, L"BarTopSize", barTopSize_, 3);
     WriteIf(bag, L"Fold", fold_, 0);
     WriteIf(bag, L"StretchSkin", stretchSkin_, true);
@@ -342,7 +298,7 @@ class ScrollBarControl : public DispatchControl<Dual>, private SubclassTarget, p
   }
 
   void Terminate() override {
-    UniformSkin::Leave(*this);
+    skin_.Drop();
     DetachWindow();
     clsWhell_.reset();
   }
@@ -370,10 +326,11 @@ class ScrollBarControl : public DispatchControl<Dual>, private SubclassTarget, p
     return window && this->UserMode() ? IsWindowEnabled(window) != FALSE : enabled_;
   }
 
-  IPicture* CurrentSkin() const { return uniform_ ? UniformSkin::Picture() : ownSkin_.get(); }
+  IPicture* CurrentSkin() const { return skin_.Current(); }
   HBITMAP CurrentBitmap() const { return BitmapOf(CurrentSkin()); }
 
-  void SharedSkinReplaced(IPicture* picture) override {
+  // A Skin put of another Uniform instance.
+  void SharedSkinReplaced(IPicture* picture) {
     if (theme_) return;
     engine_.SetSkinHandle(BitmapOf(picture));
     resizePending_ = true;  // the size rules of the new cells run at the next paint
@@ -579,12 +536,7 @@ class ScrollBarControl : public DispatchControl<Dual>, private SubclassTarget, p
           if (GetCapture() == window) ReleaseCapture();
           break;
         case WM_SETCURSOR:
-          if (LOWORD(lp) == HTCLIENT) {
-            if (HCURSOR cursor = CursorFor(mousePointer_, mouseIcon_.get())) {
-              SetCursor(cursor);
-              return TRUE;
-            }
-          }
+          if (pointer_.SetCursorFor(lp)) return TRUE;
           break;
         default:
           break;
@@ -637,12 +589,10 @@ class ScrollBarControl : public DispatchControl<Dual>, private SubclassTarget, p
   long smallChange_ = 1;
   long barTopSize_ = 3;
   long fold_ = 0;
-  bool uniform_ = true;
   bool stretchSkin_ = true;
   bool theme_ = false;
-  long mousePointer_ = 0;
-  ComRef<IPicture> mouseIcon_;
-  ComRef<IPicture> ownSkin_;
+  SurfacePointer pointer_;
+  ControlSkin skin_{[this](IPicture* picture) { SharedSkinReplaced(picture); }};
 };
 
 }  // namespace albrix

@@ -3,6 +3,8 @@
 // and the registry values its registration writes.
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <string>
 
 #include "Handle.h"
@@ -58,6 +60,37 @@ inline std::wstring ClassKeyValue(const CLSID& clsid, const std::wstring& subkey
   LONG size = sizeof value;
   if (RegQueryValueW(HKEY_CLASSES_ROOT, key.c_str(), value, &size) != ERROR_SUCCESS) return L"<missing>";
   return value;
+}
+
+// What registering a library leaves in the registry for one of its control classes.
+inline void ExpectClassRegistered(const Registered& registered, const CLSID& clsid, const wchar_t* progId,
+                                  const GUID& libid) {
+  CLSID found{};
+  ASSERT_EQ(S_OK, CLSIDFromProgID(progId, &found));
+  EXPECT_TRUE(IsEqualCLSID(clsid, found));
+  EXPECT_EQ(0, _wcsicmp(registered.Path().c_str(), ClassKeyValue(clsid, L"InprocServer32").c_str()));
+  EXPECT_EQ(progId, ClassKeyValue(clsid, L"ProgID"));
+  EXPECT_EQ(L"", ClassKeyValue(clsid, L"Control"));
+  EXPECT_EQ(L"1.1", ClassKeyValue(clsid, L"Version"));
+  EXPECT_EQ(registered.Path() + L", 30000", ClassKeyValue(clsid, L"ToolboxBitmap32"));
+  wchar_t library[40];
+  StringFromGUID2(libid, library, 40);
+  EXPECT_EQ(library, ClassKeyValue(clsid, L"TypeLib"));
+}
+
+// The size of a bitmap resource of a library file; 0 x 0 when it has none.
+inline SIZE BitmapResourceSize(const wchar_t* file, int id) {
+  SIZE size{0, 0};
+  HMODULE module = LoadLibraryExW(FullPath(file).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  if (!module) return size;
+  if (HBITMAP bitmap = static_cast<HBITMAP>(LoadImageW(module, MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, 0))) {
+    BITMAP info{};
+    GetObjectW(bitmap, sizeof info, &info);
+    size = SIZE{info.bmWidth, info.bmHeight};
+    DeleteObject(bitmap);
+  }
+  FreeLibrary(module);
+  return size;
 }
 
 }  // namespace albrix::test

@@ -9,6 +9,17 @@
 
 namespace albrix::test {
 
+// A picture that owns the bitmap.
+inline ComRef<IPictureDisp> OwningPicture(HBITMAP bitmap) {
+  PICTDESC desc{};
+  desc.cbSizeofstruct = sizeof desc;
+  desc.picType = PICTYPE_BITMAP;
+  desc.bmp.hbitmap = bitmap;
+  ComRef<IPictureDisp> picture;
+  OleCreatePictureIndirect(&desc, IID_IPictureDisp, TRUE, picture.put_void());
+  return picture;
+}
+
 // A bitmap picture of width x height filled with one colour; the picture owns the bitmap.
 inline ComRef<IPictureDisp> BitmapPicture(int width, int height, COLORREF colour) {
   HDC screen = GetDC(nullptr);
@@ -22,13 +33,7 @@ inline ComRef<IPictureDisp> BitmapPicture(int width, int height, COLORREF colour
   SelectObject(dc, old);
   DeleteDC(dc);
   ReleaseDC(nullptr, screen);
-  PICTDESC desc{};
-  desc.cbSizeofstruct = sizeof desc;
-  desc.picType = PICTYPE_BITMAP;
-  desc.bmp.hbitmap = bitmap;
-  ComRef<IPictureDisp> picture;
-  OleCreatePictureIndirect(&desc, IID_IPictureDisp, TRUE, picture.put_void());
-  return picture;
+  return OwningPicture(bitmap);
 }
 
 inline ComRef<IPictureDisp> IconPicture() {

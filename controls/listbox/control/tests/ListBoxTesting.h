@@ -36,8 +36,8 @@ enum : long { kStand = 0, kCheck = 1, kMultipleSelect = 2 };
 
 inline const wchar_t kSource[] = L"Korrin控件组 - 列表框";
 
-// The text height of the container's ambient font (9-point 宋体), as the control measures it.
-inline long AmbientTextHeight() {
+// The text metrics of the container's ambient font (9-point 宋体), as the control measures them.
+inline TEXTMETRICW AmbientTextMetrics() {
   FONTDESC desc{};
   desc.cbSizeofstruct = sizeof desc;
   desc.lpstrName = const_cast<LPOLESTR>(L"宋体");
@@ -54,8 +54,10 @@ inline long AmbientTextHeight() {
   GetTextMetricsW(screen, &metrics);
   SelectObject(screen, old);
   ReleaseDC(nullptr, screen);
-  return metrics.tmHeight;
+  return metrics;
 }
+
+inline long AmbientTextHeight() { return AmbientTextMetrics().tmHeight; }
 
 class ListBoxTest : public ::testing::Test {
  protected:

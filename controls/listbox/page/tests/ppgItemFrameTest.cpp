@@ -21,7 +21,7 @@
 #include "PageTesting.h"
 #include "TestContainer.h"
 #include "VelmoListBox.h"
-#include "support/BitmapFile.h"
+#include "support/BmpFile.h"
 
 namespace albrix {
 namespace {
@@ -71,13 +71,12 @@ bool SaveWindowPicture(HWND window, const std::string& file) {
   HGDIOBJ old = SelectObject(dc, bitmap);
   BitBlt(dc, 0, 0, width, height, screen, 0, 0, SRCCOPY);
   GdiFlush();
-  const std::vector<std::uint32_t> pixels(static_cast<const std::uint32_t*>(bits),
-                                          static_cast<const std::uint32_t*>(bits) + width * height);
+  const bool saved = test::SaveBmp(file, width, height, static_cast<const std::uint32_t*>(bits));
   SelectObject(dc, old);
   DeleteObject(bitmap);
   DeleteDC(dc);
   ReleaseDC(window, screen);
-  return test::SaveBitmapFile(file, width, height, pixels);
+  return saved;
 }
 
 void CALLBACK DriveFrame(HWND, UINT, UINT_PTR timer, DWORD) {

@@ -19,17 +19,8 @@ TEST_P(ScrollBarRegistrationTest, RegistersCreatesByProgIdAndUnregisters) {
   const BarCase& bar = GetParam();
   Registered registered(bar.file);
   ASSERT_EQ(0u, registered.Code());
-  CLSID clsid{};
-  ASSERT_EQ(S_OK, CLSIDFromProgID(bar.progId, &clsid));
-  EXPECT_TRUE(IsEqualCLSID(*bar.clsid, clsid));
-  EXPECT_EQ(0, _wcsicmp(registered.Path().c_str(), ClassKeyValue(clsid, L"InprocServer32").c_str()));
-  EXPECT_EQ(bar.progId, ClassKeyValue(clsid, L"ProgID"));
-  EXPECT_EQ(L"", ClassKeyValue(clsid, L"Control"));
-  EXPECT_EQ(L"1.1", ClassKeyValue(clsid, L"Version"));
-  EXPECT_EQ(registered.Path() + L", 30000", ClassKeyValue(clsid, L"ToolboxBitmap32"));
-  wchar_t libid[40];
-  StringFromGUID2(*bar.libid, libid, 40);
-  EXPECT_EQ(libid, ClassKeyValue(clsid, L"TypeLib"));
+  ExpectClassRegistered(registered, *bar.clsid, bar.progId, *bar.libid);
+  CLSID clsid = *bar.clsid;
   {
     ComRef<ITypeLib> typeLib;
     EXPECT_EQ(S_OK, LoadRegTypeLib(*bar.libid, 1, 1, 0x409, typeLib.put()));
@@ -46,22 +37,11 @@ TEST_P(ScrollBarRegistrationTest, RegistersCreatesByProgIdAndUnregisters) {
 }
 
 TEST_P(ScrollBarRegistrationTest, LibraryCarriesItsDefaultSkinAndToolboxPicture) {
-  HMODULE module = LoadLibraryExW(FullPath(GetParam().file).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-  ASSERT_TRUE(module);
-  const struct {
-    int id;
-    SIZE size;
-  } pictures[] = {{101, GetParam().skin}, {30000, {16, 15}}};
-  for (auto& picture : pictures) {
-    HBITMAP bitmap = static_cast<HBITMAP>(LoadImageW(module, MAKEINTRESOURCEW(picture.id), IMAGE_BITMAP, 0, 0, 0));
-    ASSERT_TRUE(bitmap) << picture.id;
-    BITMAP info{};
-    GetObjectW(bitmap, sizeof info, &info);
-    EXPECT_EQ(picture.size.cx, info.bmWidth) << picture.id;
-    EXPECT_EQ(picture.size.cy, info.bmHeight) << picture.id;
-    DeleteObject(bitmap);
-  }
-  FreeLibrary(module);
+  const SIZE skin = BitmapResourceSize(GetParam().file, 101), toolbox = BitmapResourceSize(GetParam().file, 30000);
+  EXPECT_EQ(GetParam().skin.cx, skin.cx);
+  EXPECT_EQ(GetParam().skin.cy, skin.cy);
+  EXPECT_EQ(16, toolbox.cx);
+  EXPECT_EQ(15, toolbox.cy);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bars, ScrollBarRegistrationTest, ::testing::Values(kVSBar, kHSBar), CaseName);

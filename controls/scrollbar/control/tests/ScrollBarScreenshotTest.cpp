@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "ScrollBarCases.h"
-#include "support/BitmapFile.h"
+#include "support/BmpFile.h"
 
 namespace albrix::test {
 namespace {
@@ -63,7 +63,7 @@ class Capture {
       }
     return n;
   }
-  bool Save(const std::string& file) const { return SaveBitmapFile(file, kWidth, kHeight, pixels_); }
+  bool Save(const std::string& file) const { return SaveBmp(file, kWidth, kHeight, pixels_.data()); }
 
  private:
   std::vector<std::uint32_t> pixels_;
@@ -108,7 +108,6 @@ TEST(ScrollBarScreenshotTest, BothBarsSkinnedThemedAndDisabledInOneWindow) {
   EXPECT_GT(capture.CountOf(kDisabledFace, kPlacements[5].rect), 50) << "disabled";
 
   const std::string file = SCREENSHOT_FILE;
-  CreateDirectoryA(file.substr(0, file.find_last_of("\\/")).c_str(), nullptr);
   EXPECT_TRUE(capture.Save(file)) << file;
   containers.clear();
   DestroyWindow(window);
