@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <oleauto.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "Module.h"
@@ -216,7 +217,8 @@ bool ppgItem::KeyPress(int index, wchar_t c) {
   from = std::min<DWORD>(from, static_cast<DWORD>(text.size()));
   to = std::max(from, std::min<DWORD>(to, static_cast<DWORD>(text.size())));
   text.replace(from, to - from, 1, c);
-  const size_t lineStart = text.find_last_of(L'\n', from) == std::wstring::npos ? 0 : text.find_last_of(L'\n', from) + 1;
+  const size_t lineBreak = text.find_last_of(L'\n', from);
+  const size_t lineStart = lineBreak == std::wstring::npos ? 0 : lineBreak + 1;
   const size_t lineEnd = std::min(text.find(L'\r', from), text.size());
   const double value = LeadingNumber(std::wstring_view(text).substr(lineStart, lineEnd - lineStart));
   if (value >= -2147483648.0 && value <= 2147483647.0) return false;

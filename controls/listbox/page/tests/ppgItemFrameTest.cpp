@@ -109,7 +109,7 @@ void CALLBACK DriveFrame(HWND, UINT, UINT_PTR timer, DWORD) {
   run.closed = true;
 }
 
-TEST(ItemPageFrameTest, ThePlatformsPropertyFrameShowsThePageAndAppliesIt) {
+TEST(ItemPageFrameTest, ThePlatformsPropertyFrameShowsTheControlsItemsAndLeavesEnterToTheBox) {
   test::OleApartment apartment;
   test::ControlLibraryFile library(L"VelmoListBox.ocx");
   // The page's class object for this process only: no registry.
