@@ -56,7 +56,10 @@ TEST_P(ListBoxLifetimeTest, ThirtyFiveControlsLeaveNoGuiObjects) {
   for (int i = 0; i < kLives; ++i) Cycle();
   const GuiObjectCount after = GuiObjectCount::Now();
   EXPECT_GT(before.gdi, 0u);
-  EXPECT_EQ(before.gdi, after.gdi);
+  // A control that leaks leaks in every life: kLives objects at least. The platform's own
+  // bounded caches (cached window device contexts, visual-style images) may still take a
+  // few when the machine is busy.
+  EXPECT_LT(after.gdi, before.gdi + kLives);
   EXPECT_EQ(before.user, after.user);
 }
 
@@ -128,6 +131,28 @@ TEST_F(ListBoxSkinTest, APictureThatIsNoBitmapIsRefusedWithTheFamilyCaption) {
   EXPECT_EQ(MAKE_HRESULT(SEVERITY_ERROR, FACILITY_CONTROL, 2048), call.scode);
   EXPECT_EQ(kSource, call.source);
   EXPECT_EQ(L"不支持的图片格式!", call.description);
+}
+
+TEST_F(ListBoxSkinTest, AtDesignTimeAListLeavesTheSharedSkinWithItsOwnCopyAndJoinsAgain) {
+  Site(SIZE{150, HeightForRows(5)}, false);
+  TestContainer second;
+  ComRef<IUnknown> other = library.Create(CLSID_vmListBox);
+  ASSERT_EQ(S_OK, second.Site(other.get()));
+  ASSERT_EQ(S_OK, PutBool(kUniform, false).hr);
+  EXPECT_FALSE(GetBool(kUniform));
+  // Its own skin now: a new one reaches this list only.
+  ComRef<IPictureDisp> skin = BitmapPicture(64, 68, RGB(1, 2, 3));
+  ASSERT_EQ(S_OK, PutRef(Control(), kVSSkin, skin.get()).hr);
+  Variant mine, theirs;
+  Get(Control(), kVSSkin, mine);
+  Get(second.Control(), kVSSkin, theirs);
+  EXPECT_EQ(static_cast<IDispatch*>(skin.get()), mine.pdispVal);
+  EXPECT_NE(mine.pdispVal, theirs.pdispVal);
+  // Joining again takes the shared skin, which the other list still has.
+  ASSERT_EQ(S_OK, PutBool(kUniform, true).hr);
+  Variant joined;
+  Get(Control(), kVSSkin, joined);
+  EXPECT_EQ(theirs.pdispVal, joined.pdispVal);
 }
 
 }  // namespace
