@@ -3,7 +3,8 @@
 
 The pictures are plain shapes and gradients of our own: the main window's background
 (a stamp with a perforated edge on a blue field), the home-page link image (a globe),
-the strip near the bottom edge (a perforation row) and the About box's stamp.
+the strip near the bottom edge (a perforation row), the About box's stamp and the list
+grid's header cells.
 """
 import math
 import os
@@ -96,6 +97,25 @@ def about_stamp(x, y):
     return (255, 255, 255)
 
 
+# The list grid's header cells, one 20 x 22 cell a state: normal, hot, pressed, sorted.
+HEADER_STATES = (
+    ((250, 250, 252), (222, 226, 236)),
+    ((255, 248, 226), (246, 222, 160)),
+    ((206, 212, 228), (232, 236, 244)),
+    ((236, 242, 252), (196, 212, 240)),
+)
+
+
+def header_skin(x, y):
+    top, bottom = HEADER_STATES[x // 20]
+    edge = x % 20
+    if y == 21:
+        return (181, 186, 206)
+    if edge >= 18:
+        return (181, 186, 206) if edge == 19 else (255, 255, 255)
+    return mix(top, bottom, y / 21)
+
+
 def main():
     out = sys.argv[1]
     os.makedirs(out, exist_ok=True)
@@ -103,6 +123,7 @@ def main():
     write_bmp(os.path.join(out, "WebLink.bmp"), 24, 24, globe)
     write_bmp(os.path.join(out, "Copying.bmp"), 400, 12, strip)
     write_bmp(os.path.join(out, "AboutStamp.bmp"), 96, 120, about_stamp)
+    write_bmp(os.path.join(out, "HeaderSkin.bmp"), 80, 22, header_skin)
 
 
 if __name__ == "__main__":

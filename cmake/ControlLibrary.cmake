@@ -61,6 +61,19 @@ function(albrix_control_library name)
               ${ALBRIX_CONTROL_FRAMEWORK_DIR}/DllExports.cpp ${ALBRIX_CONTROL_FRAMEWORK_DIR}/Exports.def)
   set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".ocx")
   target_link_libraries(${name} PRIVATE ${lib}_idl controlframework)
+  set_property(GLOBAL APPEND PROPERTY ALBRIX_CONTROL_LIBRARIES ${name})
+endfunction()
+
+# Makes <target> wait for every control library of the build, also those defined after it.
+function(albrix_after_control_libraries target)
+  # A deferred call reads its arguments when it runs: the target's name goes in as text.
+  cmake_language(EVAL CODE
+    "cmake_language(DEFER DIRECTORY [[${CMAKE_SOURCE_DIR}]] CALL _albrix_add_control_dependencies [[${target}]])")
+endfunction()
+
+function(_albrix_add_control_dependencies target)
+  get_property(libraries GLOBAL PROPERTY ALBRIX_CONTROL_LIBRARIES)
+  add_dependencies(${target} ${libraries})
 endfunction()
 
 # albrix_ship(<target>...): the targets' files go into the program folder a user gets.

@@ -42,3 +42,36 @@ target_include_directories(sqlite3 SYSTEM PUBLIC ${sqlite_gen})
 target_compile_definitions(sqlite3 PRIVATE SQLITE_OMIT_LOAD_EXTENSION SQLITE_OMIT_SHARED_CACHE
                                            SQLITE_DEFAULT_MEMSTATUS=0 SQLITE_THREADSAFE=0)
 target_compile_options(sqlite3 PRIVATE -w -O2)
+
+# libxml2's HTML parser from Debian's libxml2 sources: the album's HTML view parses pages with
+# it. Text reaches it as UTF-8 (the view decodes with the platform), so it needs no iconv;
+# only the tree, the HTML parser and what they use are built, with native threads.
+file(GLOB libxml2_dir LIST_DIRECTORIES true ${ALBRIX_DEPS_DIR}/libxml2-*)
+list(FILTER libxml2_dir INCLUDE REGEX "/libxml2-[^/]*$")
+list(GET libxml2_dir 0 libxml2_dir)
+set(libxml2_gen ${CMAKE_BINARY_DIR}/libxml2-config)
+foreach(feature THREADS TREE HTML SAX1 OUTPUT)
+  set(WITH_${feature} 1)
+endforeach()
+foreach(feature THREAD_ALLOC PUSH READER PATTERN WRITER FTP HTTP VALID LEGACY C14N CATALOG DOCB XPATH XPTR
+                XINCLUDE ICONV ICU ISO8859X DEBUG MEM_DEBUG RUN_DEBUG REGEXPS SCHEMAS SCHEMATRON MODULES
+                ZLIB LZMA TRIO)
+  set(WITH_${feature} 0)
+endforeach()
+set(VERSION 2.9.14)
+set(LIBXML_VERSION_NUMBER 20914)
+set(LIBXML_VERSION_EXTRA "")
+set(MODULE_EXTENSION ".dll")
+configure_file(${libxml2_dir}/include/libxml/xmlversion.h.in ${libxml2_gen}/libxml/xmlversion.h @ONLY)
+file(WRITE ${libxml2_gen}/config.h.in
+  "#include <win32config.h>\n#define HAVE_STDINT_H 1\n#define HAVE_LIMITS_H 1\n#define HAVE_STRING_H 1\n")
+configure_file(${libxml2_gen}/config.h.in ${libxml2_gen}/config.h COPYONLY)
+set(libxml2_sources)
+foreach(source SAX2 HTMLparser HTMLtree buf chvalid dict encoding entities error globals hash list parser
+               parserInternals threads tree uri valid xmlIO xmlmemory xmlsave xmlstring)
+  list(APPEND libxml2_sources ${libxml2_dir}/${source}.c)
+endforeach()
+add_library(libxml2 STATIC ${libxml2_sources})
+target_include_directories(libxml2 SYSTEM BEFORE PUBLIC ${libxml2_gen} ${libxml2_dir}/include)
+target_compile_definitions(libxml2 PUBLIC LIBXML_STATIC PRIVATE HAVE_WIN32_THREADS)
+target_compile_options(libxml2 PRIVATE -w -O2)

@@ -14,3 +14,15 @@ function(albrix_test name)
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
     PROPERTIES TIMEOUT 120 ${T_PROPERTIES})
 endfunction()
+
+# A test that turns the bitmap build/artifacts/<picture>.bmp, written by the tests of
+# `fixture`, into <picture>.png, where ImageMagick is installed.
+function(albrix_png_artifact test picture fixture)
+  find_program(ALBRIX_IMAGEMAGICK_CONVERT convert PATHS /usr/bin NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+  if(ALBRIX_IMAGEMAGICK_CONVERT)
+    add_test(NAME ${test}
+      COMMAND ${ALBRIX_IMAGEMAGICK_CONVERT} ${CMAKE_BINARY_DIR}/artifacts/${picture}.bmp
+              ${CMAKE_BINARY_DIR}/artifacts/${picture}.png)
+    set_tests_properties(${test} PROPERTIES FIXTURES_REQUIRED ${fixture})
+  endif()
+endfunction()

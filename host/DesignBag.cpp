@@ -2,6 +2,7 @@
 
 #include <olectl.h>
 
+#include "ComGuard.h"
 #include "Picture.h"
 
 namespace albrix {
@@ -68,14 +69,16 @@ STDMETHODIMP_(ULONG) DesignBag::Release() {
 }
 
 STDMETHODIMP DesignBag::Read(LPCOLESTR name, VARIANT* value, IErrorLog*) {
-  if (!name || !value) return E_POINTER;
-  for (const auto& [key, text] : saved_) {
-    if (key != name) continue;
-    VARTYPE wanted = V_VT(value);
-    VariantClear(value);
-    return DesignValueAs(text, wanted, value);
-  }
-  return E_INVALIDARG;
+  return Guarded([&]() -> HRESULT {
+    if (!name || !value) return E_POINTER;
+    for (const auto& [key, text] : saved_) {
+      if (key != name) continue;
+      VARTYPE wanted = V_VT(value);
+      VariantClear(value);
+      return DesignValueAs(text, wanted, value);
+    }
+    return E_INVALIDARG;
+  });
 }
 
 }  // namespace albrix

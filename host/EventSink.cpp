@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ComGuard.h"
 #include "ControlPart.h"
 #include "PartHost.h"
 
@@ -24,28 +25,34 @@ STDMETHODIMP_(ULONG) EventSink::Release() {
 }
 
 STDMETHODIMP EventSink::GetTypeInfoCount(UINT* count) {
-  *count = 0;
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    *count = 0;
+    return S_OK;
+  });
 }
 
 STDMETHODIMP EventSink::GetTypeInfo(UINT, LCID, ITypeInfo** info) {
-  *info = nullptr;
-  return E_NOTIMPL;
+  return Guarded([&]() -> HRESULT {
+    *info = nullptr;
+    return E_NOTIMPL;
+  });
 }
 
 STDMETHODIMP EventSink::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT* result, EXCEPINFO*,
                                UINT*) {
-  if (result) VariantInit(result);
-  if (!part_ || !events_) return S_OK;
-  BSTR name = nullptr;
-  UINT count = 0;
-  if (FAILED(events_->GetNames(id, &name, 1, &count)) || count == 0) return S_OK;
-  std::wstring event(name, SysStringLen(name));
-  SysFreeString(name);
-  DISPPARAMS none{};
-  ControlPart* part = part_;
-  part->Owner().Raise(*part, event, params ? *params : none);
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    if (result) VariantInit(result);
+    if (!part_ || !events_) return S_OK;
+    BSTR name = nullptr;
+    UINT count = 0;
+    if (FAILED(events_->GetNames(id, &name, 1, &count)) || count == 0) return S_OK;
+    std::wstring event(name, SysStringLen(name));
+    SysFreeString(name);
+    DISPPARAMS none{};
+    ControlPart* part = part_;
+    part->Owner().Raise(*part, event, params ? *params : none);
+    return S_OK;
+  });
 }
 
 }  // namespace albrix

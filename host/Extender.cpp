@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ComGuard.h"
 #include "ControlPart.h"
 
 namespace albrix {
@@ -50,47 +51,55 @@ STDMETHODIMP_(ULONG) Extender::Release() {
 }
 
 STDMETHODIMP Extender::GetTypeInfoCount(UINT* count) {
-  *count = 0;
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    *count = 0;
+    return S_OK;
+  });
 }
 
 STDMETHODIMP Extender::GetTypeInfo(UINT, LCID, ITypeInfo** info) {
-  *info = nullptr;
-  return E_NOTIMPL;
+  return Guarded([&]() -> HRESULT {
+    *info = nullptr;
+    return E_NOTIMPL;
+  });
 }
 
 STDMETHODIMP Extender::GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID lcid, DISPID* ids) {
-  if (count >= 1) {
-    for (DISPID id = kName; id < kEnd; ++id) {
-      if (_wcsicmp(names[0], kNames[id - kName]) == 0) {
-        ids[0] = id;
-        for (UINT i = 1; i < count; ++i) ids[i] = DISPID_UNKNOWN;
-        return count == 1 ? S_OK : DISP_E_UNKNOWNNAME;
+  return Guarded([&]() -> HRESULT {
+    if (count >= 1) {
+      for (DISPID id = kName; id < kEnd; ++id) {
+        if (_wcsicmp(names[0], kNames[id - kName]) == 0) {
+          ids[0] = id;
+          for (UINT i = 1; i < count; ++i) ids[i] = DISPID_UNKNOWN;
+          return count == 1 ? S_OK : DISP_E_UNKNOWNNAME;
+        }
       }
     }
-  }
-  IDispatch* control = part_ ? part_->Object() : nullptr;
-  if (!control) return DISP_E_UNKNOWNNAME;
-  return control->GetIDsOfNames(iid, names, count, lcid, ids);
+    IDispatch* control = part_ ? part_->Object() : nullptr;
+    if (!control) return DISP_E_UNKNOWNNAME;
+    return control->GetIDsOfNames(iid, names, count, lcid, ids);
+  });
 }
 
 STDMETHODIMP Extender::Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
                               EXCEPINFO* error, UINT* argError) {
-  if (!part_) return E_UNEXPECTED;
-  if (!IsOwn(id)) {
-    IDispatch* control = part_->Object();
-    if (!control) return DISP_E_MEMBERNOTFOUND;
-    return control->Invoke(id, iid, lcid, flags, params, result, error, argError);
-  }
-  DISPPARAMS none{};
-  DISPPARAMS& args = params ? *params : none;
-  if (id >= kZOrder) return Call(id, args);
-  if (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) {
-    if (args.cArgs < 1) return DISP_E_PARAMNOTOPTIONAL;
-    return Put(id, args.rgvarg[0]);
-  }
-  VARIANT ignored;
-  return Get(id, result ? result : &ignored);
+  return Guarded([&]() -> HRESULT {
+    if (!part_) return E_UNEXPECTED;
+    if (!IsOwn(id)) {
+      IDispatch* control = part_->Object();
+      if (!control) return DISP_E_MEMBERNOTFOUND;
+      return control->Invoke(id, iid, lcid, flags, params, result, error, argError);
+    }
+    DISPPARAMS none{};
+    DISPPARAMS& args = params ? *params : none;
+    if (id >= kZOrder) return Call(id, args);
+    if (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) {
+      if (args.cArgs < 1) return DISP_E_PARAMNOTOPTIONAL;
+      return Put(id, args.rgvarg[0]);
+    }
+    VARIANT ignored;
+    return Get(id, result ? result : &ignored);
+  });
 }
 
 HRESULT Extender::Get(DISPID id, VARIANT* result) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ComGuard.h"
 #include "ControlPart.h"
 #include "Form.h"
 
@@ -45,8 +46,10 @@ class ObjectEnumerator final : public IEnumUnknown {
   }
   STDMETHODIMP Clone(IEnumUnknown** copy) override {
     if (!copy) return E_POINTER;
-    *copy = new ObjectEnumerator(objects_, at_);
-    return S_OK;
+    return Guarded([&]() -> HRESULT {
+      *copy = new ObjectEnumerator(objects_, at_);
+      return S_OK;
+    });
   }
 
  private:
@@ -79,14 +82,18 @@ STDMETHODIMP_(ULONG) PartContainer::Release() {
 }
 
 STDMETHODIMP PartContainer::ParseDisplayName(IBindCtx*, LPOLESTR, ULONG*, IMoniker** moniker) {
-  if (moniker) *moniker = nullptr;
-  return E_NOTIMPL;
+  return Guarded([&]() -> HRESULT {
+    if (moniker) *moniker = nullptr;
+    return E_NOTIMPL;
+  });
 }
 
 STDMETHODIMP PartContainer::EnumObjects(DWORD flags, IEnumUnknown** objects) {
-  if (!objects) return E_POINTER;
-  *objects = new ObjectEnumerator(flags & OLECONTF_EMBEDDINGS ? controls_ : std::vector<ComRef<IUnknown>>{}, 0);
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    if (!objects) return E_POINTER;
+    *objects = new ObjectEnumerator(flags & OLECONTF_EMBEDDINGS ? controls_ : std::vector<ComRef<IUnknown>>{}, 0);
+    return S_OK;
+  });
 }
 
 }  // namespace albrix

@@ -98,9 +98,19 @@ void ToolTipWindow::Hover(HWND partWindow) {
   }
 }
 
+void ToolTipWindow::PlacePointer(const POINT* at) {
+  pointerPlaced_ = at != nullptr;
+  if (at) placedPointer_ = *at;
+}
+
+POINT ToolTipWindow::Pointer() const {
+  POINT at = placedPointer_;
+  if (!pointerPlaced_) GetCursorPos(&at);
+  return at;
+}
+
 void ToolTipWindow::OnTimer(UINT_PTR id) {
-  POINT cursor;
-  GetCursorPos(&cursor);
+  POINT cursor = Pointer();
   bool over = hovered_ && IsWindow(hovered_) && IsWindowVisible(hovered_) && Inside(WindowFromPoint(cursor), hovered_);
   if (!over) {
     Hover(nullptr);

@@ -26,6 +26,10 @@ class ToolTipWindow {
   void Watch(const MSG& msg);
   void Show(const std::wstring& text, POINT at);
   void Hide();
+  // Where the tip sees the pointer: the real pointer, or a place a test sets here (null
+  // goes back to the real one). Under an X server the real pointer's input reaches the
+  // thread late, after moves a test has already posted, so tests place it this way.
+  void PlacePointer(const POINT* at);
 
  private:
   ToolTipWindow();
@@ -33,8 +37,11 @@ class ToolTipWindow {
   void Hover(HWND partWindow);
   void OnTimer(UINT_PTR id);
   void Paint(HDC dc);
+  POINT Pointer() const;
 
   HWND window_ = nullptr;
+  bool pointerPlaced_ = false;
+  POINT placedPointer_{};
   HWND hovered_ = nullptr;    // the part window under the mouse that has a tip
   bool dismissed_ = false;    // a click or key hid the tip of the hovered part
 };

@@ -41,6 +41,8 @@ class Recordset {
   // DataError when not open.
   void Close();
 
+  bool IsOpen() const { return open_; }
+
   // The text given to Open, unchanged (also after Close).
   const std::wstring& Source() const { return source_; }
 

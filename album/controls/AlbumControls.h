@@ -1,6 +1,7 @@
 #pragma once
-// The album's own controls ("Albrix.DragBox"), compiled into the program: their class
-// objects, and their registration with the window runtime of the calling thread.
+// The album's own controls ("Albrix.DragBox", "Albrix.DataList", "Albrix.WebView"), compiled into
+// the program: their class objects, and their registration with the window runtime of the
+// calling thread.
 #include <unknwn.h>
 
 namespace albrix {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "ControlObjects.h"
 #include "OleColor.h"
 #include "PublicFunction.h"
 #include "Picture.h"
@@ -29,67 +30,6 @@ std::optional<double> OptionalNumber(const VARIANT& v) {
   return V_R8(&n);
 }
 
-ComRef<IPictureDisp> EmptyPicture() {
-  PICTDESC desc{};
-  desc.cbSizeofstruct = sizeof desc;
-  desc.picType = PICTYPE_NONE;
-  ComRef<IPictureDisp> picture;
-  OleCreatePictureIndirect(&desc, IID_IPictureDisp, TRUE, picture.put_void());
-  return picture;
-}
-
-// A cursor resource as a picture that does not own it (shared resources are not destroyed).
-ComRef<IPictureDisp> CursorPicture(HCURSOR cursor) {
-  if (!cursor) return {};
-  PICTDESC desc{};
-  desc.cbSizeofstruct = sizeof desc;
-  desc.picType = PICTYPE_ICON;
-  desc.icon.hicon = cursor;
-  ComRef<IPictureDisp> picture;
-  OleCreatePictureIndirect(&desc, IID_IPictureDisp, FALSE, picture.put_void());
-  return picture;
-}
-
-short PictureType(IPictureDisp* picture) {
-  short type = PICTYPE_NONE;
-  ComRef<IPicture> p = ComRef<IPictureDisp>(picture).As<IPicture>(IID_IPicture);
-  if (p) p->get_Type(&type);
-  return type;
-}
-
-// The pointer a picture gives: an icon or cursor; none for anything else.
-HCURSOR PointerOf(IPictureDisp* picture) {
-  ComRef<IPicture> p = ComRef<IPictureDisp>(picture).As<IPicture>(IID_IPicture);
-  OLE_HANDLE handle = 0;
-  if (!p || PictureType(picture) != PICTYPE_ICON || FAILED(p->get_Handle(&handle))) return nullptr;
-  return reinterpret_cast<HCURSOR>(static_cast<UINT_PTR>(handle));
-}
-
-FontSpec SpecOf(IFontDisp* font) {
-  FontSpec spec;
-  ComRef<IFont> f = ComRef<IFontDisp>(font).As<IFont>(IID_IFont);
-  if (!f) return spec;
-  BSTR name = nullptr;
-  if (SUCCEEDED(f->get_Name(&name)) && name) spec.name.assign(name, SysStringLen(name));
-  SysFreeString(name);
-  CY size{};
-  if (SUCCEEDED(f->get_Size(&size))) spec.size = size.int64 / 10000.0;
-  BOOL flag = FALSE;
-  if (SUCCEEDED(f->get_Bold(&flag))) spec.bold = flag;
-  if (SUCCEEDED(f->get_Italic(&flag))) spec.italic = flag;
-  if (SUCCEEDED(f->get_Underline(&flag))) spec.underline = flag;
-  return spec;
-}
-
-// A font of the box's own: changes to the caller's font object do not reach it.
-ComRef<IFontDisp> CopyOfFont(IUnknown* font) {
-  ComRef<IFont> source;
-  ComRef<IFont> copy;
-  if (font) font->QueryInterface(IID_IFont, source.put_void());
-  if (!source || FAILED(source->Clone(copy.put()))) return {};
-  return copy.As<IFontDisp>(IID_IFontDisp);
-}
-
 float ReadSingle(IPropertyBag* bag, const wchar_t* name, float fallback) {
   VARIANT v;
   VariantInit(&v);
@@ -99,43 +39,6 @@ float ReadSingle(IPropertyBag* bag, const wchar_t* name, float fallback) {
     return fallback;
   }
   return V_R4(&v);
-}
-
-// An object saved in the bag, or a resource reference ("#n") of design data.
-ComRef<IUnknown> ReadObject(IPropertyBag* bag, const wchar_t* name, std::wstring* reference) {
-  VARIANT v;
-  VariantInit(&v);
-  ComRef<IUnknown> object;
-  if (SUCCEEDED(bag->Read(name, &v, nullptr))) {
-    if ((V_VT(&v) == VT_DISPATCH || V_VT(&v) == VT_UNKNOWN) && V_UNKNOWN(&v))
-      object = V_UNKNOWN(&v);
-    else if (V_VT(&v) == VT_BSTR && reference)
-      reference->assign(V_BSTR(&v), SysStringLen(V_BSTR(&v)));
-  }
-  VariantClear(&v);
-  return object;
-}
-
-ComRef<IPictureDisp> ReadPicture(IPropertyBag* bag, const wchar_t* name, bool pointer) {
-  std::wstring reference;
-  ComRef<IUnknown> object = ReadObject(bag, name, &reference);
-  if (object) return object.As<IPictureDisp>(IID_IPictureDisp);
-  if (reference.empty()) return {};
-  if (pointer) return CursorPicture(CursorFromResource(reference));
-  return ComRef<IPictureDisp>::Adopt(PictureFromResource(reference));
-}
-
-void WriteObject(IPropertyBag* bag, const wchar_t* name, IDispatch* object) {
-  VARIANT v;
-  V_VT(&v) = VT_DISPATCH;
-  V_DISPATCH(&v) = object;
-  bag->Write(name, &v);
-}
-
-HRESULT GiveObject(IPictureDisp* object, IPictureDisp** out) {
-  if (!out) return E_POINTER;
-  *out = ComRef<IPictureDisp>(object).detach();
-  return S_OK;
 }
 
 }  // namespace
@@ -429,44 +332,48 @@ void DragBox::PassEnabledToContainedControls() {
 
 STDMETHODIMP DragBox::get_BackColor(OLE_COLOR* value) { return Give(value, backColor_); }
 STDMETHODIMP DragBox::put_BackColor(OLE_COLOR value) {
-  if (!ValidOleColor(value)) return InvalidPropertyValue(L"DragBox");
-  backColor_ = value;
-  if (Box()) Box()->SetBackColor(TranslateColor(value));
-  PropertyChanged(L"BackColor");
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    if (!ValidOleColor(value)) return InvalidPropertyValue(L"DragBox");
+    backColor_ = value;
+    if (Box()) Box()->SetBackColor(TranslateColor(value));
+    PropertyChanged(L"BackColor");
+    return S_OK;
+  });
 }
 
 STDMETHODIMP DragBox::get_ForeColor(OLE_COLOR* value) { return Give(value, foreColor_); }
 STDMETHODIMP DragBox::put_ForeColor(OLE_COLOR value) {
-  if (!ValidOleColor(value)) return InvalidPropertyValue(L"DragBox");
-  foreColor_ = value;
-  if (Box()) Box()->SetForeColor(TranslateColor(value));
-  PropertyChanged(L"ForeColor");
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    if (!ValidOleColor(value)) return InvalidPropertyValue(L"DragBox");
+    foreColor_ = value;
+    if (Box()) Box()->SetForeColor(TranslateColor(value));
+    PropertyChanged(L"ForeColor");
+    return S_OK;
+  });
 }
 
 STDMETHODIMP DragBox::get_Enabled(VARIANT_BOOL* value) { return Give(value, enabled_ ? VARIANT_TRUE : VARIANT_FALSE); }
 STDMETHODIMP DragBox::put_Enabled(VARIANT_BOOL value) {
-  enabled_ = value != VARIANT_FALSE;
-  if (Box()) Box()->SetEnabled(enabled_);
-  PropertyChanged(L"Enabled");
-  PassEnabledToContainedControls();
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    enabled_ = value != VARIANT_FALSE;
+    if (Box()) Box()->SetEnabled(enabled_);
+    PropertyChanged(L"Enabled");
+    PassEnabledToContainedControls();
+    return S_OK;
+  });
 }
 
-STDMETHODIMP DragBox::get_Font(IFontDisp** value) {
-  if (!value) return E_POINTER;
-  *value = ComRef<IFontDisp>(font_).detach();
-  return S_OK;
-}
+STDMETHODIMP DragBox::get_Font(IFontDisp** value) { return GiveObject(font_.get(), value); }
 STDMETHODIMP DragBox::put_Font(IFontDisp* value) { return putref_Font(value); }
 STDMETHODIMP DragBox::putref_Font(IFontDisp* value) {
-  ComRef<IFontDisp> font = CopyOfFont(value);
-  if (!font) return InvalidPropertyValue(L"DragBox");
-  font_ = font;
-  if (Box()) Box()->SetFont(SpecOf(font_.get()));
-  PropertyChanged(L"Font");
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    ComRef<IFontDisp> font = CopyOfFont(value);
+    if (!font) return InvalidPropertyValue(L"DragBox");
+    font_ = font;
+    if (Box()) Box()->SetFont(SpecOf(font_.get()));
+    PropertyChanged(L"Font");
+    return S_OK;
+  });
 }
 
 STDMETHODIMP DragBox::get_BorderStyle(short* value) { return Give(value, borderStyle_); }
@@ -478,82 +385,101 @@ void DragBox::ApplyBorder(HWND window) const {
 }
 
 STDMETHODIMP DragBox::put_BorderStyle(short value) {
-  if (value != 0 && value != 1) return InvalidPropertyValue(L"DragBox");
-  borderStyle_ = value;
-  if (Window()) ApplyBorder(Window());
-  PropertyChanged(L"BorderStyle");
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    if (value != 0 && value != 1) return InvalidPropertyValue(L"DragBox");
+    borderStyle_ = value;
+    if (Window()) ApplyBorder(Window());
+    PropertyChanged(L"BorderStyle");
+    return S_OK;
+  });
 }
 
 STDMETHODIMP DragBox::Refresh() {
-  if (Box()) Box()->Refresh();
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    if (Box()) Box()->Refresh();
+    return S_OK;
+  });
 }
 
 STDMETHODIMP DragBox::get_AutoRedraw(VARIANT_BOOL* value) { return Give(value, autoRedraw_ ? VARIANT_TRUE : VARIANT_FALSE); }
 STDMETHODIMP DragBox::put_AutoRedraw(VARIANT_BOOL value) {
-  autoRedraw_ = value != VARIANT_FALSE;
-  if (Box()) Box()->SetAutoRedraw(autoRedraw_);
-  PropertyChanged(L"AutoRedraw");
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    autoRedraw_ = value != VARIANT_FALSE;
+    if (Box()) Box()->SetAutoRedraw(autoRedraw_);
+    PropertyChanged(L"AutoRedraw");
+    return S_OK;
+  });
 }
 
 STDMETHODIMP DragBox::get_CurrentY(float* value) { return Give(value, Box() ? float(Box()->CurrentY) : currentY_); }
 STDMETHODIMP DragBox::put_CurrentY(float value) {
-  currentY_ = value;
-  if (Box()) Box()->CurrentY = value;
-  PropertyChanged(L"CurrentY");
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    currentY_ = value;
+    if (Box()) Box()->CurrentY = value;
+    PropertyChanged(L"CurrentY");
+    return S_OK;
+  });
 }
 
 STDMETHODIMP DragBox::get_CurrentX(float* value) { return Give(value, Box() ? float(Box()->CurrentX) : currentX_); }
 STDMETHODIMP DragBox::put_CurrentX(float value) {
-  currentX_ = value;
-  if (Box()) Box()->CurrentX = value;
-  PropertyChanged(L"CurrentX");
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    currentX_ = value;
+    if (Box()) Box()->CurrentX = value;
+    PropertyChanged(L"CurrentX");
+    return S_OK;
+  });
 }
 
 STDMETHODIMP DragBox::get_hwnd(long* value) {
-  return Give(value, long(reinterpret_cast<LONG_PTR>(Box() ? Box()->Window() : nullptr)));
+  return Guarded(
+      [&]() -> HRESULT { return Give(value, long(reinterpret_cast<LONG_PTR>(Box() ? Box()->Window() : nullptr))); });
 }
 
 STDMETHODIMP DragBox::get_hdc(long* value) { return Give(value, long(reinterpret_cast<LONG_PTR>(Box() ? Box()->hDC() : nullptr))); }
 
 STDMETHODIMP DragBox::Cls() {
-  if (Box()) Box()->Cls();
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    if (Box()) Box()->Cls();
+    return S_OK;
+  });
 }
 
 STDMETHODIMP DragBox::get_MousePointer(short* value) {
-  return Give(value, Box() ? short(Box()->MousePointer()) : mousePointer_);
+  return Guarded([&]() -> HRESULT { return Give(value, Box() ? short(Box()->MousePointer()) : mousePointer_); });
 }
 STDMETHODIMP DragBox::put_MousePointer(short value) {
-  mousePointer_ = value;
-  if (Box()) Box()->SetMousePointer(value);
-  PropertyChanged(L"MousePointer");
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    mousePointer_ = value;
+    if (Box()) Box()->SetMousePointer(value);
+    PropertyChanged(L"MousePointer");
+    return S_OK;
+  });
 }
 
 STDMETHODIMP DragBox::PaintPicture(IPictureDisp* picture, float x1, float y1, VARIANT width1, VARIANT height1,
                                    VARIANT x2, VARIANT y2, VARIANT width2, VARIANT height2, VARIANT opcode) {
-  ComRef<IPicture> p = ComRef<IPictureDisp>(picture).As<IPicture>(IID_IPicture);
-  if (!p) return RaiseError(481);  // invalid picture
-  if (!Box()) return S_OK;
-  PictureArea area{OptionalNumber(width1), OptionalNumber(height1), OptionalNumber(x2), OptionalNumber(y2),
-                   OptionalNumber(width2), OptionalNumber(height2), std::nullopt};
-  if (auto op = OptionalNumber(opcode)) area.opcode = static_cast<DWORD>(std::llround(*op));
-  Box()->PaintPicture(p.get(), x1, y1, area);
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    ComRef<IPicture> p = ComRef<IPictureDisp>(picture).As<IPicture>(IID_IPicture);
+    if (!p) return RaiseError(481);  // invalid picture
+    if (!Box()) return S_OK;
+    PictureArea area{OptionalNumber(width1), OptionalNumber(height1), OptionalNumber(x2), OptionalNumber(y2),
+                     OptionalNumber(width2), OptionalNumber(height2), std::nullopt};
+    if (auto op = OptionalNumber(opcode)) area.opcode = static_cast<DWORD>(std::llround(*op));
+    Box()->PaintPicture(p.get(), x1, y1, area);
+    return S_OK;
+  });
 }
 
 STDMETHODIMP DragBox::get_Picture(IPictureDisp** value) { return GiveObject(picture_.get(), value); }
 STDMETHODIMP DragBox::put_Picture(IPictureDisp* value) { return putref_Picture(value); }
 STDMETHODIMP DragBox::putref_Picture(IPictureDisp* value) {
-  picture_ = value;
-  if (Box()) Box()->SetPicture(picture_.As<IPicture>(IID_IPicture).get());
-  PropertyChanged(L"Picture");
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    picture_ = value;
+    if (Box()) Box()->SetPicture(picture_.As<IPicture>(IID_IPicture).get());
+    PropertyChanged(L"Picture");
+    return S_OK;
+  });
 }
 
 void DragBox::StartUserScale() {
@@ -568,12 +494,14 @@ void DragBox::StartUserScale() {
 }
 
 STDMETHODIMP DragBox::Scale_(VARIANT x1, VARIANT y1, VARIANT x2, VARIANT y2) {
-  auto left = OptionalNumber(x1), top = OptionalNumber(y1), right = OptionalNumber(x2), bottom = OptionalNumber(y2);
-  bool all = left && top && right && bottom, none = !Given(x1) && !Given(y1) && !Given(x2) && !Given(y2);
-  if (!all && !none) return RaiseError(5);
-  if (none) return put_ScaleMode(PictureBox::kTwips);
-  SetUserScale(*left, *top, *right - *left, *bottom - *top);
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    auto left = OptionalNumber(x1), top = OptionalNumber(y1), right = OptionalNumber(x2), bottom = OptionalNumber(y2);
+    bool all = left && top && right && bottom, none = !Given(x1) && !Given(y1) && !Given(x2) && !Given(y2);
+    if (!all && !none) return RaiseError(5);
+    if (none) return put_ScaleMode(PictureBox::kTwips);
+    SetUserScale(*left, *top, *right - *left, *bottom - *top);
+    return S_OK;
+  });
 }
 
 void DragBox::SetUserScale(double left, double top, double width, double height) {
@@ -586,92 +514,124 @@ void DragBox::SetUserScale(double left, double top, double width, double height)
 }
 
 STDMETHODIMP DragBox::get_ScaleHeight(float* value) {
-  if (Box()) return Give(value, float(Box()->ScaleHeight()));
-  if (scaleMode_ == PictureBox::kUser) return Give(value, float(userHeight_));
-  return Give(value, float(PictureBox::ScaleY(PixelSize().cy, PictureBox::kPixels, scaleMode_)));
+  return Guarded([&]() -> HRESULT {
+    if (Box()) return Give(value, float(Box()->ScaleHeight()));
+    if (scaleMode_ == PictureBox::kUser) return Give(value, float(userHeight_));
+    return Give(value, float(PictureBox::ScaleY(PixelSize().cy, PictureBox::kPixels, scaleMode_)));
+  });
 }
 STDMETHODIMP DragBox::put_ScaleHeight(float value) {
-  StartUserScale();
-  userHeight_ = value;
-  if (Box()) Box()->SetScaleHeight(value);
-  PropertyChanged(L"ScaleHeight");
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    StartUserScale();
+    userHeight_ = value;
+    if (Box()) Box()->SetScaleHeight(value);
+    PropertyChanged(L"ScaleHeight");
+    return S_OK;
+  });
 }
 
 STDMETHODIMP DragBox::get_ScaleMode(short* value) { return Give(value, scaleMode_); }
 STDMETHODIMP DragBox::put_ScaleMode(short value) {
-  if (value < 0 || value > 8 || value == 4) return InvalidPropertyValue(L"DragBox");  // no character cells
-  if (value == PictureBox::kUser)
-    StartUserScale();
-  else
-    scaleMode_ = value;
-  if (Box()) Box()->SetScaleMode(value);
-  PropertyChanged(L"ScaleMode");
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    if (value < 0 || value > 8 || value == 4) return InvalidPropertyValue(L"DragBox");  // no character cells
+    if (value == PictureBox::kUser)
+      StartUserScale();
+    else
+      scaleMode_ = value;
+    if (Box()) Box()->SetScaleMode(value);
+    PropertyChanged(L"ScaleMode");
+    return S_OK;
+  });
 }
 
 STDMETHODIMP DragBox::get_ScaleWidth(float* value) {
-  if (Box()) return Give(value, float(Box()->ScaleWidth()));
-  if (scaleMode_ == PictureBox::kUser) return Give(value, float(userWidth_));
-  return Give(value, float(PictureBox::ScaleX(PixelSize().cx, PictureBox::kPixels, scaleMode_)));
+  return Guarded([&]() -> HRESULT {
+    if (Box()) return Give(value, float(Box()->ScaleWidth()));
+    if (scaleMode_ == PictureBox::kUser) return Give(value, float(userWidth_));
+    return Give(value, float(PictureBox::ScaleX(PixelSize().cx, PictureBox::kPixels, scaleMode_)));
+  });
 }
 STDMETHODIMP DragBox::put_ScaleWidth(float value) {
-  StartUserScale();
-  userWidth_ = value;
-  if (Box()) Box()->SetScaleWidth(value);
-  PropertyChanged(L"ScaleWidth");
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    StartUserScale();
+    userWidth_ = value;
+    if (Box()) Box()->SetScaleWidth(value);
+    PropertyChanged(L"ScaleWidth");
+    return S_OK;
+  });
 }
 
 STDMETHODIMP DragBox::ScaleY(float height, VARIANT fromScale, VARIANT toScale, float* result) {
-  if (!result) return E_POINTER;
-  int from = int(OptionalNumber(fromScale).value_or(PictureBox::kHimetric)), to = int(OptionalNumber(toScale).value_or(scaleMode_));
-  *result = float(Box() ? Box()->ConvertY(height, from, to) : PictureBox::ScaleY(height, from, to));
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    if (!result) return E_POINTER;
+    int from = int(OptionalNumber(fromScale).value_or(PictureBox::kHimetric)),
+        to = int(OptionalNumber(toScale).value_or(scaleMode_));
+    *result = float(Box() ? Box()->ConvertY(height, from, to) : PictureBox::ScaleY(height, from, to));
+    return S_OK;
+  });
 }
 
 STDMETHODIMP DragBox::ScaleX(float width, VARIANT fromScale, VARIANT toScale, float* result) {
-  if (!result) return E_POINTER;
-  int from = int(OptionalNumber(fromScale).value_or(PictureBox::kHimetric)), to = int(OptionalNumber(toScale).value_or(scaleMode_));
-  *result = float(Box() ? Box()->ConvertX(width, from, to) : PictureBox::ScaleX(width, from, to));
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    if (!result) return E_POINTER;
+    int from = int(OptionalNumber(fromScale).value_or(PictureBox::kHimetric)),
+        to = int(OptionalNumber(toScale).value_or(scaleMode_));
+    *result = float(Box() ? Box()->ConvertX(width, from, to) : PictureBox::ScaleX(width, from, to));
+    return S_OK;
+  });
 }
 
 STDMETHODIMP DragBox::TextWidth(BSTR text, float* result) {
-  if (!result) return E_POINTER;
-  *result = Box() ? float(Box()->TextWidth(std::wstring(text ? text : L"", SysStringLen(text)))) : 0.0f;
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    if (!result) return E_POINTER;
+    *result = Box() ? float(Box()->TextWidth(std::wstring(text ? text : L"", SysStringLen(text)))) : 0.0f;
+    return S_OK;
+  });
 }
 
 STDMETHODIMP DragBox::TextHeight(BSTR text, float* result) {
-  if (!result) return E_POINTER;
-  *result = Box() ? float(Box()->TextHeight(std::wstring(text ? text : L"", SysStringLen(text)))) : 0.0f;
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    if (!result) return E_POINTER;
+    *result = Box() ? float(Box()->TextHeight(std::wstring(text ? text : L"", SysStringLen(text)))) : 0.0f;
+    return S_OK;
+  });
 }
 
 STDMETHODIMP DragBox::get_MinX(long* value) { return Give(value, minX_); }
-STDMETHODIMP DragBox::put_MinX(long value) { return Store(minX_, value, L"MinX"); }
+STDMETHODIMP DragBox::put_MinX(long value) {
+  return Guarded([&] { return Store(minX_, value, L"MinX"); });
+}
 STDMETHODIMP DragBox::get_MinY(long* value) { return Give(value, minY_); }
-STDMETHODIMP DragBox::put_MinY(long value) { return Store(minY_, value, L"MinY"); }
+STDMETHODIMP DragBox::put_MinY(long value) {
+  return Guarded([&] { return Store(minY_, value, L"MinY"); });
+}
 STDMETHODIMP DragBox::get_MaxX(long* value) { return Give(value, maxX_); }
-STDMETHODIMP DragBox::put_MaxX(long value) { return Store(maxX_, value, L"MaxX"); }
+STDMETHODIMP DragBox::put_MaxX(long value) {
+  return Guarded([&] { return Store(maxX_, value, L"MaxX"); });
+}
 STDMETHODIMP DragBox::get_MaxY(long* value) { return Give(value, maxY_); }
-STDMETHODIMP DragBox::put_MaxY(long value) { return Store(maxY_, value, L"MaxY"); }
+STDMETHODIMP DragBox::put_MaxY(long value) {
+  return Guarded([&] { return Store(maxY_, value, L"MaxY"); });
+}
 
 STDMETHODIMP DragBox::get_MoveIcon(IPictureDisp** value) { return GiveObject(moveIcon_.get(), value); }
 STDMETHODIMP DragBox::put_MoveIcon(IPictureDisp* value) { return putref_MoveIcon(value); }
 STDMETHODIMP DragBox::putref_MoveIcon(IPictureDisp* value) {
-  moveIcon_ = value ? ComRef<IPictureDisp>(value) : EmptyPicture();
-  PropertyChanged(L"MoveIcon");
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    moveIcon_ = PictureOrEmpty(value);
+    PropertyChanged(L"MoveIcon");
+    return S_OK;
+  });
 }
 
 STDMETHODIMP DragBox::get_MouseIcon(IPictureDisp** value) { return GiveObject(mouseIcon_.get(), value); }
 STDMETHODIMP DragBox::put_MouseIcon(IPictureDisp* value) { return putref_MouseIcon(value); }
 STDMETHODIMP DragBox::putref_MouseIcon(IPictureDisp* value) {
-  mouseIcon_ = value ? ComRef<IPictureDisp>(value) : EmptyPicture();
-  PropertyChanged(L"MouseIcon");
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    mouseIcon_ = PictureOrEmpty(value);
+    PropertyChanged(L"MouseIcon");
+    return S_OK;
+  });
 }
 
 }  // namespace albrix

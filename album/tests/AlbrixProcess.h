@@ -26,7 +26,8 @@ inline bool WaitFor(const std::function<bool()>& done, DWORD limit = 20000) {
 class AlbrixProcess {
  public:
   AlbrixProcess() {
-    for (const wchar_t* file : {L"Albrix.exe", L"VelmoButton.ocx", L"VelmoTooltip.ocx"})
+    for (const wchar_t* file :
+         {L"Albrix.exe", L"VelmoButton.ocx", L"VelmoTooltip.ocx", L"VelmoVSBar.ocx", L"VelmoHSBar.ocx"})
       CopyFileW((ProgramFolder() + file).c_str(), (folder_ / file).c_str(), FALSE);
   }
   // The program run from a copy of the whole program folder `from` (ending in a backslash).

@@ -16,7 +16,7 @@ ComRef<IPicture> SavedSkin(IPropertyBag* bag) {
 void ControlSkin::InitNew() {
   Drop();
   uniform_ = true;
-  UniformSkin::Join(*this, UniformSkin::Count() == 0 ? LoadDefaultSkin().get() : nullptr);
+  UniformSkin::Join(*this, UniformSkin::Picture() ? nullptr : LoadDefaultSkin().get());
 }
 
 void ControlSkin::Read(IPropertyBag* bag, bool uniform) {
@@ -24,7 +24,7 @@ void ControlSkin::Read(IPropertyBag* bag, bool uniform) {
   uniform_ = uniform;
   if (!uniform)
     own_ = SavedSkin(bag);
-  else if (UniformSkin::Count() == 0)  // only the first instance's saved skin is shared
+  else if (!UniformSkin::Picture())  // only the first loaded instance's saved skin is shared
     UniformSkin::Join(*this, SavedSkin(bag).get());
   else
     UniformSkin::Join(*this, nullptr);

@@ -1,9 +1,9 @@
 #pragma once
 // The skin of a skinned control: its own picture, or while Uniform the picture it shares
 // with the other Uniform instances of its class on this thread (UniformSkin). A new
-// control is Uniform and brings the library's default skin when it is the first; a loaded
-// one brings its saved skin when it is the first Uniform instance, and keeps it as its own
-// when it is not Uniform.
+// control is Uniform and brings the library's default skin while no skin is shared; a
+// loaded one brings its saved skin while no skin is shared, and keeps it as its own when it
+// is not Uniform.
 #include <ocidl.h>
 
 #include <functional>
@@ -16,7 +16,11 @@ namespace albrix {
 class ControlSkin final : private UniformSkin::Member {
  public:
   // replaced: the shared picture was replaced (a Skin put of any Uniform instance).
-  explicit ControlSkin(std::function<void(IPicture*)> replaced) : replaced_(std::move(replaced)) {}
+  // A member of the shared skin from creation (Uniform is on by default), so a skin put
+  // before InitNew or Load is counted and released with the last member.
+  explicit ControlSkin(std::function<void(IPicture*)> replaced) : replaced_(std::move(replaced)) {
+    UniformSkin::Join(*this, nullptr);
+  }
   ~ControlSkin() { Drop(); }
 
   IPicture* Current() const { return uniform_ ? UniformSkin::Picture() : own_.get(); }

@@ -30,10 +30,9 @@ long UniformSkin::Count() { return shared.count; }
 
 void UniformSkin::Join(Member& member, IPicture* firstPicture, IPicture* secondPicture) {
   if (member.joined_) return;
-  if (shared.count == 0) {
-    if (firstPicture) Put(0, firstPicture);
-    if (secondPicture) Put(1, secondPicture);
-  }
+  IPicture* const pictures[kSlots] = {firstPicture, secondPicture};
+  for (int slot = 0; slot < kSlots; ++slot)
+    if ((shared.count == 0 || !shared.pictures[slot]) && pictures[slot]) Put(slot, pictures[slot]);
   member.joined_ = true;
   member.previous_ = nullptr;
   member.next_ = shared.first;

@@ -41,8 +41,8 @@ class UniformSkin {
   // How many members use them.
   static long Count();
 
-  // Counts the member in; the first member brings the pictures (the module takes references
-  // of its own). Nothing when the member is in already.
+  // Counts the member in; for each slot, the first member to bring a picture sets it (the
+  // module takes a reference of its own). Nothing when the member is in already.
   static void Join(Member& member, IPicture* firstPicture, IPicture* secondPicture = nullptr);
   // Counts the member out; the last one releases the pictures. Nothing when it is not in.
   static void Leave(Member& member);

@@ -4,7 +4,7 @@
 
 #include "AnsiText.h"
 #include "GdiObject.h"
-#include "InputState.h"
+#include "KeyState.h"
 #include "OleColor.h"
 #include "PublicFunction.h"
 
@@ -60,28 +60,38 @@ void vmButton::WriteProperties(IPropertyBag* bag) {
 // ---- properties
 
 STDMETHODIMP vmButton::get_Caption(BSTR* value) {
-  if (!value) return E_POINTER;
-  *value = SysAllocStringLen(caption_.data(), UINT(caption_.size()));
-  return *value ? S_OK : E_OUTOFMEMORY;
+  return Guarded([&]() -> HRESULT {
+    if (!value) return E_POINTER;
+    *value = SysAllocStringLen(caption_.data(), UINT(caption_.size()));
+    return *value ? S_OK : E_OUTOFMEMORY;
+  });
 }
 
-STDMETHODIMP vmButton::put_Caption(BSTR value) { return Store(caption_, ToText(value), L"Caption"); }
+STDMETHODIMP vmButton::put_Caption(BSTR value) {
+  return Guarded([&] { return Store(caption_, ToText(value), L"Caption"); });
+}
 
 STDMETHODIMP vmButton::get_Enabled(VARIANT_BOOL* value) { return Give(value, enabled_ ? VARIANT_TRUE : VARIANT_FALSE); }
 
 STDMETHODIMP vmButton::put_Enabled(VARIANT_BOOL value) {
-  if (value == VARIANT_FALSE) SetPressed(false);
-  if (Window() && UserMode()) EnableWindow(Window(), value != VARIANT_FALSE);
-  return Store(enabled_, value != VARIANT_FALSE, L"Enabled");
+  return Guarded([&]() -> HRESULT {
+    if (value == VARIANT_FALSE) SetPressed(false);
+    if (Window() && UserMode()) EnableWindow(Window(), value != VARIANT_FALSE);
+    return Store(enabled_, value != VARIANT_FALSE, L"Enabled");
+  });
 }
 
 STDMETHODIMP vmButton::get_BackColor(OLE_COLOR* value) { return Give(value, backColor_); }
 
-STDMETHODIMP vmButton::put_BackColor(OLE_COLOR value) { return StoreColor(backColor_, value, L"BackColor", kSource); }
+STDMETHODIMP vmButton::put_BackColor(OLE_COLOR value) {
+  return Guarded([&] { return StoreColor(backColor_, value, L"BackColor", kSource); });
+}
 
 STDMETHODIMP vmButton::get_ForeColor(OLE_COLOR* value) { return Give(value, foreColor_); }
 
-STDMETHODIMP vmButton::put_ForeColor(OLE_COLOR value) { return StoreColor(foreColor_, value, L"ForeColor", kSource); }
+STDMETHODIMP vmButton::put_ForeColor(OLE_COLOR value) {
+  return Guarded([&] { return StoreColor(foreColor_, value, L"ForeColor", kSource); });
+}
 
 // ---- input
 

@@ -30,7 +30,9 @@ STDMETHODIMP vmCheckBox::get_Alignment(vmCHKAlignmentConst* value) {
   return Give(value, static_cast<vmCHKAlignmentConst>(alignment_));
 }
 STDMETHODIMP vmCheckBox::put_Alignment(vmCHKAlignmentConst value) {
-  return StoreAndRefresh(alignment_, static_cast<long>(value), L"Alignment");
+  return Guarded([&]() -> HRESULT {
+    return StoreAndRefresh(alignment_, static_cast<long>(value), L"Alignment");
+  });
 }
 
 STDMETHODIMP vmCheckBox::get_Value(OLE_TRISTATE* value) { return Give(value, static_cast<OLE_TRISTATE>(value_)); }
@@ -38,29 +40,37 @@ STDMETHODIMP vmCheckBox::get_Value(OLE_TRISTATE* value) { return Give(value, sta
 // Every put clicks, also one that leaves the value as it was. A value outside the three
 // states is kept as given.
 STDMETHODIMP vmCheckBox::put_Value(OLE_TRISTATE value) {
-  value_ = static_cast<long>(value);
-  PropertyChanged(L"Value");
-  PropertyChanged(L"DateBind");
-  Invalidate();
-  RaiseEvent(kClick);
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    value_ = static_cast<long>(value);
+    PropertyChanged(L"Value");
+    PropertyChanged(L"DateBind");
+    Invalidate();
+    RaiseEvent(kClick);
+    return S_OK;
+  });
 }
 
 STDMETHODIMP vmCheckBox::get_Tristate(VARIANT_BOOL* value) { return Give(value, Bool(tristate_)); }
 STDMETHODIMP vmCheckBox::put_Tristate(VARIANT_BOOL value) {
-  tristate_ = value != VARIANT_FALSE;
-  PropertyChanged(L"Tristate");
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    tristate_ = value != VARIANT_FALSE;
+    PropertyChanged(L"Tristate");
+    return S_OK;
+  });
 }
 
 STDMETHODIMP vmCheckBox::get_MousePointer(MousePointerConstants* value) {
   return Give(value, static_cast<MousePointerConstants>(pointer_.Kind()));
 }
-STDMETHODIMP vmCheckBox::put_MousePointer(MousePointerConstants value) { return PutMousePointer(value); }
+STDMETHODIMP vmCheckBox::put_MousePointer(MousePointerConstants value) {
+  return Guarded([&]() -> HRESULT { return PutMousePointer(value); });
+}
 
 STDMETHODIMP vmCheckBox::get_DateBind(VARIANT_BOOL* value) { return Give(value, Bool(value_ != 0)); }
 STDMETHODIMP vmCheckBox::put_DateBind(VARIANT_BOOL value) {
-  return put_Value(value != VARIANT_FALSE ? triChecked : triUnchecked);
+  return Guarded([&]() -> HRESULT {
+    return put_Value(value != VARIANT_FALSE ? triChecked : triUnchecked);
+  });
 }
 
 // ---- input

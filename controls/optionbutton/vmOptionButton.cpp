@@ -31,31 +31,39 @@ STDMETHODIMP vmOptionButton::get_Alignment(vmOPTAlignmentConst* value) {
   return Give(value, static_cast<vmOPTAlignmentConst>(alignment_));
 }
 STDMETHODIMP vmOptionButton::put_Alignment(vmOPTAlignmentConst value) {
-  return StoreAndRefresh(alignment_, static_cast<long>(value), L"Alignment");
+  return Guarded([&]() -> HRESULT {
+    return StoreAndRefresh(alignment_, static_cast<long>(value), L"Alignment");
+  });
 }
 
 STDMETHODIMP vmOptionButton::get_ID(VARIANT_BOOL* value) { return Give(value, Bool(id_)); }
 STDMETHODIMP vmOptionButton::put_ID(VARIANT_BOOL value) {
-  id_ = value != VARIANT_FALSE;
-  PropertyChanged(L"ID");
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    id_ = value != VARIANT_FALSE;
+    PropertyChanged(L"ID");
+    return S_OK;
+  });
 }
 
 STDMETHODIMP vmOptionButton::get_MousePointer(short* value) { return Give(value, static_cast<short>(pointer_.Kind())); }
-STDMETHODIMP vmOptionButton::put_MousePointer(short value) { return PutMousePointer(value); }
+STDMETHODIMP vmOptionButton::put_MousePointer(short value) {
+  return Guarded([&]() -> HRESULT { return PutMousePointer(value); });
+}
 
 STDMETHODIMP vmOptionButton::get_Value(OLE_OPTEXCLUSIVE* value) { return Give(value, Bool(value_ != 0)); }
 
 // The group rule: a button set True clears the others of its group, then clicks.
 STDMETHODIMP vmOptionButton::put_Value(OLE_OPTEXCLUSIVE value) {
-  const long set = value != VARIANT_FALSE ? 1 : 0;
-  if (set == value_) return S_OK;
-  value_ = set;
-  PropertyChanged(L"Value");
-  if (set) ClearGroup();
-  Invalidate();
-  if (set) RaiseEvent(kClick);
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    const long set = value != VARIANT_FALSE ? 1 : 0;
+    if (set == value_) return S_OK;
+    value_ = set;
+    PropertyChanged(L"Value");
+    if (set) ClearGroup();
+    Invalidate();
+    if (set) RaiseEvent(kClick);
+    return S_OK;
+  });
 }
 
 void vmOptionButton::ClearGroup() {

@@ -60,24 +60,35 @@ HRESULT vmProcessBar::PutCount(long value, long& stored, const wchar_t* name) {
 }
 
 STDMETHODIMP vmProcessBar::get_BackColor(OLE_COLOR* value) { return Give(value, backColor_); }
-STDMETHODIMP vmProcessBar::put_BackColor(OLE_COLOR value) { return StoreColor(backColor_, value, L"BackColor", kSource); }
+STDMETHODIMP vmProcessBar::put_BackColor(OLE_COLOR value) {
+  return Guarded([&] { return StoreColor(backColor_, value, L"BackColor", kSource); });
+}
 
 STDMETHODIMP vmProcessBar::get_BarColor(OLE_COLOR* value) { return Give(value, barColor_); }
-STDMETHODIMP vmProcessBar::put_BarColor(OLE_COLOR value) { return StoreColor(barColor_, value, L"BarColor", kSource); }
+STDMETHODIMP vmProcessBar::put_BarColor(OLE_COLOR value) {
+  return Guarded([&] { return StoreColor(barColor_, value, L"BarColor", kSource); });
+}
 
 STDMETHODIMP vmProcessBar::get_ForeColor(OLE_COLOR* value) { return Give(value, foreColor_); }
-STDMETHODIMP vmProcessBar::put_ForeColor(OLE_COLOR value) { return StoreColor(foreColor_, value, L"ForeColor", kSource); }
+STDMETHODIMP vmProcessBar::put_ForeColor(OLE_COLOR value) {
+  return Guarded([&] { return StoreColor(foreColor_, value, L"ForeColor", kSource); });
+}
 
 STDMETHODIMP vmProcessBar::put_BarText(BSTR value) {
-  return Store(barText_, std::wstring(value ? value : L"", SysStringLen(value)), L"BarText");
+  return Guarded(
+      [&]() -> HRESULT { return Store(barText_, std::wstring(value ? value : L"", SysStringLen(value)), L"BarText"); });
 }
 
 STDMETHODIMP vmProcessBar::get_Value(long* value) { return Give(value, value_); }
 // A value beyond Max is kept (callers may set Max afterwards) and drawn as a full bar.
-STDMETHODIMP vmProcessBar::put_Value(long value) { return PutCount(value, value_, L"Value"); }
+STDMETHODIMP vmProcessBar::put_Value(long value) {
+  return Guarded([&] { return PutCount(value, value_, L"Value"); });
+}
 
 STDMETHODIMP vmProcessBar::get_Max(long* value) { return Give(value, max_); }
-STDMETHODIMP vmProcessBar::put_Max(long value) { return PutCount(value, max_, L"Max"); }
+STDMETHODIMP vmProcessBar::put_Max(long value) {
+  return Guarded([&] { return PutCount(value, max_, L"Max"); });
+}
 
 void vmProcessBar::Paint(HDC dc, const RECT& bounds) {
   const COLORREF back = TranslateColor(backColor_);

@@ -1,8 +1,10 @@
 // Drawing of the scroll-bar engine: from a 4 x 4-cell skin, with the visual style for scroll
 // bars, or in the classic look. Rows of the skin are the states; columns are first arrow,
 // second arrow, thumb and grip (in the disabled row: track and pressed track).
-#include <windows.h>
 #include <vssym32.h>
+#include <windows.h>
+
+#include <optional>
 
 #include "DrawTransparent.h"
 #include "GdiObject.h"
@@ -10,6 +12,7 @@
 #include "PublicFunction.h"
 #include "ScrollBarEngine.h"
 #include "ThemeAPI.h"
+#include "WindowDC.h"
 
 namespace albrix {
 namespace {
@@ -28,12 +31,11 @@ constexpr OLE_COLOR kFaceColour = 0x8000000F;       // COLOR_BTNFACE
 void ScrollBarEngine::DrawControl(long lState, long lWhice, HDC hdcObj) {
   if (lWhice == kNone) return;
   HDC target = hdcObj;
-  HWND window = nullptr;
+  std::optional<WindowDC> windowDC;
   if (!target) {
     if (!hwnd_) return;
     if (IsWindow(static_cast<HWND>(hwnd_))) {
-      window = static_cast<HWND>(hwnd_);
-      target = GetDC(window);
+      target = windowDC.emplace(static_cast<HWND>(hwnd_)).get();
     } else {
       target = static_cast<HDC>(hwnd_);
     }
@@ -67,7 +69,6 @@ void ScrollBarEngine::DrawControl(long lState, long lWhice, HDC hdcObj) {
       BitBlt(target, bar_.left, bar_.top, width, height, buffer.get(), 0, 0, SRCCOPY);
     }
   }
-  if (window) ReleaseDC(window, target);
 }
 
 RECT ScrollBarEngine::Span(long from, long to) const {

@@ -61,15 +61,26 @@ class ToolTipWindowTest : public ::testing::Test {
     form_->Show();
     // Other programs' windows must not come between the pointer and the form.
     SetWindowPos(form_->Window(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    // The real pointer stays off the form: its input would reach the form whenever the X
+    // server's events are read, in between the moves the tests post.
+    SetCursorPos(0, 0);
   }
   void TearDown() override {
+    ToolTipWindow::ForThread().PlacePointer(nullptr);
     form_.reset();
     OleUninitialize();
   }
+  // The pointer comes to rest in the middle of the part, as the tip sees it and as the
+  // part's own WM_MOUSEMOVE says.
   void PointAt(const wchar_t* part) {
+    HWND window = form_->Require(part).Window();
     RECT r;
-    GetWindowRect(form_->Require(part).Window(), &r);
-    SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    GetClientRect(window, &r);
+    POINT middle{r.right / 2, r.bottom / 2};
+    POINT onScreen = middle;
+    ClientToScreen(window, &onScreen);
+    ToolTipWindow::ForThread().PlacePointer(&onScreen);
+    PostMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(middle.x, middle.y));
   }
   std::unique_ptr<TestForm> form_;
 };
@@ -96,7 +107,6 @@ TEST_F(ToolTipWindowTest, ShowsThePartsToolTipTextOnHoverAndHidesWhenThePointerL
   placings.clear();
   bubbleProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(bubble, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Recorder)));
   PointAt(L"lblTip");
-  PostMessageW(form_->Require(L"lblTip").Window(), WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));
   ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(bubble) != FALSE; }));
   EXPECT_EQ(TextOf(bubble), ToAnsi(L"我的邮册$打开您的邮册。"));
   // Placed while visible: a taking-over control sees exactly SWP_NOZORDER | SWP_NOACTIVATE.
@@ -107,7 +117,6 @@ TEST_F(ToolTipWindowTest, ShowsThePartsToolTipTextOnHoverAndHidesWhenThePointerL
   EXPECT_GT(r.bottom - r.top, 0);
 
   PointAt(L"lblPlain");
-  PostMessageW(form_->Require(L"lblPlain").Window(), WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));
   EXPECT_TRUE(PumpUntil([&] { return !IsWindowVisible(bubble); }));
   SetWindowLongPtrA(bubble, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(bubbleProc));
 }
@@ -117,11 +126,9 @@ TEST_F(ToolTipWindowTest, AHostedControlsToolTipTextShowsToo) {
   HWND button = form_->Require(L"cmdTip").Window();
   ASSERT_TRUE(IsWindow(button));
   PointAt(L"cmdTip");
-  PostMessageW(button, WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));
   ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(bubble) != FALSE; }));
   EXPECT_EQ(TextOf(bubble), ToAnsi(L"在线升级$更新程序及数据库。"));
   PointAt(L"lblPlain");
-  PostMessageW(form_->Require(L"lblPlain").Window(), WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));
   EXPECT_TRUE(PumpUntil([&] { return !IsWindowVisible(bubble); }));
 }
 
@@ -129,7 +136,6 @@ TEST_F(ToolTipWindowTest, APressHidesTheTip) {
   HWND bubble = ToolTipWindow::ForThread().Window();
   HWND tip = form_->Require(L"lblTip").Window();
   PointAt(L"lblTip");
-  PostMessageW(tip, WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));
   ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(bubble) != FALSE; }));
   PostMessageW(tip, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
   PostMessageW(tip, WM_LBUTTONUP, 0, MAKELPARAM(10, 10));

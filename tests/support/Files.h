@@ -5,6 +5,15 @@
 
 namespace albrix::test {
 
+// The folder of the running test program, with a trailing backslash: the build's program
+// folder, which holds the helper programs too.
+inline std::wstring ExeFolder() {
+  wchar_t exe[MAX_PATH];
+  std::wstring folder(exe, GetModuleFileNameW(nullptr, exe, MAX_PATH));
+  folder.erase(folder.find_last_of(L'\\') + 1);
+  return folder;
+}
+
 inline bool WriteBytes(const std::wstring& file, const std::string& bytes) {
   HANDLE h = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return false;

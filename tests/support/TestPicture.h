@@ -10,7 +10,7 @@
 
 namespace albrix::test {
 
-// A picture object that owns the bitmap (the bitmap is deleted when that fails).
+// A picture object that owns `bitmap`; the bitmap is deleted when no picture could be made.
 inline ComRef<IPicture> PictureOf(HBITMAP bitmap) {
   PICTDESC desc{};
   desc.cbSizeofstruct = sizeof desc;

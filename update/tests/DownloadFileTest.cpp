@@ -12,6 +12,7 @@
 #include "Deployment.h"
 #include "PlatformError.h"
 #include "ProcessProbe.h"
+#include "support/ClosedPort.h"
 #include "support/Files.h"
 #include "support/TempFolder.h"
 
@@ -21,22 +22,6 @@ namespace {
 using Events = std::vector<std::wstring>;
 
 const std::wstring kFailed = L"failed -2147220504 ";
-
-// A port on 127.0.0.1 where nothing listens: one the system just handed out and took back.
-int ClosedPort() {
-  WSADATA data;
-  WSAStartup(MAKEWORD(2, 2), &data);
-  SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  int length = sizeof address;
-  getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
-  closesocket(s);
-  WSACleanup();
-  return ntohs(address.sin_port);
-}
 
 std::string Pattern(size_t size) {
   std::string bytes(size, '\0');
@@ -152,7 +137,7 @@ TEST_F(DownloadFileTest, ConnectionClosedHalfwayFailsAndKeepsThePartlyWrittenFil
 }
 
 TEST_F(DownloadFileTest, ServerThatCannotBeReachedFails) {
-  download_.Download(L"http://127.0.0.1:" + std::to_wstring(ClosedPort()) + L"/a/b.pak", local_ / L"b.pak");
+  download_.Download(L"http://127.0.0.1:" + std::to_wstring(test::ClosedPort()) + L"/a/b.pak", local_ / L"b.pak");
   EXPECT_EQ(events_, (Events{kFailed + L"下载 b.pak 失败！"}));
 }
 
@@ -263,7 +248,7 @@ TEST_F(DownloadFileTest, LocalFileThatCannotBeOpenedRaisesItsErrorAndLeavesNoHan
 
 TEST_F(DownloadFileTest, CheckinternetConnectionAsksTheServersRoot) {
   EXPECT_TRUE(DownloadFile(server_).CheckinternetConnection());
-  EXPECT_FALSE(DownloadFile(L"http://127.0.0.1:" + std::to_wstring(ClosedPort()) + L"/").CheckinternetConnection());
+  EXPECT_FALSE(DownloadFile(L"http://127.0.0.1:" + std::to_wstring(test::ClosedPort()) + L"/").CheckinternetConnection());
 }
 
 TEST_F(DownloadFileTest, DeploymentServerCanBeNamedByTheEnvironment) {

@@ -4,16 +4,9 @@
 
 #include <string>
 
-namespace albrix::test {
+#include "support/Files.h"
 
-// The folder of the running test program, with a trailing backslash: the build's program
-// folder, which holds the helper programs too.
-inline std::wstring ExeFolder() {
-  wchar_t exe[MAX_PATH];
-  std::wstring folder(exe, GetModuleFileNameW(nullptr, exe, MAX_PATH));
-  folder.erase(folder.find_last_of(L'\\') + 1);
-  return folder;
-}
+namespace albrix::test {
 
 // Counts the process's open kernel handles by probing each handle value: Wine's
 // GetProcessHandleCount reports nothing.

@@ -9,6 +9,7 @@ Besides the files it answers two paths that break the rules on purpose:
   /special/nolength/NAME   the file NAME without a Content-Length (ended by closing)
   /special/halfway/NAME    the full Content-Length of NAME, but only its first half, then close
   /special/headers         the request's own headers, as text
+  /special/charset/CS/NAME the file NAME as "text/html; charset=CS"
 Anything missing is a 404 with an HTML page, as real servers send.
 """
 import http.server
@@ -25,6 +26,15 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, format, *args):
         pass
 
+    def served(self, name):
+        """The bytes of the served file NAME, or None after answering 404."""
+        path = os.path.join(self.directory, os.path.basename(name))
+        if not os.path.isfile(path):
+            self.send_error(404)
+            return None
+        with open(path, "rb") as f:
+            return f.read()
+
     def do_GET(self):
         parts = self.path.split("/")
         if self.path == "/special/headers":
@@ -34,13 +44,19 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             self.end_headers()
             self.wfile.write(data)
             return
+        if len(parts) == 5 and parts[1] == "special" and parts[2] == "charset":
+            data = self.served(parts[4])
+            if data is not None:
+                self.send_response(200)
+                self.send_header("Content-Type", "text/html; charset=" + parts[3])
+                self.send_header("Content-Length", str(len(data)))
+                self.end_headers()
+                self.wfile.write(data)
+            return
         if len(parts) == 4 and parts[1] == "special" and parts[2] in ("nolength", "halfway"):
-            path = os.path.join(self.directory, os.path.basename(parts[3]))
-            if not os.path.isfile(path):
-                self.send_error(404)
+            data = self.served(parts[3])
+            if data is None:
                 return
-            with open(path, "rb") as f:
-                data = f.read()
             self.send_response(200)
             self.send_header("Content-Type", "application/octet-stream")
             if parts[2] == "halfway":

@@ -11,6 +11,7 @@
 #include "Catalogue.h"
 #include "DataError.h"
 #include "DataFiles.h"
+#include "support/Stopwatch.h"
 
 namespace albrix {
 namespace {
@@ -18,27 +19,8 @@ namespace {
 constexpr int kRounds = 5;
 const wchar_t kListQuery[] = L"Select id,序号,名称,发行时间,发行数量 from list Order By id";
 
-double Seconds() {
-  static LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER now;
-  QueryPerformanceCounter(&now);
-  return static_cast<double>(now.QuadPart) / frequency.QuadPart;
-}
-
-// The fastest of kRounds runs, in milliseconds.
-double Best(const std::function<void()>& work) {
-  double best = 1e30;
-  for (int round = 0; round < kRounds; ++round) {
-    const double start = Seconds();
-    work();
-    best = std::min(best, (Seconds() - start) * 1000);
-  }
-  return best;
-}
+double Best(const std::function<void()>& work) { return test::Best(kRounds, work); }
+using test::Seconds;
 
 // Reads every row's four list columns as the grid draws them; returns the row count.
 long ReadAllRows(Recordset& records) {

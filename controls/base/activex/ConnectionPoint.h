@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ComRef.h"
+#include "Enumerator.h"
 
 namespace albrix {
 
@@ -41,5 +42,19 @@ class ConnectionPoint final : public IConnectionPoint {
   std::vector<std::pair<DWORD, ComRef<IUnknown>>> sinks_;  // the sink's interface of iid_ (or IDispatch)
   DWORD nextCookie_ = 1;
 };
+
+// An enumerator over an object's connection points (each one kept while it is enumerated).
+inline HRESULT EnumerateConnectionPoints(std::vector<IConnectionPoint*> points, IEnumConnectionPoints** out) {
+  if (!out) return E_POINTER;
+  struct Copy {
+    void operator()(IConnectionPoint*& to, IConnectionPoint* from) const { (to = from)->AddRef(); }
+  };
+  struct Clear {
+    void operator()(IConnectionPoint* point) const { point->Release(); }
+  };
+  using PointEnumerator = Enumerator<IEnumConnectionPoints, IConnectionPoint*, Copy, Clear>;
+  *out = new (std::nothrow) PointEnumerator(IID_IEnumConnectionPoints, std::move(points));
+  return *out ? S_OK : E_OUTOFMEMORY;
+}
 
 }  // namespace albrix

@@ -2,6 +2,8 @@
 // Joins a control's dual interface (generated from its library's IDL) to the UserControl
 // base. IDispatch goes through the type library's ITypeInfo, so member identifiers,
 // argument types and by-reference arguments come from the IDL alone.
+#include "ComGuard.h"
+#include "DispatchArguments.h"
 #include "UserControl.h"
 
 namespace albrix {
@@ -30,16 +32,23 @@ class DispatchControl : public UserControl, public Dual {
     return S_OK;
   }
   STDMETHODIMP GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID, DISPID* ids) override {
-    if (!IsEqualIID(iid, IID_NULL)) return DISP_E_UNKNOWNINTERFACE;
-    if (!DispatchTypeInfo()) return TYPE_E_CANTLOADLIBRARY;
-    return DispatchTypeInfo()->GetIDsOfNames(names, count, ids);
+    return Guarded([&]() -> HRESULT {
+      if (!IsEqualIID(iid, IID_NULL)) return DISP_E_UNKNOWNINTERFACE;
+      if (!DispatchTypeInfo()) return TYPE_E_CANTLOADLIBRARY;
+      return DispatchTypeInfo()->GetIDsOfNames(names, count, ids);
+    });
   }
   STDMETHODIMP Invoke(DISPID id, REFIID iid, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
                       EXCEPINFO* exception, UINT* argError) override {
-    if (!IsEqualIID(iid, IID_NULL)) return DISP_E_UNKNOWNINTERFACE;
-    if (!DispatchTypeInfo()) return TYPE_E_CANTLOADLIBRARY;
-    SetErrorInfo(0, nullptr);  // what a member raises is all the caller may see
-    return DispatchTypeInfo()->Invoke(static_cast<Dual*>(this), id, flags, params, result, exception, argError);
+    return Guarded([&]() -> HRESULT {
+      if (!IsEqualIID(iid, IID_NULL)) return DISP_E_UNKNOWNINTERFACE;
+      if (!DispatchTypeInfo()) return TYPE_E_CANTLOADLIBRARY;
+      DispatchArguments arguments(DispatchTypeInfo(), id, flags, params);
+      if (FAILED(arguments.Check())) return arguments.Check();
+      SetErrorInfo(0, nullptr);  // what a member raises is all the caller may see
+      return DispatchTypeInfo()->Invoke(static_cast<Dual*>(this), id, flags, arguments.Params(), result, exception,
+                                        argError);
+    });
   }
 
  protected:

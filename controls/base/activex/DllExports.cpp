@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "ClassFactory.h"
+#include "ComGuard.h"
 #include "ControlLibrary.h"
 #include "Module.h"
 #include "PropertyPage.h"
@@ -27,6 +28,10 @@ extern "C" HRESULT STDAPICALLTYPE DllGetClassObject(REFCLSID clsid, REFIID iid, 
 
 extern "C" HRESULT STDAPICALLTYPE DllCanUnloadNow() { return Module::InUse() ? S_FALSE : S_OK; }
 
-extern "C" HRESULT STDAPICALLTYPE DllRegisterServer() { return RegisterLibrary(ThisLibrary()); }
+extern "C" HRESULT STDAPICALLTYPE DllRegisterServer() {
+  return Guarded([] { return RegisterLibrary(ThisLibrary()); });
+}
 
-extern "C" HRESULT STDAPICALLTYPE DllUnregisterServer() { return UnregisterLibrary(ThisLibrary()); }
+extern "C" HRESULT STDAPICALLTYPE DllUnregisterServer() {
+  return Guarded([] { return UnregisterLibrary(ThisLibrary()); });
+}

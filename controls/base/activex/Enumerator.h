@@ -7,6 +7,7 @@
 #include <new>
 #include <vector>
 
+#include "ComGuard.h"
 #include "ComObject.h"
 
 namespace albrix {
@@ -35,11 +36,12 @@ class Enumerator final : public ComObject<Enum> {
   }
   STDMETHODIMP Clone(Enum** out) override {
     if (!out) return E_POINTER;
-    auto* copy = new (std::nothrow) Enumerator(iid_, items_);
-    if (!copy) return E_OUTOFMEMORY;
-    copy->next_ = next_;
-    *out = copy;
-    return S_OK;
+    return Guarded([&]() -> HRESULT {
+      auto* copy = new Enumerator(iid_, items_);
+      copy->next_ = next_;
+      *out = copy;
+      return S_OK;
+    });
   }
 
  private:

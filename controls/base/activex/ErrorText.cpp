@@ -10,6 +10,8 @@ std::wstring StandardErrorText(long number) {
     case 9: return L"下标越界";
     case 13: return L"类型不匹配";
     case 14: return L"字符串空间不足";
+    case 51:
+      return L"内部错误";
     case 380: return L"无效的属性值";
     case 381: return L"无效的属性数组索引";
     case 382: return L"运行时不支持设置该属性";

@@ -3,8 +3,13 @@
 #include <oleauto.h>
 #include <olectl.h>
 
-#include <initializer_list>
+#include <algorithm>
 #include <new>
+#include <vector>
+
+#include "ComGuard.h"
+#include "ComRef.h"
+#include "PictureData.h"
 
 namespace albrix {
 
@@ -27,9 +32,11 @@ HRESULT WriteText(IStream* stream, const wchar_t* text, ULONG length) {
   return FAILED(hr) ? hr : WriteBytes(stream, text, length * sizeof(wchar_t));
 }
 
-// A stream comes from outside: a length larger than the rest of the stream is refused
-// before anything is allocated for it.
+// A stream comes from outside: its length field may claim more than it holds. A stream
+// that tells its size has the claim checked first; any stream is read in bounded chunks,
+// so a false claim ends at the stream's end without anything allocated for it.
 HRESULT ReadText(IStream* stream, std::wstring& text) {
+  constexpr ULONG kChunk = 4096;  // characters
   ULONG length = 0;
   HRESULT hr = ReadBytes(stream, &length, sizeof length);
   if (FAILED(hr)) return hr;
@@ -39,8 +46,13 @@ HRESULT ReadText(IStream* stream, std::wstring& text) {
   if (SUCCEEDED(stream->Stat(&stat, STATFLAG_NONAME)) && SUCCEEDED(stream->Seek(zero, STREAM_SEEK_CUR, &position)) &&
       ULONGLONG(length) * sizeof(wchar_t) > stat.cbSize.QuadPart - position.QuadPart)
     return STG_E_READFAULT;
-  text.assign(length, L'\0');
-  return ReadBytes(stream, text.data(), length * sizeof(wchar_t));
+  text.clear();
+  while (SUCCEEDED(hr) && text.size() < length) {
+    const std::size_t done = text.size();
+    text.resize(done + std::min<ULONG>(kChunk, ULONG(length - done)));
+    hr = ReadBytes(stream, text.data() + done, ULONG((text.size() - done) * sizeof(wchar_t)));
+  }
+  return hr;
 }
 
 bool Storable(VARTYPE vt) {
@@ -54,49 +66,74 @@ bool Storable(VARTYPE vt) {
   }
 }
 
-// Objects kept in a stream are pictures (a control's skin or icon) and fonts, as their class
-// and their own persistent data; a stream may hold no object at all.
-bool PictureOrFont(IUnknown* object) {
-  for (const IID* iid : {&IID_IPicture, &IID_IFont}) {
-    IUnknown* kind = nullptr;
-    if (SUCCEEDED(object->QueryInterface(*iid, reinterpret_cast<void**>(&kind)))) {
-      kind->Release();
-      return true;
-    }
-  }
-  return false;
+// A picture's class and its own persistent data.
+HRESULT PictureBytes(IUnknown* object, std::vector<BYTE>& bytes) {
+  ComRef<IPicture> picture;
+  ComRef<IPersistStream> persist;
+  if (FAILED(object->QueryInterface(IID_IPicture, picture.put_void())) ||
+      FAILED(object->QueryInterface(IID_IPersistStream, persist.put_void())))
+    return DISP_E_BADVARTYPE;
+  short type = PICTYPE_NONE;
+  OLE_HANDLE handle = 0;
+  if (SUCCEEDED(picture->get_Type(&type)) && type == PICTYPE_BITMAP && SUCCEEDED(picture->get_Handle(&handle)))
+    return BitmapPictureData(reinterpret_cast<HBITMAP>(static_cast<UINT_PTR>(handle)), bytes) ? S_OK : E_FAIL;
+  ComRef<IStream> data;
+  HRESULT hr = CreateStreamOnHGlobal(nullptr, TRUE, data.put());
+  if (SUCCEEDED(hr)) hr = OleSaveToStream(persist.get(), data.get());
+  LARGE_INTEGER zero{};
+  ULARGE_INTEGER size{};
+  if (SUCCEEDED(hr)) hr = data->Seek(zero, STREAM_SEEK_CUR, &size);
+  if (SUCCEEDED(hr)) hr = data->Seek(zero, STREAM_SEEK_SET, nullptr);
+  if (FAILED(hr)) return hr;
+  bytes.resize(std::size_t(size.QuadPart));
+  return ReadBytes(data.get(), bytes.data(), ULONG(bytes.size()));
 }
 
+// Objects kept in a stream are pictures (a control's skin or icon): their class and their
+// own persistent data, behind the data's length. A stream may hold no object at all.
 HRESULT WriteObject(IStream* stream, IUnknown* object) {
   const BYTE present = object ? 1 : 0;
   HRESULT hr = WriteBytes(stream, &present, sizeof present);
   if (FAILED(hr) || !object) return hr;
-  IPersistStream* persist = nullptr;
-  if (PictureOrFont(object) && SUCCEEDED(object->QueryInterface(IID_IPersistStream, reinterpret_cast<void**>(&persist))))
-    hr = OleSaveToStream(persist, stream);
-  else
-    hr = DISP_E_BADVARTYPE;
-  if (persist) persist->Release();
-  return hr;
+  std::vector<BYTE> bytes;
+  hr = PictureBytes(object, bytes);
+  const ULONG length = ULONG(bytes.size());
+  if (SUCCEEDED(hr)) hr = WriteBytes(stream, &length, sizeof length);
+  return FAILED(hr) ? hr : WriteBytes(stream, bytes.data(), length);
 }
 
-// Only a picture or a font is made from a stream: saved data never names another class to
-// create.
+// Only a picture is made from a stream: saved data never names another class to create.
+// The picture's data is read out first, in bounded chunks, checked, and the picture loads
+// from that copy: the platform's loader only meets whole bitmap and icon files.
 HRESULT ReadObject(IStream* stream, VARTYPE vt, VARIANT& value) {
+  constexpr ULONG kChunk = 64 * 1024;
   BYTE present = 0;
   HRESULT hr = ReadBytes(stream, &present, sizeof present);
   if (FAILED(hr) || !present) return hr;
+  ULONG length = 0;
+  hr = ReadBytes(stream, &length, sizeof length);
+  std::vector<BYTE> bytes;
+  while (SUCCEEDED(hr) && bytes.size() < length) {
+    const std::size_t done = bytes.size();
+    bytes.resize(done + std::min<ULONG>(kChunk, ULONG(length - done)));
+    hr = ReadBytes(stream, bytes.data() + done, ULONG(bytes.size() - done));
+  }
+  if (SUCCEEDED(hr) && !WellFormedPictureData(bytes.data(), bytes.size())) hr = DISP_E_BADVARTYPE;
+  ComRef<IStream> data;
+  if (SUCCEEDED(hr)) hr = CreateStreamOnHGlobal(nullptr, TRUE, data.put());
+  if (SUCCEEDED(hr)) hr = WriteBytes(data.get(), bytes.data(), ULONG(bytes.size()));
+  LARGE_INTEGER zero{};
+  if (SUCCEEDED(hr)) hr = data->Seek(zero, STREAM_SEEK_SET, nullptr);
   CLSID clsid{};
-  hr = ReadClassStm(stream, &clsid);
+  if (SUCCEEDED(hr)) hr = ReadClassStm(data.get(), &clsid);
   if (FAILED(hr)) return hr;
-  if (!IsEqualCLSID(clsid, CLSID_StdPicture) && !IsEqualCLSID(clsid, CLSID_StdFont)) return DISP_E_BADVARTYPE;
-  IPersistStream* persist = nullptr;
-  hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IPersistStream, reinterpret_cast<void**>(&persist));
-  if (SUCCEEDED(hr)) hr = persist->Load(stream);
+  if (!IsEqualCLSID(clsid, CLSID_StdPicture)) return DISP_E_BADVARTYPE;
+  ComRef<IPersistStream> persist;
+  hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IPersistStream, persist.put_void());
+  if (SUCCEEDED(hr)) hr = persist->Load(data.get());
   if (SUCCEEDED(hr))
     hr = persist->QueryInterface(vt == VT_DISPATCH ? IID_IDispatch : IID_IUnknown,
                                  reinterpret_cast<void**>(&V_UNKNOWN(&value)));
-  if (persist) persist->Release();
   return hr;
 }
 
@@ -115,30 +152,34 @@ const VARIANT* PropertyBag::Find(const std::wstring& name) const {
 }
 
 STDMETHODIMP PropertyBag::Read(LPCOLESTR name, VARIANT* value, IErrorLog*) {
-  if (!name || !value) return E_POINTER;
-  const VARIANT* stored = Find(name);
-  if (!stored) return E_INVALIDARG;
-  VARTYPE wanted = V_VT(value);
-  if (wanted == VT_EMPTY) return VariantCopy(value, const_cast<VARIANT*>(stored));
-  VariantInit(value);
-  return VariantChangeType(value, const_cast<VARIANT*>(stored), 0, wanted);
+  return Guarded([&]() -> HRESULT {
+    if (!name || !value) return E_POINTER;
+    const VARIANT* stored = Find(name);
+    if (!stored) return E_INVALIDARG;
+    VARTYPE wanted = V_VT(value);
+    if (wanted == VT_EMPTY) return VariantCopy(value, const_cast<VARIANT*>(stored));
+    VariantInit(value);
+    return VariantChangeType(value, const_cast<VARIANT*>(stored), 0, wanted);
+  });
 }
 
 STDMETHODIMP PropertyBag::Write(LPCOLESTR name, VARIANT* value) {
-  if (!name || !value) return E_POINTER;
-  VARIANT copy;
-  VariantInit(&copy);
-  HRESULT hr = VariantCopyInd(&copy, value);
-  if (FAILED(hr)) return hr;
-  for (auto& entry : values_) {
-    if (entry.first == name) {
-      VariantClear(&entry.second);
-      entry.second = copy;
-      return S_OK;
+  return Guarded([&]() -> HRESULT {
+    if (!name || !value) return E_POINTER;
+    VARIANT copy;
+    VariantInit(&copy);
+    HRESULT hr = VariantCopyInd(&copy, value);
+    if (FAILED(hr)) return hr;
+    for (auto& entry : values_) {
+      if (entry.first == name) {
+        VariantClear(&entry.second);
+        entry.second = copy;
+        return S_OK;
+      }
     }
-  }
-  values_.emplace_back(name, copy);
-  return S_OK;
+    values_.emplace_back(name, copy);
+    return S_OK;
+  });
 }
 
 HRESULT PropertyBag::SaveTo(IStream* stream) const {

@@ -1,5 +1,6 @@
 #include "PropertyPage.h"
 
+#include "ComGuard.h"
 #include "Module.h"
 
 namespace albrix {
@@ -61,89 +62,107 @@ STDMETHODIMP_(ULONG) PropertyPage::Release() {
 // ---- IPropertyPage
 
 STDMETHODIMP PropertyPage::SetPageSite(IPropertyPageSite* site) {
-  site_ = site;
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    site_ = site;
+    return S_OK;
+  });
 }
 
 STDMETHODIMP PropertyPage::Activate(HWND parent, LPCRECT rect, BOOL) {
-  if (!rect) return E_POINTER;
-  if (window_) return E_UNEXPECTED;
-  if (!RegisterWindowClass(WindowProc)) return HRESULT_FROM_WIN32(GetLastError());
-  LOGFONTW font = DefaultGuiFont();
-  font.lfCharSet = charset_;
-  font_.reset(CreateFontIndirectW(&font));
-  window_ = CreateWindowExW(WS_EX_CONTROLPARENT, kWindowClass, L"", WS_CHILD | WS_CLIPCHILDREN, rect->left,
-                            rect->top, rect->right - rect->left, rect->bottom - rect->top, parent, nullptr,
-                            Module::Instance(), this);
-  if (!window_) {
-    font_.reset();
-    return HRESULT_FROM_WIN32(GetLastError());
-  }
-  Initialize();
-  Fill();
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    if (!rect) return E_POINTER;
+    if (window_) return E_UNEXPECTED;
+    if (!RegisterWindowClass(WindowProc)) return HRESULT_FROM_WIN32(GetLastError());
+    LOGFONTW font = DefaultGuiFont();
+    font.lfCharSet = charset_;
+    font_.reset(CreateFontIndirectW(&font));
+    window_ = CreateWindowExW(WS_EX_CONTROLPARENT, kWindowClass, L"", WS_CHILD | WS_CLIPCHILDREN, rect->left,
+                              rect->top, rect->right - rect->left, rect->bottom - rect->top, parent, nullptr,
+                              Module::Instance(), this);
+    if (!window_) {
+      font_.reset();
+      return HRESULT_FROM_WIN32(GetLastError());
+    }
+    Initialize();
+    Fill();
+    return S_OK;
+  });
 }
 
 STDMETHODIMP PropertyPage::Deactivate() {
-  if (window_) DestroyWindow(window_);
-  window_ = nullptr;
-  font_.reset();
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    if (window_) DestroyWindow(window_);
+    window_ = nullptr;
+    font_.reset();
+    return S_OK;
+  });
 }
 
 STDMETHODIMP PropertyPage::GetPageInfo(PROPPAGEINFO* info) {
-  if (!info) return E_POINTER;
-  const std::wstring title = Title();
-  auto* text = static_cast<LPOLESTR>(CoTaskMemAlloc((title.size() + 1) * sizeof(wchar_t)));
-  if (!text) return E_OUTOFMEMORY;
-  title.copy(text, title.size());
-  text[title.size()] = L'\0';
-  info->cb = sizeof *info;
-  info->pszTitle = text;
-  info->size = PixelSize();
-  info->pszDocString = nullptr;
-  info->pszHelpFile = nullptr;
-  info->dwHelpContext = 0;
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    if (!info) return E_POINTER;
+    const std::wstring title = Title();
+    auto* text = static_cast<LPOLESTR>(CoTaskMemAlloc((title.size() + 1) * sizeof(wchar_t)));
+    if (!text) return E_OUTOFMEMORY;
+    title.copy(text, title.size());
+    text[title.size()] = L'\0';
+    info->cb = sizeof *info;
+    info->pszTitle = text;
+    info->size = PixelSize();
+    info->pszDocString = nullptr;
+    info->pszHelpFile = nullptr;
+    info->dwHelpContext = 0;
+    return S_OK;
+  });
 }
 
 STDMETHODIMP PropertyPage::SetObjects(ULONG count, IUnknown** objects) {
-  if (count && !objects) return E_POINTER;
-  std::vector<ComRef<IDispatch>> chosen;
-  for (ULONG i = 0; i < count; ++i) {
-    ComRef<IDispatch> object;
-    if (objects[i]) objects[i]->QueryInterface(IID_IDispatch, object.put_void());
-    if (!object) return E_NOINTERFACE;
-    chosen.push_back(object);
-  }
-  objects_ = std::move(chosen);
-  if (window_) Fill();
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    if (count && !objects) return E_POINTER;
+    std::vector<ComRef<IDispatch>> chosen;
+    for (ULONG i = 0; i < count; ++i) {
+      ComRef<IDispatch> object;
+      if (objects[i]) objects[i]->QueryInterface(IID_IDispatch, object.put_void());
+      if (!object) return E_NOINTERFACE;
+      chosen.push_back(object);
+    }
+    objects_ = std::move(chosen);
+    if (window_) Fill();
+    return S_OK;
+  });
 }
 
 STDMETHODIMP PropertyPage::Show(UINT command) {
-  if (!window_) return E_UNEXPECTED;
-  ShowWindow(window_, command);
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    if (!window_) return E_UNEXPECTED;
+    ShowWindow(window_, command);
+    return S_OK;
+  });
 }
 
 STDMETHODIMP PropertyPage::Move(LPCRECT rect) {
-  if (!rect) return E_POINTER;
-  if (!window_) return E_UNEXPECTED;
-  MoveWindow(window_, rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top, TRUE);
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    if (!rect) return E_POINTER;
+    if (!window_) return E_UNEXPECTED;
+    MoveWindow(window_, rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top, TRUE);
+    return S_OK;
+  });
 }
 
 STDMETHODIMP PropertyPage::Apply() {
-  if (!dirty_) return S_OK;
-  const HRESULT hr = ApplyChanges();
-  if (SUCCEEDED(hr)) dirty_ = false;
-  return hr;
+  return Guarded([&]() -> HRESULT {
+    if (!dirty_) return S_OK;
+    const HRESULT hr = ApplyChanges();
+    if (SUCCEEDED(hr)) dirty_ = false;
+    return hr;
+  });
 }
 
 STDMETHODIMP PropertyPage::TranslateAccelerator(MSG* message) {
-  if (!message) return E_POINTER;
-  return window_ && TranslateKey(*message) ? S_OK : S_FALSE;
+  return Guarded([&]() -> HRESULT {
+    if (!message) return E_POINTER;
+    return window_ && TranslateKey(*message) ? S_OK : S_FALSE;
+  });
 }
 
 // ---- the page

@@ -2,7 +2,7 @@
 
 #include <windowsx.h>
 
-#include "InputState.h"
+#include "KeyState.h"
 
 namespace albrix {
 

@@ -4,12 +4,14 @@
 
 #include <vector>
 
+#include "ComGuard.h"
 #include "Enumerator.h"
 #include "ErrorText.h"
 #include "MemoryCanvas.h"
-#include "OleColor.h"
 #include "Module.h"
+#include "OleColor.h"
 #include "PropertyBag.h"
+#include "WindowDC.h"
 
 namespace albrix {
 
@@ -111,8 +113,11 @@ STDMETHODIMP_(ULONG) UserControl::Release() {
   ULONG n = --refs_;
   if (n != 0) return n;
   refs_ = 1;  // the hooks below may take and drop references of their own
-  Terminate();
-  DestroyControlWindow();
+  Guarded([&] {
+    Terminate();
+    DestroyControlWindow();
+    return S_OK;
+  });
   events_.Clear();
   propertyNotify_.Clear();
   delete this;
@@ -122,50 +127,62 @@ STDMETHODIMP_(ULONG) UserControl::Release() {
 // ---- IOleObject
 
 STDMETHODIMP UserControl::SetClientSite(IOleClientSite* site) {
-  site_ = site;
-  ReadUserMode();
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    site_ = site;
+    ReadUserMode();
+    return S_OK;
+  });
 }
 
 STDMETHODIMP UserControl::GetClientSite(IOleClientSite** site) {
-  if (!site) return E_POINTER;
-  *site = ComRef<IOleClientSite>(site_).detach();
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    if (!site) return E_POINTER;
+    *site = ComRef<IOleClientSite>(site_).detach();
+    return S_OK;
+  });
 }
 
 STDMETHODIMP UserControl::Close(DWORD) {
-  InPlaceDeactivate();
-  if (adviseHolder_) adviseHolder_->SendOnClose();
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    InPlaceDeactivate();
+    if (adviseHolder_) adviseHolder_->SendOnClose();
+    return S_OK;
+  });
 }
 
 STDMETHODIMP UserControl::GetMoniker(DWORD, DWORD, IMoniker** moniker) {
-  if (moniker) *moniker = nullptr;
-  return E_NOTIMPL;
+  return Guarded([&]() -> HRESULT {
+    if (moniker) *moniker = nullptr;
+    return E_NOTIMPL;
+  });
 }
 
 STDMETHODIMP UserControl::GetClipboardData(DWORD, IDataObject** data) {
-  if (data) *data = nullptr;
-  return E_NOTIMPL;
+  return Guarded([&]() -> HRESULT {
+    if (data) *data = nullptr;
+    return E_NOTIMPL;
+  });
 }
 
 STDMETHODIMP UserControl::DoVerb(LONG verb, LPMSG, IOleClientSite* site, LONG, HWND, LPCRECT pos) {
-  switch (verb) {
-    case OLEIVERB_PRIMARY:
-    case OLEIVERB_SHOW:
-    case OLEIVERB_INPLACEACTIVATE:
-    case OLEIVERB_UIACTIVATE: {
-      HRESULT hr = InPlaceActivate(verb, site, pos);
-      if (SUCCEEDED(hr) && verb == OLEIVERB_UIACTIVATE) hr = UIActivate();
-      return hr;
+  return Guarded([&]() -> HRESULT {
+    switch (verb) {
+      case OLEIVERB_PRIMARY:
+      case OLEIVERB_SHOW:
+      case OLEIVERB_INPLACEACTIVATE:
+      case OLEIVERB_UIACTIVATE: {
+        HRESULT hr = InPlaceActivate(verb, site, pos);
+        if (SUCCEEDED(hr) && verb == OLEIVERB_UIACTIVATE) hr = UIActivate();
+        return hr;
+      }
+      case OLEIVERB_HIDE:
+        UIDeactivate();
+        if (window_) ShowWindow(window_, SW_HIDE);
+        return S_OK;
+      default:
+        return OLEOBJ_S_INVALIDVERB;
     }
-    case OLEIVERB_HIDE:
-      UIDeactivate();
-      if (window_) ShowWindow(window_, SW_HIDE);
-      return S_OK;
-    default:
-      return OLEOBJ_S_INVALIDVERB;
-  }
+  });
 }
 
 STDMETHODIMP UserControl::EnumVerbs(IEnumOLEVERB** verbs) { return OleRegEnumVerbs(*class_.clsid, verbs); }
@@ -175,41 +192,51 @@ STDMETHODIMP UserControl::GetUserClassID(CLSID* clsid) { return GetClassID(clsid
 STDMETHODIMP UserControl::GetUserType(DWORD form, LPOLESTR* type) { return OleRegGetUserType(*class_.clsid, form, type); }
 
 STDMETHODIMP UserControl::SetExtent(DWORD aspect, SIZEL* size) {
-  if (aspect != DVASPECT_CONTENT) return DV_E_DVASPECT;
-  if (!size) return E_POINTER;
-  extent_ = *size;
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    if (aspect != DVASPECT_CONTENT) return DV_E_DVASPECT;
+    if (!size) return E_POINTER;
+    extent_ = *size;
+    return S_OK;
+  });
 }
 
 STDMETHODIMP UserControl::GetExtent(DWORD aspect, SIZEL* size) {
-  if (aspect != DVASPECT_CONTENT) return DV_E_DVASPECT;
-  if (!size) return E_POINTER;
-  *size = extent_;
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    if (aspect != DVASPECT_CONTENT) return DV_E_DVASPECT;
+    if (!size) return E_POINTER;
+    *size = extent_;
+    return S_OK;
+  });
 }
 
 STDMETHODIMP UserControl::Advise(IAdviseSink* sink, DWORD* cookie) {
-  if (!adviseHolder_) {
-    HRESULT hr = CreateOleAdviseHolder(adviseHolder_.put());
-    if (FAILED(hr)) return hr;
-  }
-  return adviseHolder_->Advise(sink, cookie);
+  return Guarded([&]() -> HRESULT {
+    if (!adviseHolder_) {
+      HRESULT hr = CreateOleAdviseHolder(adviseHolder_.put());
+      if (FAILED(hr)) return hr;
+    }
+    return adviseHolder_->Advise(sink, cookie);
+  });
 }
 
 STDMETHODIMP UserControl::Unadvise(DWORD cookie) {
-  return adviseHolder_ ? adviseHolder_->Unadvise(cookie) : OLE_E_NOCONNECTION;
+  return Guarded([&]() -> HRESULT { return adviseHolder_ ? adviseHolder_->Unadvise(cookie) : OLE_E_NOCONNECTION; });
 }
 
 STDMETHODIMP UserControl::EnumAdvise(IEnumSTATDATA** advise) {
-  if (!advise) return E_POINTER;
-  *advise = nullptr;
-  return adviseHolder_ ? adviseHolder_->EnumAdvise(advise) : E_FAIL;
+  return Guarded([&]() -> HRESULT {
+    if (!advise) return E_POINTER;
+    *advise = nullptr;
+    return adviseHolder_ ? adviseHolder_->EnumAdvise(advise) : E_FAIL;
+  });
 }
 
 STDMETHODIMP UserControl::GetMiscStatus(DWORD aspect, DWORD* status) {
-  if (!status) return E_POINTER;
-  *status = aspect == DVASPECT_CONTENT ? class_.miscStatus : 0;
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    if (!status) return E_POINTER;
+    *status = aspect == DVASPECT_CONTENT ? class_.miscStatus : 0;
+    return S_OK;
+  });
 }
 
 // ---- in-place activation
@@ -263,38 +290,47 @@ HRESULT UserControl::UIActivate() {
 }
 
 STDMETHODIMP UserControl::UIDeactivate() {
-  if (!uiActive_ || !inPlaceSite_) return S_OK;
-  uiActive_ = false;
-  WindowContext context;
-  if (context.Read(inPlaceSite_.get())) {
-    if (context.document) context.document->SetActiveObject(nullptr, nullptr);
-    if (context.frame) context.frame->SetActiveObject(nullptr, nullptr);
-  }
-  inPlaceSite_->OnUIDeactivate(FALSE);
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    if (!uiActive_ || !inPlaceSite_) return S_OK;
+    uiActive_ = false;
+    WindowContext context;
+    if (context.Read(inPlaceSite_.get())) {
+      if (context.document) context.document->SetActiveObject(nullptr, nullptr);
+      if (context.frame) context.frame->SetActiveObject(nullptr, nullptr);
+    }
+    inPlaceSite_->OnUIDeactivate(FALSE);
+    return S_OK;
+  });
 }
 
 STDMETHODIMP UserControl::InPlaceDeactivate() {
-  if (!inPlaceSite_) return S_OK;
-  UIDeactivate();
-  DestroyControlWindow();
-  ComRef<IOleInPlaceSite> inPlace = std::move(inPlaceSite_);
-  inPlace->OnInPlaceDeactivate();
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    if (!inPlaceSite_) return S_OK;
+    UIDeactivate();
+    DestroyControlWindow();
+    ComRef<IOleInPlaceSite> inPlace = std::move(inPlaceSite_);
+    inPlace->OnInPlaceDeactivate();
+    return S_OK;
+  });
 }
 
 STDMETHODIMP UserControl::GetWindow(HWND* window) {
-  if (!window) return E_POINTER;
-  *window = window_;
-  return window_ ? S_OK : E_FAIL;
+  return Guarded([&]() -> HRESULT {
+    if (!window) return E_POINTER;
+    *window = window_;
+    return window_ ? S_OK : E_FAIL;
+  });
 }
 
 STDMETHODIMP UserControl::SetObjectRects(LPCRECT pos, LPCRECT) {
-  if (!pos) return E_POINTER;
-  SIZE perInch = ScreenPixelsPerInch();
-  extent_ = {PixelsToHimetric(pos->right - pos->left, perInch.cx), PixelsToHimetric(pos->bottom - pos->top, perInch.cy)};
-  if (window_) MoveWindow(window_, pos->left, pos->top, pos->right - pos->left, pos->bottom - pos->top, TRUE);
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    if (!pos) return E_POINTER;
+    SIZE perInch = ScreenPixelsPerInch();
+    extent_ = {PixelsToHimetric(pos->right - pos->left, perInch.cx),
+               PixelsToHimetric(pos->bottom - pos->top, perInch.cy)};
+    if (window_) MoveWindow(window_, pos->left, pos->top, pos->right - pos->left, pos->bottom - pos->top, TRUE);
+    return S_OK;
+  });
 }
 
 // ---- the window
@@ -331,7 +367,13 @@ LRESULT CALLBACK UserControl::StaticWindowProc(HWND window, UINT message, WPARAM
   if (!control) return DefWindowProcW(window, message, wp, lp);
   // A handler (a host's event code) may drop the last outside reference to the control.
   ComRef<IOleObject> keep(control);
-  LRESULT result = control->WindowProc(window, message, wp, lp);
+  // An exception must not unwind into the system's window code either.
+  LRESULT result = 0;
+  if (FAILED(Guarded([&] {
+        result = control->WindowProc(window, message, wp, lp);
+        return S_OK;
+      })))
+    result = DefWindowProcW(window, message, wp, lp);
   if (message == WM_NCDESTROY) {
     SetWindowLongPtrW(window, kControlSlot, 0);
     control->window_ = nullptr;
@@ -365,14 +407,12 @@ LRESULT UserControl::WindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp)
 }
 
 void UserControl::PaintWindow() {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(window_, &ps);
+  PaintDC dc(window_);
   RECT client;
   GetClientRect(window_, &client);
-  MemoryCanvas canvas(dc, client.right, client.bottom);
+  MemoryCanvas canvas(dc.get(), client.right, client.bottom);
   Paint(canvas.dc(), client);
-  BitBlt(dc, 0, 0, client.right, client.bottom, canvas.dc(), 0, 0, SRCCOPY);
-  EndPaint(window_, &ps);
+  BitBlt(dc.get(), 0, 0, client.right, client.bottom, canvas.dc(), 0, 0, SRCCOPY);
 }
 
 SIZE UserControl::PixelSize() const {
@@ -414,19 +454,23 @@ void UserControl::Refresh() {
 // ---- IOleControl
 
 STDMETHODIMP UserControl::GetControlInfo(CONTROLINFO* info) {
-  if (!info) return E_POINTER;
-  accessKeys_.Fill(*info);
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    if (!info) return E_POINTER;
+    accessKeys_.Fill(*info);
+    return S_OK;
+  });
 }
 
 STDMETHODIMP UserControl::OnMnemonic(MSG* message) {
-  if (!message) return E_POINTER;
-  ComRef<IOleObject> keep(this);
-  if (accessKeys_.Matches(*message)) {
-    AccessKeyPress(*message);
-    return S_OK;
-  }
-  return Mnemonic(*message) ? S_OK : S_FALSE;
+  return Guarded([&]() -> HRESULT {
+    if (!message) return E_POINTER;
+    ComRef<IOleObject> keep(this);
+    if (accessKeys_.Matches(*message)) {
+      AccessKeyPress(*message);
+      return S_OK;
+    }
+    return Mnemonic(*message) ? S_OK : S_FALSE;
+  });
 }
 
 void UserControl::SetAccessKeys(const std::wstring& keys) {
@@ -436,101 +480,125 @@ void UserControl::SetAccessKeys(const std::wstring& keys) {
 }
 
 STDMETHODIMP UserControl::OnAmbientPropertyChange(DISPID id) {
-  if (id == DISPID_AMBIENT_USERMODE || id == DISPID_UNKNOWN) ReadUserMode();
-  AmbientChanged(id);
-  Refresh();
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    if (id == DISPID_AMBIENT_USERMODE || id == DISPID_UNKNOWN) ReadUserMode();
+    AmbientChanged(id);
+    Refresh();
+    return S_OK;
+  });
 }
 
 STDMETHODIMP UserControl::FreezeEvents(BOOL freeze) {
-  frozen_ += freeze ? 1 : (frozen_ > 0 ? -1 : 0);
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    frozen_ += freeze ? 1 : (frozen_ > 0 ? -1 : 0);
+    return S_OK;
+  });
 }
 
 // ---- IViewObject2
 
 STDMETHODIMP UserControl::Draw(DWORD aspect, LONG, void*, DVTARGETDEVICE*, HDC, HDC dc, LPCRECTL bounds, LPCRECTL,
                                BOOL(STDMETHODCALLTYPE*)(ULONG_PTR), ULONG_PTR) {
-  if (aspect != DVASPECT_CONTENT) return DV_E_DVASPECT;
-  if (!dc || !bounds) return E_INVALIDARG;
-  RECT rect{bounds->left, bounds->top, bounds->right, bounds->bottom};
-  Paint(dc, rect);
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    if (aspect != DVASPECT_CONTENT) return DV_E_DVASPECT;
+    if (!dc || !bounds) return E_INVALIDARG;
+    RECT rect{bounds->left, bounds->top, bounds->right, bounds->bottom};
+    Paint(dc, rect);
+    return S_OK;
+  });
 }
 
 STDMETHODIMP UserControl::SetAdvise(DWORD aspects, DWORD flags, IAdviseSink* sink) {
-  viewAspects_ = aspects;
-  viewFlags_ = flags;
-  viewSink_ = sink;
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    viewAspects_ = aspects;
+    viewFlags_ = flags;
+    viewSink_ = sink;
+    return S_OK;
+  });
 }
 
 STDMETHODIMP UserControl::GetAdvise(DWORD* aspects, DWORD* flags, IAdviseSink** sink) {
-  if (aspects) *aspects = viewAspects_;
-  if (flags) *flags = viewFlags_;
-  if (sink) *sink = ComRef<IAdviseSink>(viewSink_).detach();
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    if (aspects) *aspects = viewAspects_;
+    if (flags) *flags = viewFlags_;
+    if (sink) *sink = ComRef<IAdviseSink>(viewSink_).detach();
+    return S_OK;
+  });
 }
 
 STDMETHODIMP UserControl::GetExtent(DWORD aspect, LONG, DVTARGETDEVICE*, LPSIZEL size) {
-  return GetExtent(aspect, size);
+  return Guarded([&]() -> HRESULT { return GetExtent(aspect, size); });
 }
 
 // ---- persistence
 
 STDMETHODIMP UserControl::GetClassID(CLSID* clsid) {
-  if (!clsid) return E_POINTER;
-  *clsid = *class_.clsid;
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    if (!clsid) return E_POINTER;
+    *clsid = *class_.clsid;
+    return S_OK;
+  });
 }
 
 STDMETHODIMP UserControl::InitNew() {
-  InitProperties();
-  dirty_ = false;
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    InitProperties();
+    dirty_ = false;
+    return S_OK;
+  });
 }
 
 STDMETHODIMP UserControl::Load(IPropertyBag* bag, IErrorLog*) {
-  if (!bag) return E_POINTER;
-  ReadProperties(bag);
-  dirty_ = false;
-  Refresh();
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    if (!bag) return E_POINTER;
+    ReadProperties(bag);
+    dirty_ = false;
+    Refresh();
+    return S_OK;
+  });
 }
 
 STDMETHODIMP UserControl::Save(IPropertyBag* bag, BOOL clearDirty, BOOL) {
-  if (!bag) return E_POINTER;
-  WriteProperties(bag);
-  if (clearDirty) dirty_ = false;
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    if (!bag) return E_POINTER;
+    WriteProperties(bag);
+    if (clearDirty) dirty_ = false;
+    return S_OK;
+  });
 }
 
 STDMETHODIMP UserControl::Load(LPSTREAM stream) {
-  if (!stream) return E_POINTER;
-  ComRef<PropertyBag> bag = ComRef<PropertyBag>::Adopt(PropertyBag::Create());
-  if (!bag) return E_OUTOFMEMORY;
-  HRESULT hr = bag->LoadFrom(stream);
-  return FAILED(hr) ? hr : Load(bag.get(), nullptr);
+  return Guarded([&]() -> HRESULT {
+    if (!stream) return E_POINTER;
+    ComRef<PropertyBag> bag = ComRef<PropertyBag>::Adopt(PropertyBag::Create());
+    if (!bag) return E_OUTOFMEMORY;
+    HRESULT hr = bag->LoadFrom(stream);
+    return FAILED(hr) ? hr : Load(bag.get(), nullptr);
+  });
 }
 
 STDMETHODIMP UserControl::Save(LPSTREAM stream, BOOL clearDirty) {
-  if (!stream) return E_POINTER;
-  ComRef<PropertyBag> bag = ComRef<PropertyBag>::Adopt(PropertyBag::Create());
-  if (!bag) return E_OUTOFMEMORY;
-  WriteProperties(bag.get());
-  HRESULT hr = bag->SaveTo(stream);
-  if (SUCCEEDED(hr) && clearDirty) dirty_ = false;
-  return hr;
+  return Guarded([&]() -> HRESULT {
+    if (!stream) return E_POINTER;
+    ComRef<PropertyBag> bag = ComRef<PropertyBag>::Adopt(PropertyBag::Create());
+    if (!bag) return E_OUTOFMEMORY;
+    WriteProperties(bag.get());
+    HRESULT hr = bag->SaveTo(stream);
+    if (SUCCEEDED(hr) && clearDirty) dirty_ = false;
+    return hr;
+  });
 }
 
 STDMETHODIMP UserControl::GetSizeMax(ULARGE_INTEGER* size) {
-  if (!size) return E_POINTER;
-  ComRef<IStream> stream;
-  HRESULT hr = CreateStreamOnHGlobal(nullptr, TRUE, stream.put());
-  if (SUCCEEDED(hr)) hr = Save(stream.get(), FALSE);
-  LARGE_INTEGER zero{};
-  if (SUCCEEDED(hr)) hr = stream->Seek(zero, STREAM_SEEK_CUR, size);
-  return hr;
+  return Guarded([&]() -> HRESULT {
+    if (!size) return E_POINTER;
+    ComRef<IStream> stream;
+    HRESULT hr = CreateStreamOnHGlobal(nullptr, TRUE, stream.put());
+    if (SUCCEEDED(hr)) hr = Save(stream.get(), FALSE);
+    LARGE_INTEGER zero{};
+    if (SUCCEEDED(hr)) hr = stream->Seek(zero, STREAM_SEEK_CUR, size);
+    return hr;
+  });
 }
 
 namespace {
@@ -587,25 +655,30 @@ void UserControl::WriteString(IPropertyBag* bag, const wchar_t* name, const std:
 // ---- connection points
 
 STDMETHODIMP UserControl::EnumConnectionPoints(IEnumConnectionPoints** points) {
-  if (!points) return E_POINTER;
-  struct Copy {
-    void operator()(IConnectionPoint*& out, IConnectionPoint* in) const { (out = in)->AddRef(); }
-  };
-  struct Clear {
-    void operator()(IConnectionPoint* point) const { point->Release(); }
-  };
-  using PointEnumerator = Enumerator<IEnumConnectionPoints, IConnectionPoint*, Copy, Clear>;
-  *points = new (std::nothrow) PointEnumerator(IID_IEnumConnectionPoints, {&events_, &propertyNotify_});
-  return *points ? S_OK : E_OUTOFMEMORY;
+  return Guarded([&]() -> HRESULT {
+    if (!points) return E_POINTER;
+    struct Copy {
+      void operator()(IConnectionPoint*& out, IConnectionPoint* in) const { (out = in)->AddRef(); }
+    };
+    struct Clear {
+      void operator()(IConnectionPoint* point) const { point->Release(); }
+    };
+    using PointEnumerator = Enumerator<IEnumConnectionPoints, IConnectionPoint*, Copy, Clear>;
+    *points = new (std::nothrow) PointEnumerator(IID_IEnumConnectionPoints, {&events_, &propertyNotify_});
+    return *points ? S_OK : E_OUTOFMEMORY;
+  });
 }
 
 STDMETHODIMP UserControl::FindConnectionPoint(REFIID iid, IConnectionPoint** point) {
-  if (!point) return E_POINTER;
-  *point = nullptr;
-  if (IsEqualIID(iid, events_.Iid())) return Hand(static_cast<IConnectionPoint*>(&events_), reinterpret_cast<void**>(point));
-  if (IsEqualIID(iid, propertyNotify_.Iid()))
-    return Hand(static_cast<IConnectionPoint*>(&propertyNotify_), reinterpret_cast<void**>(point));
-  return CONNECT_E_NOCONNECTION;
+  return Guarded([&]() -> HRESULT {
+    if (!point) return E_POINTER;
+    *point = nullptr;
+    if (IsEqualIID(iid, events_.Iid()))
+      return Hand(static_cast<IConnectionPoint*>(&events_), reinterpret_cast<void**>(point));
+    if (IsEqualIID(iid, propertyNotify_.Iid()))
+      return Hand(static_cast<IConnectionPoint*>(&propertyNotify_), reinterpret_cast<void**>(point));
+    return CONNECT_E_NOCONNECTION;
+  });
 }
 
 void UserControl::FireEvent(DISPID id, VARIANT* args, std::size_t count) {
@@ -703,20 +776,24 @@ HRESULT UserControl::StoreColor(OLE_COLOR& stored, OLE_COLOR value, const wchar_
 }
 
 STDMETHODIMP UserControl::GetClassInfo(ITypeInfo** info) {
-  if (!info) return E_POINTER;
-  *info = nullptr;
-  return typeLib_ ? typeLib_->GetTypeInfoOfGuid(*class_.clsid, info) : TYPE_E_CANTLOADLIBRARY;
+  return Guarded([&]() -> HRESULT {
+    if (!info) return E_POINTER;
+    *info = nullptr;
+    return typeLib_ ? typeLib_->GetTypeInfoOfGuid(*class_.clsid, info) : TYPE_E_CANTLOADLIBRARY;
+  });
 }
 
 STDMETHODIMP UserControl::GetGUID(DWORD kind, GUID* guid) {
-  if (!guid) return E_POINTER;
-  if (kind != GUIDKIND_DEFAULT_SOURCE_DISP_IID) return E_INVALIDARG;
-  *guid = *class_.events;
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    if (!guid) return E_POINTER;
+    if (kind != GUIDKIND_DEFAULT_SOURCE_DISP_IID) return E_INVALIDARG;
+    *guid = *class_.events;
+    return S_OK;
+  });
 }
 
 STDMETHODIMP UserControl::InterfaceSupportsErrorInfo(REFIID iid) {
-  return IsEqualIID(iid, *class_.dispatch) ? S_OK : S_FALSE;
+  return Guarded([&]() -> HRESULT { return IsEqualIID(iid, *class_.dispatch) ? S_OK : S_FALSE; });
 }
 
 }  // namespace albrix

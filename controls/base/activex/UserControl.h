@@ -205,6 +205,7 @@ class UserControl : public IOleObject,
   static void SetByRef(VARIANT& v, float& value) { V_VT(&v) = VT_R4 | VT_BYREF, V_R4REF(&v) = &value; }
   static void SetByRef(VARIANT& v, double& value) { V_VT(&v) = VT_R8 | VT_BYREF, V_R8REF(&v) = &value; }
   static void SetByRef(VARIANT& v, BSTR& value) { V_VT(&v) = VT_BSTR | VT_BYREF, V_BSTRREF(&v) = &value; }
+  static void SetByRef(VARIANT& v, VARIANT& value) { V_VT(&v) = VT_VARIANT | VT_BYREF, V_VARIANTREF(&v) = &value; }
   void FireEvent(DISPID id, VARIANT* args, std::size_t count);
   HRESULT InPlaceActivate(LONG verb, IOleClientSite* site, LPCRECT pos);
   HRESULT CreateControlWindow(HWND parent, const RECT& pos);

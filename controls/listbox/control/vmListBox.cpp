@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "ComGuard.h"
 #include "ErrorText.h"
 #include "Module.h"
 #include "MousePointer.h"
@@ -44,6 +45,9 @@ vmListBox::vmListBox()
         PaintList(7);
       }),
       input_(*this) {
+  // A member of the shared skins from creation (Uniform is on by default), so a skin put
+  // before the host initialises or loads the control is counted and released with the last.
+  UniformSkin::Join(*this, nullptr);
   SettingsPush();
 }
 
@@ -52,61 +56,85 @@ vmListBox::~vmListBox() = default;
 // ---- properties
 
 STDMETHODIMP vmListBox::get_hwnd(long* result) {
-  return Give(result, static_cast<long>(reinterpret_cast<LONG_PTR>(Window())));
+  return Guarded([&]() -> HRESULT {
+    return Give(result, static_cast<long>(reinterpret_cast<LONG_PTR>(Window())));
+  });
 }
 
-STDMETHODIMP vmListBox::get_BackColor(OLE_COLOR* result) { return Give(result, backColor_); }
-STDMETHODIMP vmListBox::put_BackColor(OLE_COLOR setting) { return PutColour(backColor_, setting, L"BackColor", true); }
+STDMETHODIMP vmListBox::get_BackColor(OLE_COLOR* result) {
+  return Guarded([&]() -> HRESULT { return Give(result, backColor_); });
+}
+STDMETHODIMP vmListBox::put_BackColor(OLE_COLOR setting) {
+  return Guarded([&]() -> HRESULT { return PutColour(backColor_, setting, L"BackColor", true); });
+}
 
-STDMETHODIMP vmListBox::get_Enabled(VARIANT_BOOL* result) { return Give(result, Bool(WindowEnabled())); }
+STDMETHODIMP vmListBox::get_Enabled(VARIANT_BOOL* result) {
+  return Guarded([&]() -> HRESULT { return Give(result, Bool(WindowEnabled())); });
+}
 STDMETHODIMP vmListBox::put_Enabled(VARIANT_BOOL setting) {
-  enabled_ = setting != VARIANT_FALSE;
-  // At run time the window's enable message repaints.
-  if (Window() && UserMode())
-    EnableWindow(Window(), enabled_);
-  else
-    PaintList(7);
-  PropertyChanged(L"Enabled");
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    enabled_ = setting != VARIANT_FALSE;
+    // At run time the window's enable message repaints.
+    if (Window() && UserMode())
+      EnableWindow(Window(), enabled_);
+    else
+      PaintList(7);
+    PropertyChanged(L"Enabled");
+    return S_OK;
+  });
 }
 
 STDMETHODIMP vmListBox::get_MousePointer(MousePointerConstants* result) {
-  return Give(result, static_cast<MousePointerConstants>(mousePointer_));
+  return Guarded([&]() -> HRESULT {
+    return Give(result, static_cast<MousePointerConstants>(mousePointer_));
+  });
 }
 STDMETHODIMP vmListBox::put_MousePointer(MousePointerConstants setting) {
-  if (!ValidMousePointer(setting)) return InvalidPropertyValue(kSource);
-  mousePointer_ = setting;
-  PropertyChanged(L"MousePointer");
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    if (!ValidMousePointer(setting)) return InvalidPropertyValue(kSource);
+    mousePointer_ = setting;
+    PropertyChanged(L"MousePointer");
+    return S_OK;
+  });
 }
 
-STDMETHODIMP vmListBox::get_MouseIcon(IPictureDisp** result) { return GivePicture(mouseIcon_.get(), result); }
+STDMETHODIMP vmListBox::get_MouseIcon(IPictureDisp** result) {
+  return Guarded([&]() -> HRESULT { return GivePicture(mouseIcon_.get(), result); });
+}
 STDMETHODIMP vmListBox::putref_MouseIcon(IPictureDisp* setting) {
-  ComRef<IPicture> icon;
-  if (setting) setting->QueryInterface(IID_IPicture, icon.put_void());
-  mouseIcon_ = icon;
-  PropertyChanged(L"MouseIcon");
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    ComRef<IPicture> icon;
+    if (setting) setting->QueryInterface(IID_IPicture, icon.put_void());
+    mouseIcon_ = icon;
+    PropertyChanged(L"MouseIcon");
+    return S_OK;
+  });
 }
 
-STDMETHODIMP vmListBox::get_Font(IFontDisp** result) { return font_.Give(result); }
+STDMETHODIMP vmListBox::get_Font(IFontDisp** result) {
+  return Guarded([&]() -> HRESULT { return font_.Give(result); });
+}
 STDMETHODIMP vmListBox::putref_Font(IFontDisp* setting) {
-  const HRESULT hr = font_.Put(setting);
-  if (FAILED(hr)) return hr;
-  PropertyChanged(L"Font");
-  LayoutPass();
-  PaintList(7);
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    const HRESULT hr = font_.Put(setting);
+    if (FAILED(hr)) return hr;
+    PropertyChanged(L"Font");
+    LayoutPass();
+    PaintList(7);
+    return S_OK;
+  });
 }
 
 STDMETHODIMP vmListBox::Refresh() {
-  if (HWND window = Window()) {
-    InvalidateRect(window, nullptr, FALSE);
-    UpdateWindow(window);
-  } else {
-    UserControl::Refresh();
-  }
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    if (HWND window = Window()) {
+      InvalidateRect(window, nullptr, FALSE);
+      UpdateWindow(window);
+    } else {
+      UserControl::Refresh();
+    }
+    return S_OK;
+  });
 }
 
 // ---- items
@@ -114,75 +142,101 @@ STDMETHODIMP vmListBox::Refresh() {
 HRESULT vmListBox::ItemError(long number) const { return RaiseError(number); }
 
 STDMETHODIMP vmListBox::AddItem(BSTR Items, long Index) {
-  if (const long error = store_.AddItem(ToText(Items), Index)) return ItemError(error);
-  PropertyChanged(L"List");
-  ClampTopIndex();
-  if (autoRefresh_) PaintList(7);
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    if (const long error = store_.AddItem(ToText(Items), Index)) return ItemError(error);
+    PropertyChanged(L"List");
+    ClampTopIndex();
+    if (autoRefresh_) PaintList(7);
+    return S_OK;
+  });
 }
 
 STDMETHODIMP vmListBox::RemoveItem(long Index) {
-  if (const long error = store_.RemoveItem(Index)) return ItemError(error);
-  ClampTopIndex();
-  if (autoRefresh_) PaintList(7);
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    if (const long error = store_.RemoveItem(Index)) return ItemError(error);
+    ClampTopIndex();
+    if (autoRefresh_) PaintList(7);
+    return S_OK;
+  });
 }
 
 STDMETHODIMP vmListBox::Clear() {
-  store_.Clear();
-  ClampTopIndex();
-  if (autoRefresh_) PaintList(7);
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    store_.Clear();
+    ClampTopIndex();
+    if (autoRefresh_) PaintList(7);
+    return S_OK;
+  });
 }
 
 STDMETHODIMP vmListBox::get_List(long Index, BSTR* result) {
-  if (!result) return E_POINTER;
-  std::wstring text;
-  if (const long error = store_.GetList(Index, text)) return ItemError(error);
-  return GiveText(text, result);
+  return Guarded([&]() -> HRESULT {
+    if (!result) return E_POINTER;
+    std::wstring text;
+    if (const long error = store_.GetList(Index, text)) return ItemError(error);
+    return GiveText(text, result);
+  });
 }
 STDMETHODIMP vmListBox::put_List(long Index, BSTR setting) {
-  if (const long error = store_.PutList(Index, ToText(setting))) return ItemError(error);
-  ClampTopIndex();
-  if (autoRefresh_) PaintList(7);
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    if (const long error = store_.PutList(Index, ToText(setting))) return ItemError(error);
+    ClampTopIndex();
+    if (autoRefresh_) PaintList(7);
+    return S_OK;
+  });
 }
 
-STDMETHODIMP vmListBox::get_ListCount(long* result) { return Give(result, store_.ListCount()); }
-STDMETHODIMP vmListBox::get_NewIndex(long* result) { return Give(result, store_.NewIndex()); }
+STDMETHODIMP vmListBox::get_ListCount(long* result) {
+  return Guarded([&]() -> HRESULT { return Give(result, store_.ListCount()); });
+}
+STDMETHODIMP vmListBox::get_NewIndex(long* result) {
+  return Guarded([&]() -> HRESULT { return Give(result, store_.NewIndex()); });
+}
 
 STDMETHODIMP vmListBox::get_Text(BSTR* result) {
-  std::wstring text;
-  const long index = store_.Caret();
-  if (index >= 0) store_.GetList(index, text);
-  return GiveText(text, result);
+  return Guarded([&]() -> HRESULT {
+    std::wstring text;
+    const long index = store_.Caret();
+    if (index >= 0) store_.GetList(index, text);
+    return GiveText(text, result);
+  });
 }
 
 STDMETHODIMP vmListBox::get_ItemData(long Index, long* result) {
-  if (!result) return E_POINTER;
-  if (const long error = store_.GetItemData(Index, *result)) return ItemError(error);
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    if (!result) return E_POINTER;
+    if (const long error = store_.GetItemData(Index, *result)) return ItemError(error);
+    return S_OK;
+  });
 }
 STDMETHODIMP vmListBox::put_ItemData(long Index, long setting) {
-  if (const long error = store_.PutItemData(Index, setting)) return ItemError(error);
-  PropertyChanged(L"ItemData");
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    if (const long error = store_.PutItemData(Index, setting)) return ItemError(error);
+    PropertyChanged(L"ItemData");
+    return S_OK;
+  });
 }
 
 STDMETHODIMP vmListBox::FindItem(BSTR* sItem, VARIANT_BOOL* bExact, long lIndexStart, long* result) {
-  if (!sItem || !bExact || !result) return E_POINTER;
-  *result = store_.FindItem(ToText(*sItem), *bExact != VARIANT_FALSE, lIndexStart);
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    if (!sItem || !bExact || !result) return E_POINTER;
+    *result = store_.FindItem(ToText(*sItem), *bExact != VARIANT_FALSE, lIndexStart);
+    return S_OK;
+  });
 }
 
 // ---- scrolling and selection
 
-STDMETHODIMP vmListBox::get_TopIndex(long* result) { return Give(result, topIndex_); }
+STDMETHODIMP vmListBox::get_TopIndex(long* result) {
+  return Guarded([&]() -> HRESULT { return Give(result, topIndex_); });
+}
 STDMETHODIMP vmListBox::put_TopIndex(long setting) {
-  if (!engine_->Enabled()) return S_OK;
-  engine_->SetValue(setting);
-  PropertyChanged(L"TopIndex");
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    if (!engine_->Enabled()) return S_OK;
+    engine_->SetValue(setting);
+    PropertyChanged(L"TopIndex");
+    return S_OK;
+  });
 }
 
 // Brings an item into view: one below the rows becomes the last fully visible row; one
@@ -208,66 +262,78 @@ void vmListBox::ClampTopIndex() {
   if (topIndex_ > highest) engine_->SetValue(highest);  // its event takes the new first row
 }
 
-STDMETHODIMP vmListBox::get_ListIndex(long* result) { return Give(result, store_.Caret()); }
+STDMETHODIMP vmListBox::get_ListIndex(long* result) {
+  return Guarded([&]() -> HRESULT { return Give(result, store_.Caret()); });
+}
 STDMETHODIMP vmListBox::put_ListIndex(long setting) {
-  // Judged here: the platform list box refuses a bad index without a last-error code.
-  if (setting < -1 || setting >= store_.ListCount()) return RaiseError(380);
-  if (style_ == kStyleStand) {
-    store_.SetCurSel(setting);
-    if (setting == -1) store_.SetCaret(-1);
-  } else {
-    if (setting == -1) store_.SetSel(false, -1);
-    store_.SetCaret(setting);
-  }
-  if (autoRefresh_) BringIntoView(setting, true);
-  if (setting != -1 && autoClick_) RaiseEvent(kItemClick, setting);
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    // Judged here: the platform list box refuses a bad index without a last-error code.
+    if (setting < -1 || setting >= store_.ListCount()) return RaiseError(380);
+    if (style_ == kStyleStand) {
+      store_.SetCurSel(setting);
+      if (setting == -1) store_.SetCaret(-1);
+    } else {
+      if (setting == -1) store_.SetSel(false, -1);
+      store_.SetCaret(setting);
+    }
+    if (autoRefresh_) BringIntoView(setting, true);
+    if (setting != -1 && autoClick_) RaiseEvent(kItemClick, setting);
+    return S_OK;
+  });
 }
 
 STDMETHODIMP vmListBox::get_SelCount(long* result) {
-  return Give(result, style_ == kStyleStand ? (store_.CurSel() != -1 ? 1L : 0L) : store_.SelCount());
+  return Guarded([&]() -> HRESULT {
+    return Give(result, style_ == kStyleStand ? (store_.CurSel() != -1 ? 1L : 0L) : store_.SelCount());
+  });
 }
 
 STDMETHODIMP vmListBox::get_Selected(long Index, VARIANT_BOOL* result) {
-  if (!result) return E_POINTER;
-  if (!store_.Contains(Index)) return ItemError(381);
-  *result = Bool(store_.IsSelected(Index));
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    if (!result) return E_POINTER;
+    if (!store_.Contains(Index)) return ItemError(381);
+    *result = Bool(store_.IsSelected(Index));
+    return S_OK;
+  });
 }
 
 STDMETHODIMP vmListBox::put_Selected(long Index, VARIANT_BOOL setting) {
-  const bool selected = setting != VARIANT_FALSE;
-  if (style_ != kStyleStand) {
-    if (Index != -1 && !store_.Contains(Index)) return ItemError(381);
-    store_.SetSel(selected, Index);
+  return Guarded([&]() -> HRESULT {
+    const bool selected = setting != VARIANT_FALSE;
+    if (style_ != kStyleStand) {
+      if (Index != -1 && !store_.Contains(Index)) return ItemError(381);
+      store_.SetSel(selected, Index);
+      BringIntoView(Index, false);
+      return S_OK;
+    }
+    if (!store_.Contains(Index)) return ItemError(381);
+    if (!selected) {
+      if (store_.IsSelected(Index)) {
+        store_.SetCurSel(-1);
+        store_.SetCaret(-1);
+      }
+      return S_OK;
+    }
+    store_.SetCurSel(Index);
     BringIntoView(Index, false);
     return S_OK;
-  }
-  if (!store_.Contains(Index)) return ItemError(381);
-  if (!selected) {
-    if (store_.IsSelected(Index)) {
-      store_.SetCurSel(-1);
-      store_.SetCaret(-1);
-    }
-    return S_OK;
-  }
-  store_.SetCurSel(Index);
-  BringIntoView(Index, false);
-  return S_OK;
+  });
 }
 
 STDMETHODIMP vmListBox::GetSelected(SAFEARRAY** result) {
-  if (!result) return E_POINTER;
-  // In Stand style the one element is the selected item's index.
-  const std::vector<long> items = store_.SelectedItems();
-  SAFEARRAY* array = SafeArrayCreateVector(VT_I4, 0, static_cast<ULONG>(items.size()));
-  if (!array) return E_OUTOFMEMORY;
-  for (LONG i = 0; i < static_cast<LONG>(items.size()); ++i) {
-    long value = items[static_cast<size_t>(i)];
-    SafeArrayPutElement(array, &i, &value);
-  }
-  *result = array;
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    if (!result) return E_POINTER;
+    // In Stand style the one element is the selected item's index.
+    const std::vector<long> items = store_.SelectedItems();
+    SAFEARRAY* array = SafeArrayCreateVector(VT_I4, 0, static_cast<ULONG>(items.size()));
+    if (!array) return E_OUTOFMEMORY;
+    for (LONG i = 0; i < static_cast<LONG>(items.size()); ++i) {
+      long value = items[static_cast<size_t>(i)];
+      SafeArrayPutElement(array, &i, &value);
+    }
+    *result = array;
+    return S_OK;
+  });
 }
 
 void vmListBox::OnEngineEvent(long& value) {
@@ -291,131 +357,209 @@ HRESULT vmListBox::PutFlag(bool& stored, VARIANT_BOOL value, const wchar_t* name
   return S_OK;
 }
 
-STDMETHODIMP vmListBox::get_HighLightColor(OLE_COLOR* result) { return Give(result, highLightColor_); }
+STDMETHODIMP vmListBox::get_HighLightColor(OLE_COLOR* result) {
+  return Guarded([&]() -> HRESULT { return Give(result, highLightColor_); });
+}
 STDMETHODIMP vmListBox::put_HighLightColor(OLE_COLOR setting) {
-  return PutColour(highLightColor_, setting, L"HighLightColor", false);
+  return Guarded([&]() -> HRESULT {
+    return PutColour(highLightColor_, setting, L"HighLightColor", false);
+  });
 }
-STDMETHODIMP vmListBox::get_HighLightTextColor(OLE_COLOR* result) { return Give(result, highLightTextColor_); }
+STDMETHODIMP vmListBox::get_HighLightTextColor(OLE_COLOR* result) {
+  return Guarded([&]() -> HRESULT { return Give(result, highLightTextColor_); });
+}
 STDMETHODIMP vmListBox::put_HighLightTextColor(OLE_COLOR setting) {
-  return PutColour(highLightTextColor_, setting, L"HighLightTextColor", false);
+  return Guarded([&]() -> HRESULT {
+    return PutColour(highLightTextColor_, setting, L"HighLightTextColor", false);
+  });
 }
-STDMETHODIMP vmListBox::get_TextColor(OLE_COLOR* result) { return Give(result, textColor_); }
-STDMETHODIMP vmListBox::put_TextColor(OLE_COLOR setting) { return PutColour(textColor_, setting, L"TextColor", true); }
-STDMETHODIMP vmListBox::get_DisabledTextColor(OLE_COLOR* result) { return Give(result, disabledTextColor_); }
+STDMETHODIMP vmListBox::get_TextColor(OLE_COLOR* result) {
+  return Guarded([&]() -> HRESULT { return Give(result, textColor_); });
+}
+STDMETHODIMP vmListBox::put_TextColor(OLE_COLOR setting) {
+  return Guarded([&]() -> HRESULT { return PutColour(textColor_, setting, L"TextColor", true); });
+}
+STDMETHODIMP vmListBox::get_DisabledTextColor(OLE_COLOR* result) {
+  return Guarded([&]() -> HRESULT { return Give(result, disabledTextColor_); });
+}
 STDMETHODIMP vmListBox::put_DisabledTextColor(OLE_COLOR setting) {
-  return PutColour(disabledTextColor_, setting, L"DisabledTextColor", !WindowEnabled());
+  return Guarded([&]() -> HRESULT {
+    return PutColour(disabledTextColor_, setting, L"DisabledTextColor", !WindowEnabled());
+  });
 }
-STDMETHODIMP vmListBox::get_BorderColor(OLE_COLOR* result) { return Give(result, borderColor_); }
+STDMETHODIMP vmListBox::get_BorderColor(OLE_COLOR* result) {
+  return Guarded([&]() -> HRESULT { return Give(result, borderColor_); });
+}
 STDMETHODIMP vmListBox::put_BorderColor(OLE_COLOR setting) {
-  return PutColour(borderColor_, setting, L"BorderColor", true);
+  return Guarded([&]() -> HRESULT {
+    return PutColour(borderColor_, setting, L"BorderColor", true);
+  });
 }
-STDMETHODIMP vmListBox::get_DisabledBorderColor(OLE_COLOR* result) { return Give(result, disabledBorderColor_); }
+STDMETHODIMP vmListBox::get_DisabledBorderColor(OLE_COLOR* result) {
+  return Guarded([&]() -> HRESULT { return Give(result, disabledBorderColor_); });
+}
 STDMETHODIMP vmListBox::put_DisabledBorderColor(OLE_COLOR setting) {
-  return PutColour(disabledBorderColor_, setting, L"DisabledBorderColor", !WindowEnabled());
+  return Guarded([&]() -> HRESULT {
+    return PutColour(disabledBorderColor_, setting, L"DisabledBorderColor", !WindowEnabled());
+  });
 }
-STDMETHODIMP vmListBox::get_DisabledBackColor(OLE_COLOR* result) { return Give(result, disabledBackColor_); }
+STDMETHODIMP vmListBox::get_DisabledBackColor(OLE_COLOR* result) {
+  return Guarded([&]() -> HRESULT { return Give(result, disabledBackColor_); });
+}
 STDMETHODIMP vmListBox::put_DisabledBackColor(OLE_COLOR setting) {
-  return PutColour(disabledBackColor_, setting, L"DisabledBackColor", !WindowEnabled());
+  return Guarded([&]() -> HRESULT {
+    return PutColour(disabledBackColor_, setting, L"DisabledBackColor", !WindowEnabled());
+  });
 }
-STDMETHODIMP vmListBox::get_MaskColor(OLE_COLOR* result) { return Give(result, maskColor_); }
+STDMETHODIMP vmListBox::get_MaskColor(OLE_COLOR* result) {
+  return Guarded([&]() -> HRESULT { return Give(result, maskColor_); });
+}
 STDMETHODIMP vmListBox::put_MaskColor(OLE_COLOR setting) {
-  engine_->SetMaskColor(setting);
-  return PutColour(maskColor_, setting, L"MaskColor", true);
+  return Guarded([&]() -> HRESULT {
+    engine_->SetMaskColor(setting);
+    return PutColour(maskColor_, setting, L"MaskColor", true);
+  });
 }
 
-STDMETHODIMP vmListBox::get_FocusStyle(vmLBFocusStyleConst* result) { return Give(result, focusStyle_); }
+STDMETHODIMP vmListBox::get_FocusStyle(vmLBFocusStyleConst* result) {
+  return Guarded([&]() -> HRESULT { return Give(result, focusStyle_); });
+}
 STDMETHODIMP vmListBox::put_FocusStyle(vmLBFocusStyleConst setting) {
-  // Any value is kept; one outside the enumeration draws no focus mark.
-  focusStyle_ = setting;
-  PropertyChanged(L"FocusStyle");
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    // Any value is kept; one outside the enumeration draws no focus mark.
+    focusStyle_ = setting;
+    PropertyChanged(L"FocusStyle");
+    return S_OK;
+  });
 }
 
-STDMETHODIMP vmListBox::get_IntegralHeight(VARIANT_BOOL* result) { return Give(result, Bool(integralHeight_)); }
+STDMETHODIMP vmListBox::get_IntegralHeight(VARIANT_BOOL* result) {
+  return Guarded([&]() -> HRESULT { return Give(result, Bool(integralHeight_)); });
+}
 STDMETHODIMP vmListBox::put_IntegralHeight(VARIANT_BOOL setting) {
-  PutFlag(integralHeight_, setting, L"IntegralHeight");
-  LayoutPass();
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    PutFlag(integralHeight_, setting, L"IntegralHeight");
+    LayoutPass();
+    return S_OK;
+  });
 }
 
-STDMETHODIMP vmListBox::get_Style(vmLBStyleConst* result) { return Give(result, style_); }
+STDMETHODIMP vmListBox::get_Style(vmLBStyleConst* result) {
+  return Guarded([&]() -> HRESULT { return Give(result, style_); });
+}
 STDMETHODIMP vmListBox::put_Style(vmLBStyleConst setting) {
-  if (setting < kStyleStand || setting > kStyleMultipleSelect) return InvalidPropertyValue(kSource);
-  if (setting == style_) return S_OK;
-  style_ = setting;
-  PropertyChanged(L"Style");
-  RebuildStore();
-  LayoutPass();
-  PaintList(7);
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    if (setting < kStyleStand || setting > kStyleMultipleSelect) return InvalidPropertyValue(kSource);
+    if (setting == style_) return S_OK;
+    style_ = setting;
+    PropertyChanged(L"Style");
+    RebuildStore();
+    LayoutPass();
+    PaintList(7);
+    return S_OK;
+  });
 }
 
-STDMETHODIMP vmListBox::get_Sorted(VARIANT_BOOL* result) { return Give(result, Bool(sorted_)); }
+STDMETHODIMP vmListBox::get_Sorted(VARIANT_BOOL* result) {
+  return Guarded([&]() -> HRESULT { return Give(result, Bool(sorted_)); });
+}
 STDMETHODIMP vmListBox::put_Sorted(VARIANT_BOOL setting) {
-  const bool sorted = setting != VARIANT_FALSE;
-  if (sorted == sorted_) return S_OK;
-  sorted_ = sorted;
-  PropertyChanged(L"Sorted");
-  RebuildStore();
-  PaintList(7);
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    const bool sorted = setting != VARIANT_FALSE;
+    if (sorted == sorted_) return S_OK;
+    sorted_ = sorted;
+    PropertyChanged(L"Sorted");
+    RebuildStore();
+    PaintList(7);
+    return S_OK;
+  });
 }
 
-STDMETHODIMP vmListBox::get_SBTopSize(long* result) { return Give(result, sbTopSize_); }
+STDMETHODIMP vmListBox::get_SBTopSize(long* result) {
+  return Guarded([&]() -> HRESULT { return Give(result, sbTopSize_); });
+}
 STDMETHODIMP vmListBox::put_SBTopSize(long setting) {
-  sbTopSize_ = setting;
-  PropertyChanged(L"SBTopSize");
-  engine_->SetBarCopySize(setting);
-  if (autoRefresh_) PaintList(7);
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    sbTopSize_ = setting;
+    PropertyChanged(L"SBTopSize");
+    engine_->SetBarCopySize(setting);
+    if (autoRefresh_) PaintList(7);
+    return S_OK;
+  });
 }
 
-STDMETHODIMP vmListBox::get_SBStretchSkin(VARIANT_BOOL* result) { return Give(result, Bool(sbStretchSkin_)); }
+STDMETHODIMP vmListBox::get_SBStretchSkin(VARIANT_BOOL* result) {
+  return Guarded([&]() -> HRESULT { return Give(result, Bool(sbStretchSkin_)); });
+}
 STDMETHODIMP vmListBox::put_SBStretchSkin(VARIANT_BOOL setting) {
-  PutFlag(sbStretchSkin_, setting, L"SBStretchSkin");
-  engine_->SetStretchSkin(sbStretchSkin_);
-  if (autoRefresh_) PaintList(7);
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    PutFlag(sbStretchSkin_, setting, L"SBStretchSkin");
+    engine_->SetStretchSkin(sbStretchSkin_);
+    if (autoRefresh_) PaintList(7);
+    return S_OK;
+  });
 }
 
-STDMETHODIMP vmListBox::get_AutoRefresh(VARIANT_BOOL* result) { return Give(result, Bool(autoRefresh_)); }
+STDMETHODIMP vmListBox::get_AutoRefresh(VARIANT_BOOL* result) {
+  return Guarded([&]() -> HRESULT { return Give(result, Bool(autoRefresh_)); });
+}
 STDMETHODIMP vmListBox::put_AutoRefresh(VARIANT_BOOL setting) {
-  PutFlag(autoRefresh_, setting, L"AutoRefresh");
-  engine_->SetRepaint(autoRefresh_);
-  if (autoRefresh_) PaintList(7);
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    PutFlag(autoRefresh_, setting, L"AutoRefresh");
+    engine_->SetRepaint(autoRefresh_);
+    if (autoRefresh_) PaintList(7);
+    return S_OK;
+  });
 }
 
 STDMETHODIMP vmListBox::ShowAboutBox() {
-  frmAbout::Show(Module::Instance(), Window());
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    frmAbout::Show(Module::Instance(), Window());
+    return S_OK;
+  });
 }
 
-STDMETHODIMP vmListBox::get_ItemSpace(long* result) { return Give(result, itemSpace_); }
+STDMETHODIMP vmListBox::get_ItemSpace(long* result) {
+  return Guarded([&]() -> HRESULT { return Give(result, itemSpace_); });
+}
 STDMETHODIMP vmListBox::put_ItemSpace(long setting) {
-  if (setting < 2 || setting > PixelSize().cy - 6) return RaiseError(2049, kSource, L"指定的值已超出有效范围!");
-  itemSpace_ = setting;
-  PropertyChanged(L"ItemSpace");
-  LayoutPass();
-  PaintList(7);
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    if (setting < 2 || setting > PixelSize().cy - 6) return RaiseError(2049, kSource, L"指定的值已超出有效范围!");
+    itemSpace_ = setting;
+    PropertyChanged(L"ItemSpace");
+    LayoutPass();
+    PaintList(7);
+    return S_OK;
+  });
 }
 
-STDMETHODIMP vmListBox::get_AutoClick(VARIANT_BOOL* result) { return Give(result, Bool(autoClick_)); }
-STDMETHODIMP vmListBox::put_AutoClick(VARIANT_BOOL setting) { return PutFlag(autoClick_, setting, L"AutoClick"); }
-STDMETHODIMP vmListBox::get_GetHoverItem(VARIANT_BOOL* result) { return Give(result, Bool(getHoverItem_)); }
+STDMETHODIMP vmListBox::get_AutoClick(VARIANT_BOOL* result) {
+  return Guarded([&]() -> HRESULT { return Give(result, Bool(autoClick_)); });
+}
+STDMETHODIMP vmListBox::put_AutoClick(VARIANT_BOOL setting) {
+  return Guarded([&]() -> HRESULT { return PutFlag(autoClick_, setting, L"AutoClick"); });
+}
+STDMETHODIMP vmListBox::get_GetHoverItem(VARIANT_BOOL* result) {
+  return Guarded([&]() -> HRESULT { return Give(result, Bool(getHoverItem_)); });
+}
 STDMETHODIMP vmListBox::put_GetHoverItem(VARIANT_BOOL setting) {
-  return PutFlag(getHoverItem_, setting, L"GetHoverItem");
+  return Guarded([&]() -> HRESULT {
+    return PutFlag(getHoverItem_, setting, L"GetHoverItem");
+  });
 }
 
-STDMETHODIMP vmListBox::get_Theme(VARIANT_BOOL* result) { return Give(result, Bool(theme_)); }
+STDMETHODIMP vmListBox::get_Theme(VARIANT_BOOL* result) {
+  return Guarded([&]() -> HRESULT { return Give(result, Bool(theme_)); });
+}
 STDMETHODIMP vmListBox::put_Theme(VARIANT_BOOL setting) {
-  const bool theme = setting != VARIANT_FALSE;
-  if (theme == theme_) return S_OK;
-  PutFlag(theme_, setting, L"Theme");
-  LayoutPass();
-  PaintList(7);
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    const bool theme = setting != VARIANT_FALSE;
+    if (theme == theme_) return S_OK;
+    PutFlag(theme_, setting, L"Theme");
+    LayoutPass();
+    PaintList(7);
+    return S_OK;
+  });
 }
 
 // ---- skins
@@ -441,19 +585,27 @@ HRESULT vmListBox::PutSkin(IPictureDisp* setting, int slot, int defaultResource,
   return S_OK;
 }
 
-STDMETHODIMP vmListBox::get_VSSkin(IPictureDisp** result) { return GivePicture(CurrentSkin(kVSSkin), result); }
+STDMETHODIMP vmListBox::get_VSSkin(IPictureDisp** result) {
+  return Guarded([&]() -> HRESULT { return GivePicture(CurrentSkin(kVSSkin), result); });
+}
 STDMETHODIMP vmListBox::putref_VSSkin(IPictureDisp* setting) {
-  return PutSkin(setting, kVSSkin, kSkinResources[kVSSkin], L"VSSkin");
+  return Guarded([&]() -> HRESULT {
+    return PutSkin(setting, kVSSkin, kSkinResources[kVSSkin], L"VSSkin");
+  });
 }
 
 STDMETHODIMP vmListBox::get_CheckBoxSkin(IPictureDisp** result) {
-  return GivePicture(CurrentSkin(kCheckBoxSkin), result);
+  return Guarded([&]() -> HRESULT {
+    return GivePicture(CurrentSkin(kCheckBoxSkin), result);
+  });
 }
 STDMETHODIMP vmListBox::putref_CheckBoxSkin(IPictureDisp* setting) {
-  if (style_ != kStyleCheck) return S_OK;
-  const HRESULT hr = PutSkin(setting, kCheckBoxSkin, kSkinResources[kCheckBoxSkin], L"CheckBoxSkin");
-  if (SUCCEEDED(hr)) PaintList(7);
-  return hr;
+  return Guarded([&]() -> HRESULT {
+    if (style_ != kStyleCheck) return S_OK;
+    const HRESULT hr = PutSkin(setting, kCheckBoxSkin, kSkinResources[kCheckBoxSkin], L"CheckBoxSkin");
+    if (SUCCEEDED(hr)) PaintList(7);
+    return hr;
+  });
 }
 
 void vmListBox::SharedSkinReplaced(int slot, IPicture*) {
@@ -461,25 +613,29 @@ void vmListBox::SharedSkinReplaced(int slot, IPicture*) {
   if (Window()) InvalidateRect(Window(), nullptr, FALSE);
 }
 
-STDMETHODIMP vmListBox::get_Uniform(VARIANT_BOOL* result) { return Give(result, Bool(uniform_)); }
+STDMETHODIMP vmListBox::get_Uniform(VARIANT_BOOL* result) {
+  return Guarded([&]() -> HRESULT { return Give(result, Bool(uniform_)); });
+}
 STDMETHODIMP vmListBox::put_Uniform(VARIANT_BOOL setting) {
-  if (UserMode()) return RaiseError(382, kSource, StandardErrorText(382));
-  const bool uniform = setting != VARIANT_FALSE;
-  if (uniform == uniform_ || theme_) return S_OK;
-  uniform_ = uniform;
-  PropertyChanged(L"Uniform");
-  if (uniform) {
-    // With no shared skins yet, this instance's own become them.
-    UniformSkin::Join(*this, ownSkins_[kVSSkin].get(), ownSkins_[kCheckBoxSkin].get());
-    for (ComRef<IPicture>& own : ownSkins_) own.reset();
-    engine_->SetSkinHandle(BitmapOf(CurrentSkin(kVSSkin)));
-    LayoutPass();
-    PaintList(7);
-  } else {
-    for (int slot = 0; slot < UniformSkin::kSlots; ++slot) ownSkins_[slot] = UniformSkin::Picture(slot);
-    UniformSkin::Leave(*this);
-  }
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    if (UserMode()) return RaiseError(382, kSource, StandardErrorText(382));
+    const bool uniform = setting != VARIANT_FALSE;
+    if (uniform == uniform_ || theme_) return S_OK;
+    uniform_ = uniform;
+    PropertyChanged(L"Uniform");
+    if (uniform) {
+      // With no shared skins yet, this instance's own become them.
+      UniformSkin::Join(*this, ownSkins_[kVSSkin].get(), ownSkins_[kCheckBoxSkin].get());
+      for (ComRef<IPicture>& own : ownSkins_) own.reset();
+      engine_->SetSkinHandle(BitmapOf(CurrentSkin(kVSSkin)));
+      LayoutPass();
+      PaintList(7);
+    } else {
+      for (int slot = 0; slot < UniformSkin::kSlots; ++slot) ownSkins_[slot] = UniformSkin::Picture(slot);
+      UniformSkin::Leave(*this);
+    }
+    return S_OK;
+  });
 }
 
 // ---- creation, persistence and termination
@@ -538,11 +694,11 @@ void vmListBox::InitProperties() {
   for (ComRef<IPicture>& own : ownSkins_) own.reset();
   Defaults();
   font_.SetCopyOf(AmbientFont().get());
-  if (UniformSkin::Count() == 0)
-    UniformSkin::Join(*this, LoadBitmapPicture(kSkinResources[kVSSkin]).get(),
-                      LoadBitmapPicture(kSkinResources[kCheckBoxSkin]).get());
-  else
-    UniformSkin::Join(*this, nullptr);
+  // The first list to bring a picture sets each shared slot.
+  ComRef<IPicture> defaults[UniformSkin::kSlots];
+  for (int slot = 0; slot < UniformSkin::kSlots; ++slot)
+    if (!UniformSkin::Picture(slot)) defaults[slot] = LoadBitmapPicture(kSkinResources[slot]);
+  UniformSkin::Join(*this, defaults[kVSSkin].get(), defaults[kCheckBoxSkin].get());
   SettingsPush();
   CreateStore();
   AttachWindow();
@@ -586,8 +742,8 @@ void vmListBox::ReadProperties(IPropertyBag* bag) {
 
   ComRef<IPicture> saved[UniformSkin::kSlots];
   // With Uniform only the first instance's saved skins become the shared ones.
-  if (!uniform_ || UniformSkin::Count() == 0)
-    for (int slot = 0; slot < UniformSkin::kSlots; ++slot) {
+  for (int slot = 0; slot < UniformSkin::kSlots; ++slot)
+    if (!uniform_ || !UniformSkin::Picture(slot)) {
       saved[slot] = ReadPicture(bag, kSkinKeys[slot]);
       if (PictureType(saved[slot].get()) != PICTYPE_BITMAP) saved[slot] = LoadBitmapPicture(kSkinResources[slot]);
     }

@@ -206,7 +206,8 @@ void ItemStore::Save(IPropertyBag* bag) const {
     long value = 0;
     GetList(i, text);
     GetItemData(i, value);
-    if (!text.empty()) UserControl::WriteString(bag, Numbered(L"List", i).c_str(), text);
+    // Each item's text key is written, empty or not: the bag then holds every item it counts.
+    UserControl::WriteString(bag, Numbered(L"List", i).c_str(), text);
     if (value != 0) UserControl::WriteLong(bag, Numbered(L"ItemData", i).c_str(), value);
   }
 }
@@ -214,7 +215,18 @@ void ItemStore::Save(IPropertyBag* bag) const {
 void ItemStore::Load(IPropertyBag* bag) {
   const long count = UserControl::ReadLong(bag, L"ListCount", 0);
   for (long i = 0; i < count; ++i) {
-    if (AddItem(UserControl::ReadString(bag, Numbered(L"List", i).c_str(), L""), -1) != 0) continue;
+    // A count beyond the items the bag holds (damaged or hostile data) ends at the first
+    // item that is not there.
+    VARIANT text;
+    VariantInit(&text);
+    V_VT(&text) = VT_BSTR;
+    if (FAILED(bag->Read(Numbered(L"List", i).c_str(), &text, nullptr)) || V_VT(&text) != VT_BSTR) {
+      VariantClear(&text);
+      break;
+    }
+    const std::wstring item(V_BSTR(&text) ? V_BSTR(&text) : L"", SysStringLen(V_BSTR(&text)));
+    VariantClear(&text);
+    if (AddItem(item, -1) != 0) continue;
     // On the index the store gave the text: in a sorted store that need not be i.
     PutItemData(newIndex_, UserControl::ReadLong(bag, Numbered(L"ItemData", i).c_str(), 0));
   }

@@ -78,9 +78,10 @@ class ItemStore {
   std::vector<long> SelectedItems() const;
 
   // ---- persistence: "ListCount", then "List<i>" and "ItemData<i>" for each item in store
-  // order; values equal to their defaults (0, empty) are left out.
+  // order; a count or value of 0 is left out, a text always written.
   void Save(IPropertyBag* bag) const;
-  // Adds the saved items at the end, each value put on the index the store gave its text.
+  // Adds the saved items at the end, each value put on the index the store gave its text;
+  // stops at the first item whose text the bag does not hold.
   void Load(IPropertyBag* bag);
 
  private:

@@ -19,6 +19,7 @@
 #include "ErrorText.h"
 #include "FontHolder.h"
 #include "Module.h"
+#include "Quietly.h"
 #include "MousePointer.h"
 #include "SkinPicture.h"
 #include "SubclassTarget.h"
@@ -57,47 +58,57 @@ class ToggleControl : public DispatchControl<Dual>,
 
   STDMETHODIMP get_BackColor(OLE_COLOR* value) override { return this->Give(value, backColor_); }
   STDMETHODIMP put_BackColor(OLE_COLOR value) override {
-    backColor_ = value;
-    this->PropertyChanged(L"BackColor");
-    if (kind_.backColorPaintsAtOnce)
-      Repaint();
-    else
-      Invalidate();
-    return S_OK;
+    return Guarded([&]() -> HRESULT {
+      backColor_ = value;
+      this->PropertyChanged(L"BackColor");
+      if (kind_.backColorPaintsAtOnce)
+        Repaint();
+      else
+        Invalidate();
+      return S_OK;
+    });
   }
 
   STDMETHODIMP get_Enabled(VARIANT_BOOL* value) override { return this->Give(value, Bool(Enabled())); }
   STDMETHODIMP put_Enabled(VARIANT_BOOL value) override {
-    enabled_ = value != VARIANT_FALSE;
-    this->PropertyChanged(L"Enabled");
-    // At run time the window's enable message repaints; the designer shows it at once.
-    if (this->Window() && this->UserMode())
-      EnableWindow(this->Window(), enabled_);
-    else
-      Invalidate();
-    return S_OK;
+    return Guarded([&]() -> HRESULT {
+      enabled_ = value != VARIANT_FALSE;
+      this->PropertyChanged(L"Enabled");
+      // At run time the window's enable message repaints; the designer shows it at once.
+      if (this->Window() && this->UserMode())
+        EnableWindow(this->Window(), enabled_);
+      else
+        Invalidate();
+      return S_OK;
+    });
   }
 
   STDMETHODIMP get_Font(IFontDisp** value) override { return font_.Give(value); }
   STDMETHODIMP putref_Font(IFontDisp* value) override {
-    HRESULT hr = font_.Put(value);
-    if (FAILED(hr)) return hr;
-    this->PropertyChanged(L"Font");
-    Invalidate();
-    return S_OK;
+    return Guarded([&]() -> HRESULT {
+      HRESULT hr = font_.Put(value);
+      if (FAILED(hr)) return hr;
+      this->PropertyChanged(L"Font");
+      Invalidate();
+      return S_OK;
+    });
   }
 
   STDMETHODIMP get_BackStyle(short* value) override { return this->Give(value, backStyle_); }
   STDMETHODIMP put_BackStyle(short value) override {
-    backStyle_ = value;  // kept for the host; drawing never reads it
-    this->PropertyChanged(L"BackStyle");
-    return S_OK;
+    return Guarded([&]() -> HRESULT {
+      backStyle_ = value;  // kept for the host; drawing never reads it
+      this->PropertyChanged(L"BackStyle");
+      return S_OK;
+    });
   }
 
   STDMETHODIMP Refresh() override {
-    Invalidate();
-    if (HWND window = this->Window()) UpdateWindow(window);
-    return S_OK;
+    return Guarded([&]() -> HRESULT {
+      Invalidate();
+      if (HWND window = this->Window()) UpdateWindow(window);
+      return S_OK;
+    });
   }
 
   STDMETHODIMP get_hwnd(long* value) override {
@@ -106,97 +117,123 @@ class ToggleControl : public DispatchControl<Dual>,
 
   STDMETHODIMP get_MaskColor(OLE_COLOR* value) override { return this->Give(value, maskColor_); }
   STDMETHODIMP put_MaskColor(OLE_COLOR value) override {
-    maskColor_ = value;
-    this->PropertyChanged(L"MaskColor");
-    if (useMaskColor_) Invalidate();
-    return S_OK;
+    return Guarded([&]() -> HRESULT {
+      maskColor_ = value;
+      this->PropertyChanged(L"MaskColor");
+      if (useMaskColor_) Invalidate();
+      return S_OK;
+    });
   }
 
-  STDMETHODIMP get_Caption(BSTR* value) override { return GiveText(caption_, value); }
+  STDMETHODIMP get_Caption(BSTR* value) override {
+    return Guarded([&]() -> HRESULT { return GiveText(caption_, value); });
+  }
   STDMETHODIMP put_Caption(BSTR value) override {
-    caption_.assign(value ? value : L"", SysStringLen(value));
-    this->PropertyChanged(L"Caption");
-    // The character after the first "&" becomes the access key; a space or a second "&"
-    // there (a literal ampersand) leaves the key as it was.
-    const std::size_t amp = caption_.find(L'&');
-    if (amp != std::wstring::npos) {
-      const std::wstring key = caption_.substr(amp + 1, 1);
-      if (key != L" " && key != L"&") {
-        this->SetAccessKeys(key);
-        this->PropertyChanged(L"AccessKey");
+    return Guarded([&]() -> HRESULT {
+      caption_.assign(value ? value : L"", SysStringLen(value));
+      this->PropertyChanged(L"Caption");
+      // The character after the first "&" becomes the access key; a space or a second "&"
+      // there (a literal ampersand) leaves the key as it was.
+      const std::size_t amp = caption_.find(L'&');
+      if (amp != std::wstring::npos) {
+        const std::wstring key = caption_.substr(amp + 1, 1);
+        if (key != L" " && key != L"&") {
+          this->SetAccessKeys(key);
+          this->PropertyChanged(L"AccessKey");
+        }
       }
-    }
-    Invalidate();
-    return S_OK;
+      Invalidate();
+      return S_OK;
+    });
   }
 
   STDMETHODIMP get_DisabledTextColor(OLE_COLOR* value) override { return this->Give(value, disabledTextColor_); }
   STDMETHODIMP put_DisabledTextColor(OLE_COLOR value) override {
-    disabledTextColor_ = value;
-    this->PropertyChanged(L"DisabledTextColor");
-    if (!kind_.quietPuts || !Enabled()) Invalidate();
-    return S_OK;
+    return Guarded([&]() -> HRESULT {
+      disabledTextColor_ = value;
+      this->PropertyChanged(L"DisabledTextColor");
+      if (!kind_.quietPuts || !Enabled()) Invalidate();
+      return S_OK;
+    });
   }
 
   STDMETHODIMP get_TextColor(OLE_COLOR* value) override { return this->Give(value, textColor_); }
-  STDMETHODIMP put_TextColor(OLE_COLOR value) override { return StoreAndRefresh(textColor_, value, L"TextColor"); }
+  STDMETHODIMP put_TextColor(OLE_COLOR value) override {
+    return Guarded([&]() -> HRESULT { return StoreAndRefresh(textColor_, value, L"TextColor"); });
+  }
 
   STDMETHODIMP get_SingleLine(VARIANT_BOOL* value) override { return this->Give(value, Bool(singleLine_)); }
   STDMETHODIMP put_SingleLine(VARIANT_BOOL value) override {
-    return StoreAndRefresh(singleLine_, value != VARIANT_FALSE, L"SingleLine");
+    return Guarded([&]() -> HRESULT {
+      return StoreAndRefresh(singleLine_, value != VARIANT_FALSE, L"SingleLine");
+    });
   }
 
   STDMETHODIMP get_Skin(IPictureDisp** value) override { return GivePicture(CurrentSkin(), value); }
   STDMETHODIMP putref_Skin(IPictureDisp* value) override {
-    if (!skin_.Put(value)) return this->RaiseError(2048, kind_.source, L"不支持的图片格式!");
-    this->PropertyChanged(L"Skin");  // shown at the next paint
-    return S_OK;
+    return Guarded([&]() -> HRESULT {
+      if (!skin_.Put(value)) return this->RaiseError(2048, kind_.source, L"不支持的图片格式!");
+      this->PropertyChanged(L"Skin");  // shown at the next paint
+      return S_OK;
+    });
   }
 
   STDMETHODIMP get_UseMaskColor(VARIANT_BOOL* value) override { return this->Give(value, Bool(useMaskColor_)); }
   STDMETHODIMP put_UseMaskColor(VARIANT_BOOL value) override {
-    return StoreAndRefresh(useMaskColor_, value != VARIANT_FALSE, L"UseMaskColor");
+    return Guarded([&]() -> HRESULT {
+      return StoreAndRefresh(useMaskColor_, value != VARIANT_FALSE, L"UseMaskColor");
+    });
   }
 
   STDMETHODIMP get_MouseIcon(IPictureDisp** value) override { return pointer_.GiveIcon(value); }
   STDMETHODIMP putref_MouseIcon(IPictureDisp* value) override {
-    pointer_.SetIcon(value);
-    this->PropertyChanged(L"MouseIcon");
-    return S_OK;
+    return Guarded([&]() -> HRESULT {
+      pointer_.SetIcon(value);
+      this->PropertyChanged(L"MouseIcon");
+      return S_OK;
+    });
   }
 
   STDMETHODIMP get_Uniform(VARIANT_BOOL* value) override { return this->Give(value, Bool(skin_.Uniform())); }
   STDMETHODIMP put_Uniform(VARIANT_BOOL value) override {
-    if (this->UserMode()) return this->RaiseError(382, kind_.source, StandardErrorText(382));
-    const bool uniform = value != VARIANT_FALSE;
-    if (uniform == skin_.Uniform() || theme_) return S_OK;
-    skin_.SetUniform(uniform);
-    this->PropertyChanged(L"Uniform");
-    if (uniform) Invalidate();
-    return S_OK;
+    return Guarded([&]() -> HRESULT {
+      if (this->UserMode()) return this->RaiseError(382, kind_.source, StandardErrorText(382));
+      const bool uniform = value != VARIANT_FALSE;
+      if (uniform == skin_.Uniform() || theme_) return S_OK;
+      skin_.SetUniform(uniform);
+      this->PropertyChanged(L"Uniform");
+      if (uniform) Invalidate();
+      return S_OK;
+    });
   }
 
   STDMETHODIMP get_ShowFocusRect(VARIANT_BOOL* value) override { return this->Give(value, Bool(showFocusRect_)); }
   STDMETHODIMP put_ShowFocusRect(VARIANT_BOOL value) override {
-    showFocusRect_ = value != VARIANT_FALSE;
-    this->PropertyChanged(L"ShowFocusRect");
-    if (!kind_.quietPuts || focused_) Invalidate();
-    return S_OK;
+    return Guarded([&]() -> HRESULT {
+      showFocusRect_ = value != VARIANT_FALSE;
+      this->PropertyChanged(L"ShowFocusRect");
+      if (!kind_.quietPuts || focused_) Invalidate();
+      return S_OK;
+    });
   }
 
   STDMETHODIMP ShowAboutBox() override {
-    frmAbout::Show(Module::Instance(), this->Window());
-    return S_OK;
+    return Guarded([&]() -> HRESULT {
+      frmAbout::Show(Module::Instance(), this->Window());
+      return S_OK;
+    });
   }
 
   STDMETHODIMP get_Theme(VARIANT_BOOL* value) override { return this->Give(value, Bool(theme_)); }
   STDMETHODIMP put_Theme(VARIANT_BOOL value) override {
-    const bool theme = value != VARIANT_FALSE;
-    if (theme == theme_) return S_OK;
-    theme_ = theme;
-    this->PropertyChanged(L"Theme");
-    Repaint();
-    return S_OK;
+    return Guarded([&]() -> HRESULT {
+      const bool theme = value != VARIANT_FALSE;
+      if (theme == theme_) return S_OK;
+      theme_ = theme;
+      this->PropertyChanged(L"Theme");
+      Repaint();
+      return S_OK;
+    });
   }
 
  protected:
@@ -429,48 +466,45 @@ class ToggleControl : public DispatchControl<Dual>,
   // procedure otherwise (design time, or after the subclass came off).
   LRESULT WindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) override {
     if (!window || SubclassedWindow() != window) return ClassWindowProc(window, message, wp, lp);
+    // Every step runs on past a failure: the message goes on to the framework regardless.
     switch (message) {
       case WM_MOUSEMOVE:
-        if (mouseOutside_) {
-          mouseOutside_ = false;
-          TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, window, 0};
-          TrackMouseEvent(&track);
-          Repaint();
-          Raise(kind_.mouseInto);
-        }
+        if (mouseOutside_) Quietly([&] { MouseEntered(window); });
         break;
       case WM_MOUSELEAVE:
-        mouseOutside_ = true;
-        Repaint();
-        Raise(kind_.mouseLeave);
+        Quietly([&] {
+          mouseOutside_ = true;
+          Repaint();
+          Raise(kind_.mouseLeave);
+        });
         break;
       case WM_LBUTTONDOWN:
-        OnLeftDown();
+        Quietly([&] { OnLeftDown(); });
         break;
       case WM_LBUTTONDBLCLK:
-        OnLeftDoubleClick();
+        Quietly([&] { OnLeftDoubleClick(); });
         break;
       case WM_LBUTTONUP:
-        OnLeftUp();
+        Quietly([&] { OnLeftUp(); });
         break;
       case WM_SETFOCUS:
         focused_ = true;
-        Repaint();
+        Quietly([&] { Repaint(); });
         break;
       case WM_KILLFOCUS:
         pressed_ = false;
         focused_ = false;
-        Repaint();
+        Quietly([&] { Repaint(); });
         break;
       case WM_ENABLE: {
         const LRESULT result = ClassWindowProc(window, message, wp, lp);
-        Repaint();
+        Quietly([&] { Repaint(); });
         return result;
       }
       case WM_PAINT: {
         PAINTSTRUCT ps;
         BeginPaint(window, &ps);
-        PaintButton(window, Look());
+        Quietly([&] { PaintButton(window, Look()); });
         EndPaint(window, &ps);
         return 0;
       }
@@ -478,7 +512,7 @@ class ToggleControl : public DispatchControl<Dual>,
         return 1;
       case WM_SYSCOLORCHANGE:
       case WM_THEMECHANGED:
-        Repaint();
+        Quietly([&] { Repaint(); });
         break;
       case WM_NCDESTROY:
         // The framework's procedure gets the window back for its last message.
@@ -506,7 +540,7 @@ class ToggleControl : public DispatchControl<Dual>,
         if (this->UserMode() && pointer_.SetCursorFor(lp)) return TRUE;
         break;
       default:
-        if (this->UserMode()) input_.Relay(window, message, wp, lp);
+        if (this->UserMode()) Quietly([&] { input_.Relay(window, message, wp, lp); });
         break;
     }
     return Base::WindowProc(window, message, wp, lp);
@@ -514,6 +548,15 @@ class ToggleControl : public DispatchControl<Dual>,
 
   void Raise(DISPID id) {
     if (id) this->RaiseEvent(id);
+  }
+
+  // The first move after the mouse was outside: hover tracking starts, and the hot state shows.
+  void MouseEntered(HWND window) {
+    mouseOutside_ = false;
+    TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, window, 0};
+    TrackMouseEvent(&track);
+    Repaint();
+    Raise(kind_.mouseInto);
   }
 
   // ---- the surface's events

@@ -17,10 +17,11 @@
 
 #include "DispatchControl.h"
 #include "ErrorText.h"
-#include "InputState.h"
+#include "KeyState.h"
 #include "Module.h"
 #include "MousePointer.h"
 #include "PublicFunction.h"
+#include "Quietly.h"
 #include "ScrollBarEngine.h"
 #include "ControlSkin.h"
 #include "SkinPicture.h"
@@ -54,170 +55,207 @@ class ScrollBarControl : public DispatchControl<Dual>, private SubclassTarget {
 
   STDMETHODIMP get_Enabled(VARIANT_BOOL* value) override { return this->Give(value, Bool(WindowEnabled())); }
   STDMETHODIMP put_Enabled(VARIANT_BOOL value) override {
-    enabled_ = value != VARIANT_FALSE;
-    // The engine follows through the enable message.
-    if (this->Window() && this->UserMode()) EnableWindow(this->Window(), enabled_);
-    this->PropertyChanged(L"Enabled");
-    this->Refresh();
-    return S_OK;
+    return Guarded([&]() -> HRESULT {
+      enabled_ = value != VARIANT_FALSE;
+      // The engine follows through the enable message.
+      if (this->Window() && this->UserMode()) EnableWindow(this->Window(), enabled_);
+      this->PropertyChanged(L"Enabled");
+      this->Refresh();
+      return S_OK;
+    });
   }
 
   STDMETHODIMP Refresh() override {
-    if (HWND window = this->Window()) {
-      InvalidateRect(window, nullptr, FALSE);
-      UpdateWindow(window);
-    }
-    return S_OK;
+    return Guarded([&]() -> HRESULT {
+      if (HWND window = this->Window()) {
+        InvalidateRect(window, nullptr, FALSE);
+        UpdateWindow(window);
+      }
+      return S_OK;
+    });
   }
 
   STDMETHODIMP get_MaskColor(OLE_COLOR* value) override { return this->Give(value, maskColor_); }
   STDMETHODIMP put_MaskColor(OLE_COLOR value) override {
-    // Reaches the engine at once, not only when the settings are next applied.
-    engine_.SetMaskColor(value);
-    return this->Store(maskColor_, value, L"MaskColor");
+    return Guarded([&]() -> HRESULT {
+      // Reaches the engine at once, not only when the settings are next applied.
+      engine_.SetMaskColor(value);
+      return this->Store(maskColor_, value, L"MaskColor");
+    });
   }
 
   STDMETHODIMP get_MouseIcon(IPictureDisp** value) override { return pointer_.GiveIcon(value); }
   STDMETHODIMP putref_MouseIcon(IPictureDisp* value) override {
-    pointer_.SetIcon(value);
-    this->PropertyChanged(L"MouseIcon");
-    return S_OK;
+    return Guarded([&]() -> HRESULT {
+      pointer_.SetIcon(value);
+      this->PropertyChanged(L"MouseIcon");
+      return S_OK;
+    });
   }
 
   STDMETHODIMP get_MousePointer(MousePointerConstants* value) override {
-    return this->Give(value, static_cast<MousePointerConstants>(pointer_.Kind()));
+    return Guarded([&]() -> HRESULT { return this->Give(value, static_cast<MousePointerConstants>(pointer_.Kind())); });
   }
   STDMETHODIMP put_MousePointer(MousePointerConstants value) override {
-    if (!pointer_.SetKind(value)) return this->InvalidPropertyValue(kind_.source);
-    this->PropertyChanged(L"MousePointer");
-    return S_OK;
+    return Guarded([&]() -> HRESULT {
+      if (!pointer_.SetKind(value)) return this->InvalidPropertyValue(kind_.source);
+      this->PropertyChanged(L"MousePointer");
+      return S_OK;
+    });
   }
 
   STDMETHODIMP get_hwnd(long* value) override {
-    return this->Give(value, static_cast<long>(reinterpret_cast<LONG_PTR>(this->Window())));
+    return Guarded(
+        [&]() -> HRESULT { return this->Give(value, static_cast<long>(reinterpret_cast<LONG_PTR>(this->Window()))); });
   }
 
   STDMETHODIMP get_Min(long* value) override { return this->Give(value, min_); }
   STDMETHODIMP put_Min(long value) override {
-    if (value >= max_) return S_OK;  // the range never empties; ignored without error
-    min_ = value;
-    this->PropertyChanged(L"Min");
-    if (value_ < value) put_Value(value);
-    engine_.SetMin(value);
-    return S_OK;
+    return Guarded([&]() -> HRESULT {
+      if (value >= max_) return S_OK;  // the range never empties; ignored without error
+      min_ = value;
+      this->PropertyChanged(L"Min");
+      if (value_ < value) put_Value(value);
+      engine_.SetMin(value);
+      return S_OK;
+    });
   }
 
   STDMETHODIMP get_Max(long* value) override { return this->Give(value, max_); }
   STDMETHODIMP put_Max(long value) override {
-    if (value <= min_) return S_OK;
-    max_ = value;
-    this->PropertyChanged(L"Max");
-    if (value < value_) put_Value(value);
-    engine_.SetMax(value);
-    return S_OK;
+    return Guarded([&]() -> HRESULT {
+      if (value <= min_) return S_OK;
+      max_ = value;
+      this->PropertyChanged(L"Max");
+      if (value < value_) put_Value(value);
+      engine_.SetMax(value);
+      return S_OK;
+    });
   }
 
   STDMETHODIMP get_Value(long* value) override { return this->Give(value, value_); }
   STDMETHODIMP put_Value(long value) override {
-    value_ = value;
-    this->PropertyChanged(L"Value");
-    engine_.SetValue(value);  // clamps; the event handler stores what the engine kept
-    return S_OK;
+    return Guarded([&]() -> HRESULT {
+      value_ = value;
+      this->PropertyChanged(L"Value");
+      engine_.SetValue(value);  // clamps; the event handler stores what the engine kept
+      return S_OK;
+    });
   }
 
   STDMETHODIMP get_LargeChange(long* value) override { return this->Give(value, largeChange_); }
   STDMETHODIMP put_LargeChange(long value) override {
-    largeChange_ = value;
-    this->PropertyChanged(L"LargeChange");
-    engine_.SetLargeChange(value);
-    return S_OK;
+    return Guarded([&]() -> HRESULT {
+      largeChange_ = value;
+      this->PropertyChanged(L"LargeChange");
+      engine_.SetLargeChange(value);
+      return S_OK;
+    });
   }
 
   STDMETHODIMP get_SmallChange(long* value) override { return this->Give(value, smallChange_); }
   STDMETHODIMP put_SmallChange(long value) override {
-    smallChange_ = value;
-    this->PropertyChanged(L"SmallChange");
-    engine_.SetSmallChange(value);
-    return S_OK;
+    return Guarded([&]() -> HRESULT {
+      smallChange_ = value;
+      this->PropertyChanged(L"SmallChange");
+      engine_.SetSmallChange(value);
+      return S_OK;
+    });
   }
 
   STDMETHODIMP get_Skin(IPictureDisp** value) override { return GivePicture(CurrentSkin(), value); }
   STDMETHODIMP putref_Skin(IPictureDisp* value) override {
-    // Every Uniform engine of the thread takes a shared skin at once.
-    if (!skin_.Put(value)) return this->RaiseError(2048, kind_.source, L"不支持的图片格式!");
-    this->PropertyChanged(L"Skin");
-    if (!theme_) {
-      engine_.SetSkinHandle(CurrentBitmap());
-      SizeRules();
-    }
-    return S_OK;
+    return Guarded([&]() -> HRESULT {
+      // Every Uniform engine of the thread takes a shared skin at once.
+      if (!skin_.Put(value)) return this->RaiseError(2048, kind_.source, L"不支持的图片格式!");
+      this->PropertyChanged(L"Skin");
+      if (!theme_) {
+        engine_.SetSkinHandle(CurrentBitmap());
+        SizeRules();
+      }
+      return S_OK;
+    });
   }
 
   STDMETHODIMP get_Uniform(VARIANT_BOOL* value) override { return this->Give(value, Bool(skin_.Uniform())); }
   STDMETHODIMP put_Uniform(VARIANT_BOOL value) override {
-    if (this->UserMode()) return this->RaiseError(382, kind_.source, StandardErrorText(382));
-    const bool uniform = value != VARIANT_FALSE;
-    if (uniform == skin_.Uniform() || theme_) return S_OK;
-    skin_.SetUniform(uniform);
-    this->PropertyChanged(L"Uniform");
-    if (uniform) {
-      engine_.SetSkinHandle(CurrentBitmap());
-      resizePending_ = true;  // the shared skin's cells may differ from the own skin's
-      this->Refresh();
-    }
-    return S_OK;
+    return Guarded([&]() -> HRESULT {
+      if (this->UserMode()) return this->RaiseError(382, kind_.source, StandardErrorText(382));
+      const bool uniform = value != VARIANT_FALSE;
+      if (uniform == skin_.Uniform() || theme_) return S_OK;
+      skin_.SetUniform(uniform);
+      this->PropertyChanged(L"Uniform");
+      if (uniform) {
+        engine_.SetSkinHandle(CurrentBitmap());
+        resizePending_ = true;  // the shared skin's cells may differ from the own skin's
+        this->Refresh();
+      }
+      return S_OK;
+    });
   }
 
   STDMETHODIMP get_BarTopSize(long* value) override { return this->Give(value, barTopSize_); }
   STDMETHODIMP put_BarTopSize(long value) override {
-    engine_.SetBarCopySize(value);
-    return this->Store(barTopSize_, value, L"BarTopSize");
+    return Guarded([&]() -> HRESULT {
+      engine_.SetBarCopySize(value);
+      return this->Store(barTopSize_, value, L"BarTopSize");
+    });
   }
 
   STDMETHODIMP get_Fold(long* value) override { return this->Give(value, fold_); }
   STDMETHODIMP put_Fold(long value) override {
-    fold_ = value;  // kept for the host only; the engine never sees it
-    this->PropertyChanged(L"Fold");
-    return S_OK;
+    return Guarded([&]() -> HRESULT {
+      fold_ = value;  // kept for the host only; the engine never sees it
+      this->PropertyChanged(L"Fold");
+      return S_OK;
+    });
   }
 
   STDMETHODIMP ShowAboutBox() override {
-    frmAbout::Show(Module::Instance(), this->Window());
-    return S_OK;
+    return Guarded([&]() -> HRESULT {
+      frmAbout::Show(Module::Instance(), this->Window());
+      return S_OK;
+    });
   }
 
   STDMETHODIMP WatchWheel(long* hwnd) override {
-    if (!hwnd) return E_POINTER;
-    if (*hwnd) {
-      if (!clsWhell_) {
-        clsWhell_ = std::make_unique<WatchWhell>();
-        clsWhell_->MouseWheel = [this](long& delta, long&, long&, long&) { OnMouseWheel(delta); };
-      } else {
+    return Guarded([&]() -> HRESULT {
+      if (!hwnd) return E_POINTER;
+      if (*hwnd) {
+        if (!clsWhell_) {
+          clsWhell_ = std::make_unique<WatchWhell>();
+          clsWhell_->MouseWheel = [this](long& delta, long&, long&, long&) { OnMouseWheel(delta); };
+        } else {
+          clsWhell_->Watch(nullptr);
+        }
+        clsWhell_->Watch(reinterpret_cast<HWND>(static_cast<LONG_PTR>(*hwnd)));
+      } else if (clsWhell_) {
+        // With nothing watched there is nothing to stop.
         clsWhell_->Watch(nullptr);
+        clsWhell_.reset();
       }
-      clsWhell_->Watch(reinterpret_cast<HWND>(static_cast<LONG_PTR>(*hwnd)));
-    } else if (clsWhell_) {
-      // With nothing watched there is nothing to stop.
-      clsWhell_->Watch(nullptr);
-      clsWhell_.reset();
-    }
-    return S_OK;
+      return S_OK;
+    });
   }
 
   STDMETHODIMP get_StretchSkin(VARIANT_BOOL* value) override { return this->Give(value, Bool(stretchSkin_)); }
   STDMETHODIMP put_StretchSkin(VARIANT_BOOL value) override {
-    engine_.SetStretchSkin(value != VARIANT_FALSE);
-    return this->Store(stretchSkin_, value != VARIANT_FALSE, L"StretchSkin");
+    return Guarded([&]() -> HRESULT {
+      engine_.SetStretchSkin(value != VARIANT_FALSE);
+      return this->Store(stretchSkin_, value != VARIANT_FALSE, L"StretchSkin");
+    });
   }
 
   STDMETHODIMP get_Theme(VARIANT_BOOL* value) override { return this->Give(value, Bool(theme_)); }
   STDMETHODIMP put_Theme(VARIANT_BOOL value) override {
-    const bool theme = value != VARIANT_FALSE;
-    if (theme == theme_) return S_OK;
-    theme_ = theme;
-    this->PropertyChanged(L"Theme");
-    SizeRules();
-    return S_OK;
+    return Guarded([&]() -> HRESULT {
+      const bool theme = value != VARIANT_FALSE;
+      if (theme == theme_) return S_OK;
+      theme_ = theme;
+      this->PropertyChanged(L"Theme");
+      SizeRules();
+      return S_OK;
+    });
   }
 
  protected:
@@ -411,15 +449,6 @@ class ScrollBarControl : public DispatchControl<Dual>, private SubclassTarget {
   }
 
   // ---- messages
-
-  // A failing step is skipped; the handler goes on with the next.
-  template <class Step>
-  static void Quietly(Step step) {
-    try {
-      step();
-    } catch (...) {
-    }
-  }
 
   static long LowX(LPARAM lp) { return static_cast<short>(LOWORD(lp)); }
   static long HighY(LPARAM lp) { return static_cast<short>(HIWORD(lp)); }

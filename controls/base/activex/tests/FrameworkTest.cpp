@@ -14,7 +14,7 @@ namespace albrix::test {
 namespace {
 
 constexpr DISPID kText = 0x68030000, kHostUserMode = 0x68030001, kHostName = 0x68030002;
-constexpr DISPID kFail = 0x60030000, kAsk = 0x60030001, kAsking = 1;
+constexpr DISPID kFail = 0x60030000, kAsk = 0x60030001, kThrow = 0x60030002, kAsking = 1;
 
 class FrameworkTest : public ::testing::Test {
  protected:
@@ -84,6 +84,37 @@ INSTANTIATE_TEST_SUITE_P(Numbers, FrameworkErrorTest,
                                            ErrorCase{380, SCODE(0x800A017C)}, ErrorCase{381, SCODE(0x800A017D)},
                                            ErrorCase{2048, SCODE(0x800A0800)}),
                          [](const auto& info) { return "Error" + std::to_string(info.param.number); });
+
+TEST_F(FrameworkTest, AnExceptionInAMemberReachesTheCallerAsAnErrorAndNeverLeavesTheObject) {
+  Site();
+  struct Row {
+    long kind;
+    SCODE scode;
+    std::wstring source;
+    std::wstring description;
+  };
+  const Row rows[] = {{0, E_OUTOFMEMORY, L"AlbrixProbe", StandardErrorText(7)},
+                      {1, SCODE(0x800A005B), L"探针", L"探针的错误"},
+                      {2, E_FAIL, L"AlbrixProbe", StandardErrorText(51)}};
+  for (const Row& row : rows) {
+    Variant result;
+    const CallResult call = Call(kThrow, row.kind, result);
+    EXPECT_EQ(DISP_E_EXCEPTION, call.hr) << row.kind;
+    EXPECT_EQ(row.scode, call.scode) << row.kind;
+    EXPECT_EQ(row.source, call.source) << row.kind;
+    EXPECT_EQ(row.description, call.description) << row.kind;
+  }
+}
+
+TEST_F(FrameworkTest, AGetWithMoreArgumentsThanThePropertyTakesIsRefused) {
+  Site();
+  Variant extra(1L), result;
+  EXPECT_EQ(DISP_E_BADPARAMCOUNT, Invoke(container.Control(), kText, DISPATCH_PROPERTYGET, &extra, 1, &result).hr);
+  EXPECT_EQ(DISP_E_BADPARAMCOUNT,
+            Invoke(container.Control(), kText, DISPATCH_METHOD | DISPATCH_PROPERTYGET, &extra, 1, &result).hr);
+  Variant values[2] = {Variant(L"一"), Variant(L"二")};
+  EXPECT_EQ(DISP_E_BADPARAMCOUNT, Invoke(container.Control(), kText, DISPATCH_PROPERTYPUT, values, 2, nullptr).hr);
+}
 
 TEST(StandardErrorTextTest, KnownNumbersHaveTheirOwnText) {
   EXPECT_EQ(L"无效的属性数组索引", StandardErrorText(381));

@@ -1,5 +1,9 @@
 #include "vmProbe.h"
 
+#include <new>
+#include <stdexcept>
+
+#include "ControlError.h"
 #include "ControlLibrary.h"
 
 namespace albrix {
@@ -17,35 +21,53 @@ namespace test {
 vmProbe::vmProbe() : DispatchControl(kClasses[0], SIZE{40, 20}) {}
 
 STDMETHODIMP vmProbe::get_Text(BSTR* value) {
-  if (!value) return E_POINTER;
-  *value = SysAllocStringLen(text_.data(), UINT(text_.size()));
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    if (!value) return E_POINTER;
+    *value = SysAllocStringLen(text_.data(), UINT(text_.size()));
+    return S_OK;
+  });
 }
 
 STDMETHODIMP vmProbe::put_Text(BSTR value) {
-  return Store(text_, std::wstring(value ? value : L"", SysStringLen(value)), L"Text");
+  return Guarded(
+      [&]() -> HRESULT { return Store(text_, std::wstring(value ? value : L"", SysStringLen(value)), L"Text"); });
 }
 
 STDMETHODIMP vmProbe::get_HostUserMode(VARIANT_BOOL* value) { return Give(value, UserMode() ? VARIANT_TRUE : VARIANT_FALSE); }
 
 STDMETHODIMP vmProbe::get_HostName(BSTR* value) {
-  if (!value) return E_POINTER;
-  VARIANT name;
-  *value = SUCCEEDED(Ambient(DISPID_AMBIENT_DISPLAYNAME, &name)) && V_VT(&name) == VT_BSTR ? V_BSTR(&name) : nullptr;
-  if (!*value) VariantClear(&name);
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    if (!value) return E_POINTER;
+    VARIANT name;
+    *value = SUCCEEDED(Ambient(DISPID_AMBIENT_DISPLAYNAME, &name)) && V_VT(&name) == VT_BSTR ? V_BSTR(&name) : nullptr;
+    if (!*value) VariantClear(&name);
+    return S_OK;
+  });
 }
 
-STDMETHODIMP vmProbe::Fail(long number) { return RaiseError(number); }
+STDMETHODIMP vmProbe::Fail(long number) {
+  return Guarded([&] { return RaiseError(number); });
+}
 
 STDMETHODIMP vmProbe::Ask(long value, long* answer) {
-  if (!answer) return E_POINTER;
-  BSTR text = SysAllocStringLen(text_.data(), UINT(text_.size()));
-  RaiseEvent(1, value, text);
-  text_.assign(text ? text : L"", SysStringLen(text));
-  SysFreeString(text);
-  *answer = value;
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    if (!answer) return E_POINTER;
+    BSTR text = SysAllocStringLen(text_.data(), UINT(text_.size()));
+    RaiseEvent(1, value, text);
+    text_.assign(text ? text : L"", SysStringLen(text));
+    SysFreeString(text);
+    *answer = value;
+    return S_OK;
+  });
+}
+
+STDMETHODIMP vmProbe::Throw(long kind) {
+  return Guarded([&]() -> HRESULT {
+    if (kind == 0) throw std::bad_alloc();
+    if (kind == 1)
+      throw ControlError("probe", MAKE_HRESULT(SEVERITY_ERROR, FACILITY_CONTROL, 91), L"探针", L"探针的错误");
+    throw std::runtime_error("probe");
+  });
 }
 
 STDMETHODIMP vmProbe::get_AccessKeys(BSTR* value) {
@@ -55,8 +77,10 @@ STDMETHODIMP vmProbe::get_AccessKeys(BSTR* value) {
 }
 
 STDMETHODIMP vmProbe::put_AccessKeys(BSTR value) {
-  SetAccessKeys(std::wstring(value ? value : L"", SysStringLen(value)));
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    SetAccessKeys(std::wstring(value ? value : L"", SysStringLen(value)));
+    return S_OK;
+  });
 }
 
 LRESULT vmProbe::WindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {

@@ -21,8 +21,13 @@ class vmProbe final : public DispatchControl<_vmProbe>, private SurfaceEvents {
   STDMETHODIMP get_HostName(BSTR* value) override;
   STDMETHODIMP Fail(long number) override;
   STDMETHODIMP Ask(long value, long* answer) override;
-  STDMETHODIMP get_Font(IFontDisp** value) override { return font_.Give(value); }
-  STDMETHODIMP putref_Font(IFontDisp* value) override { return font_.Put(value); }
+  STDMETHODIMP Throw(long kind) override;
+  STDMETHODIMP get_Font(IFontDisp** value) override {
+    return Guarded([&] { return font_.Give(value); });
+  }
+  STDMETHODIMP putref_Font(IFontDisp* value) override {
+    return Guarded([&] { return font_.Put(value); });
+  }
   STDMETHODIMP get_FontChanges(long* value) override { return Give(value, fontChanges_); }
   STDMETHODIMP get_AccessKeys(BSTR* value) override;
   STDMETHODIMP put_AccessKeys(BSTR value) override;

@@ -12,6 +12,7 @@
 #include "ItemStore.h"
 #include "PropertyBag.h"
 #include "TestWindow.h"
+#include "UserControl.h"
 
 namespace albrix {
 namespace {
@@ -219,12 +220,24 @@ TEST_F(ItemStoreTest, SavesCountTextsAndValuesInStoreOrderAndReadsThemBack) {
   EXPECT_EQ(Saved(copy), expected);
 }
 
-TEST_F(ItemStoreTest, EmptyTextsAndZeroValuesAreNotWritten) {
+TEST_F(ItemStoreTest, ZeroValuesAreNotWrittenButEveryTextIs) {
   Store();
   Add({L"", L"x"});
-  EXPECT_EQ(Saved(store_), (Pairs{{L"ListCount", L"2"}, {L"List1", L"x"}}));
+  EXPECT_EQ(Saved(store_), (Pairs{{L"ListCount", L"2"}, {L"List0", L""}, {L"List1", L"x"}}));
   store_.Clear();
   EXPECT_TRUE(Saved(store_).empty());
+}
+
+TEST_F(ItemStoreTest, ACountBeyondTheSavedItemsEndsAtTheFirstMissingOne) {
+  const auto bag = ComRef<PropertyBag>::Adopt(PropertyBag::Create());
+  UserControl::WriteLong(bag.get(), L"ListCount", 0x7FFFFFFF);
+  UserControl::WriteString(bag.get(), L"List0", L"a");
+  UserControl::WriteLong(bag.get(), L"ItemData0", 4);
+  UserControl::WriteString(bag.get(), L"List1", L"");
+  Store();
+  store_.Load(bag.get());
+  EXPECT_EQ(Texts(), (TextList{L"a", L""}));
+  EXPECT_EQ(Data(0), 4);
 }
 
 TEST_F(ItemStoreTest, SortedStoreSavedOutOfOrderReadsBackWithEachValueOnItsText) {

@@ -5,12 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "ScrollBarCases.h"
-#include "support/BmpFile.h"
+#include "support/BitmapFile.h"
 
 namespace albrix::test {
 namespace {
@@ -63,7 +64,7 @@ class Capture {
       }
     return n;
   }
-  bool Save(const std::string& file) const { return SaveBmp(file, kWidth, kHeight, pixels_.data()); }
+  bool Save(const std::string& file) const { return SaveBitmap(file, kWidth, kHeight, pixels_); }
 
  private:
   std::vector<std::uint32_t> pixels_;
@@ -108,6 +109,7 @@ TEST(ScrollBarScreenshotTest, BothBarsSkinnedThemedAndDisabledInOneWindow) {
   EXPECT_GT(capture.CountOf(kDisabledFace, kPlacements[5].rect), 50) << "disabled";
 
   const std::string file = SCREENSHOT_FILE;
+  CreateDirectoryA(file.substr(0, file.find_last_of("\\/")).c_str(), nullptr);
   EXPECT_TRUE(capture.Save(file)) << file;
   containers.clear();
   DestroyWindow(window);

@@ -1,0 +1,504 @@
+#include "HtmlLayout.h"
+
+#include <algorithm>
+#include <climits>
+#include <cwctype>
+#include <optional>
+
+namespace albrix {
+
+namespace {
+
+constexpr int kUnbounded = 1 << 24;
+
+bool IsCjk(wchar_t c) {
+  return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
+         (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFFEF);
+}
+
+// Punctuation that never starts a line: it stays with what goes before.
+bool NoBreakBefore(wchar_t c) {
+  return std::wcschr(L"，。、；：？！）》」』】〉”’．,.;:?!)]}", c) != nullptr && c != 0;
+}
+
+bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n' || c == L'\f'; }
+
+// What the text of an inline element takes from it and from the link it sits in.
+struct Paint {
+  Style style;
+  std::optional<Style> hover;  // inside a link: the style while the link is hovered
+  const HtmlNode* link = nullptr;
+};
+
+struct Item {
+  std::wstring text;  // empty for a box
+  bool blank = false;
+  int width = 0;
+  int ascent = 0;
+  int descent = 0;
+  int lineHeight = 0;
+  int font = 0;
+  int hoverFont = 0;
+  COLORREF color = 0;
+  COLORREF hoverColor = 0;
+  COLORREF background = CLR_INVALID;
+  const HtmlNode* link = nullptr;
+};
+
+class Layouter;
+
+// The line boxes of one block: items are placed until the next does not fit.
+class Lines {
+ public:
+  Lines(Layouter& layouter, int x, int width, int y, const Style& block);
+  void Add(Item item);
+  void Break() { Finish(true); }
+  int Flush() {
+    Finish(false);
+    return y_;
+  }
+  int Y() const { return y_; }
+  void Restart(int y) { y_ = y; }
+
+ private:
+  void Finish(bool forced);
+  void SplitLong(Item item);
+
+  Layouter& layouter_;
+  int x_, width_, y_;
+  Align align_;
+  int strutAscent_, strutDescent_;
+  std::vector<Item> items_;
+  int used_ = 0;
+};
+
+class Layouter {
+ public:
+  Layouter(const std::vector<CssRule>& rules, FontCache& fonts, PageLayout& out)
+      : rules_(rules), fonts_(fonts), out_(out) {}
+
+  // Lays out a block's content at (x, y) in `width`; returns the bottom of its content.
+  int Block(const HtmlNode& node, const Paint& paint, int x, int width, int y);
+  FontCache& Fonts() { return fonts_; }
+  PageLayout& Out() { return out_; }
+  int widest = 0;  // right edge of the widest line placed
+
+ private:
+  struct Flow {
+    Lines lines;
+    int pendingMargin = 0;
+  };
+  void Children(const HtmlNode& node, const Paint& paint, Flow& flow, int x, int width);
+  void Text(const std::wstring& text, const Paint& paint, Lines& lines);
+  int Child(const HtmlNode& node, const Paint& paint, int x, int width, int y, int counter);
+  int ListItem(const HtmlNode& node, const Paint& paint, int x, int width, int y, int counter);
+  int Table(const HtmlNode& node, const Paint& paint, int x, int width, int y);
+  void Shift(std::size_t runsFrom, std::size_t runsTo, std::size_t fillsFrom, std::size_t fillsTo, int dy);
+  void Frame(const RECT& r, int width, COLORREF colour);
+  Paint Enter(const HtmlNode& node, const Paint& parent);
+  Item Make(const Paint& paint) {
+    Item item;
+    item.font = fonts_.Get(paint.style);
+    item.hoverFont = paint.hover ? fonts_.Get(*paint.hover) : item.font;
+    item.color = paint.style.color;
+    item.hoverColor = paint.hover ? paint.hover->color : item.color;
+    item.background = paint.style.background;
+    item.link = paint.link;
+    item.ascent = fonts_.Ascent(item.font);
+    item.descent = fonts_.Descent(item.font);
+    item.lineHeight = paint.style.LineHeight(fonts_.Height(item.font));
+    return item;
+  }
+
+  const std::vector<CssRule>& rules_;
+  FontCache& fonts_;
+  PageLayout& out_;
+};
+
+Lines::Lines(Layouter& layouter, int x, int width, int y, const Style& block)
+    : layouter_(layouter), x_(x), width_(std::max(width, 0)), y_(y), align_(block.align) {
+  FontCache& fonts = layouter.Fonts();
+  int font = fonts.Get(block);
+  int height = fonts.Height(font);
+  int lineHeight = block.LineHeight(height);
+  int half = (lineHeight - height) >= 0 ? (lineHeight - height) / 2 : -((height - lineHeight + 1) / 2);
+  strutAscent_ = half + fonts.Ascent(font);
+  strutDescent_ = lineHeight - strutAscent_;
+}
+
+void Lines::Add(Item item) {
+  if (item.blank) {
+    if (items_.empty() || items_.back().blank) return;
+    used_ += item.width;
+    items_.push_back(std::move(item));
+    return;
+  }
+  if (used_ + item.width > width_ && !items_.empty()) Finish(false);
+  if (item.width > width_ && item.text.size() > 1) return SplitLong(std::move(item));
+  used_ += item.width;
+  items_.push_back(std::move(item));
+}
+
+// A word wider than the line goes in pieces that fit.
+void Lines::SplitLong(Item item) {
+  FontCache& fonts = layouter_.Fonts();
+  const std::wstring text = std::move(item.text);
+  std::size_t from = 0;
+  while (from < text.size()) {
+    std::size_t n = 1;
+    int width = fonts.Width(item.font, text.c_str() + from, 1);
+    while (from + n < text.size()) {
+      int wider = width + fonts.Width(item.font, text.c_str() + from + n, 1);
+      if (wider > width_ - used_) break;
+      width = wider;
+      ++n;
+    }
+    Item piece = item;
+    piece.text.assign(text, from, n);
+    piece.width = width;
+    from += n;
+    used_ += width;
+    items_.push_back(std::move(piece));
+    if (from < text.size()) Finish(false);
+  }
+}
+
+void Lines::Finish(bool forced) {
+  while (!items_.empty() && items_.back().blank) {
+    used_ -= items_.back().width;
+    items_.pop_back();
+  }
+  if (items_.empty() && !forced) {
+    used_ = 0;
+    return;
+  }
+  int ascent = strutAscent_, descent = strutDescent_;
+  for (const Item& item : items_) {
+    int height = item.ascent + item.descent;
+    int half = (item.lineHeight - height) >= 0 ? (item.lineHeight - height) / 2 : -((height - item.lineHeight + 1) / 2);
+    ascent = std::max(ascent, half + item.ascent);
+    descent = std::max(descent, item.lineHeight - half - item.ascent);
+  }
+  const int lineHeight = ascent + descent;
+  int x = x_;
+  if (align_ == Align::Center) x += (width_ - used_) / 2;
+  if (align_ == Align::Right) x += width_ - used_;
+  std::vector<TextRun>& runs = layouter_.Out().runs;
+  const std::size_t first = runs.size();  // runs of this line join only each other
+  for (Item& item : items_) {
+    bool joins = runs.size() > first && runs.back().font == item.font && runs.back().hoverFont == item.hoverFont &&
+                 runs.back().color == item.color && runs.back().hoverColor == item.hoverColor &&
+                 runs.back().background == item.background && runs.back().link == item.link && !item.text.empty() &&
+                 !runs.back().text.empty();
+    if (joins) {
+      runs.back().text += item.text;
+      runs.back().width += item.width;
+    } else {
+      TextRun run;
+      run.x = x;
+      run.baseline = y_ + ascent;
+      run.width = item.width;
+      run.lineTop = y_;
+      run.lineHeight = lineHeight;
+      run.font = item.font;
+      run.hoverFont = item.hoverFont;
+      run.color = item.color;
+      run.hoverColor = item.hoverColor;
+      run.background = item.background;
+      run.text = std::move(item.text);
+      run.link = item.link;
+      runs.push_back(std::move(run));
+    }
+    x += item.width;
+  }
+  layouter_.widest = std::max(layouter_.widest, x_ + used_);
+  y_ += lineHeight;
+  items_.clear();
+  used_ = 0;
+}
+
+Paint Layouter::Enter(const HtmlNode& node, const Paint& parent) {
+  Paint paint;
+  paint.style = ComputeStyle(node, parent.style, rules_, false);
+  paint.link = parent.link;
+  if (parent.hover) paint.hover = ComputeStyle(node, *parent.hover, rules_, false);
+  if (node.Is("a") && IsLink(node)) {
+    paint.link = &node;
+    paint.hover = ComputeStyle(node, parent.hover ? *parent.hover : parent.style, rules_, true);
+  }
+  return paint;
+}
+
+void Layouter::Text(const std::wstring& text, const Paint& paint, Lines& lines) {
+  Item base = Make(paint);
+  std::size_t i = 0;
+  while (i < text.size()) {
+    std::size_t b = i;
+    Item item = base;
+    if (IsBlank(text[i])) {
+      while (i < text.size() && IsBlank(text[i])) ++i;
+      item.blank = true;
+      item.text = L" ";
+    } else if (IsCjk(text[i])) {
+      ++i;
+      while (i < text.size() && NoBreakBefore(text[i])) ++i;
+      item.text = text.substr(b, i - b);
+    } else {
+      while (i < text.size() && !IsBlank(text[i]) && (!IsCjk(text[i]) || NoBreakBefore(text[i]))) ++i;
+      item.text = text.substr(b, i - b);
+    }
+    item.width = fonts_.Width(item.font, item.text.c_str(), static_cast<int>(item.text.size()));
+    lines.Add(std::move(item));
+  }
+}
+
+void Layouter::Children(const HtmlNode& node, const Paint& paint, Flow& flow, int x, int width) {
+  int counter = 0;
+  for (const auto& child : node.children) {
+    if (child->IsText()) {
+      Text(child->text, paint, flow.lines);
+      continue;
+    }
+    Paint inner = Enter(*child, paint);
+    const Style& s = inner.style;
+    if (s.display == Display::None) continue;
+    if (s.display == Display::Inline || s.display == Display::Cell || s.display == Display::Row) {
+      if (child->Is("br")) {
+        flow.lines.Break();
+      } else if (child->Is("img")) {
+        Item box = Make(inner);
+        const std::wstring* w = child->Attribute("width");
+        const std::wstring* h = child->Attribute("height");
+        box.width = w ? std::max(0L, std::wcstol(w->c_str(), nullptr, 10)) : 0;
+        box.ascent = h ? std::max(0L, std::wcstol(h->c_str(), nullptr, 10)) : 0;
+        box.descent = 0;
+        box.lineHeight = box.ascent;
+        flow.lines.Add(std::move(box));
+      } else {
+        Children(*child, inner, flow, x, width);
+      }
+      continue;
+    }
+    // A block: the lines so far end, vertical margins between blocks collapse.
+    const int before = flow.lines.Y();
+    int y = flow.lines.Flush();
+    if (y != before) flow.pendingMargin = 0;
+    y += std::max(flow.pendingMargin, s.margin[0]);
+    if (s.display == Display::ListItem) ++counter;
+    const std::size_t fill = out_.fills.size();
+    if (s.background != CLR_INVALID) out_.fills.push_back({});
+    int childX = x + s.margin[3];
+    int childWidth = width - s.margin[3] - s.margin[1];
+    int bottom = Child(*child, inner, childX, childWidth, y, counter);
+    if (s.background != CLR_INVALID) out_.fills[fill] = {{childX, y, childX + childWidth, bottom}, s.background};
+    flow.lines.Restart(bottom);
+    flow.pendingMargin = s.margin[2];
+  }
+}
+
+int Layouter::Child(const HtmlNode& node, const Paint& paint, int x, int width, int y, int counter) {
+  if (node.Is("hr")) {
+    out_.fills.push_back({{x, y + 7, x + std::max(width, 0), y + 9}, RGB(192, 192, 192)});
+    return y + 16;
+  }
+  if (paint.style.display == Display::Table) return Table(node, paint, x, width, y);
+  if (paint.style.display == Display::ListItem) return ListItem(node, paint, x, width, y, counter);
+  return Block(node, paint, x, width, y);
+}
+
+int Layouter::Block(const HtmlNode& node, const Paint& paint, int x, int width, int y) {
+  const int innerX = x + paint.style.paddingLeft;
+  const int innerWidth = width - paint.style.paddingLeft;
+  Flow flow{Lines(*this, innerX, innerWidth, y, paint.style)};
+  Children(node, paint, flow, innerX, innerWidth);
+  return flow.lines.Flush() + flow.pendingMargin;
+}
+
+int Layouter::ListItem(const HtmlNode& node, const Paint& paint, int x, int width, int y, int counter) {
+  const std::size_t first = out_.runs.size();
+  int bottom = Block(node, paint, x, width, y);
+  if (out_.runs.size() == first) return bottom;
+  const bool numbered = node.parent && node.parent->Is("ol");
+  Item marker = Make(paint);
+  TextRun run;
+  run.text = numbered ? std::to_wstring(counter) + L"." : std::wstring(1, L'\x2022');
+  run.font = run.hoverFont = marker.font;
+  run.color = run.hoverColor = paint.style.color;
+  run.width = fonts_.Width(run.font, run.text.c_str(), static_cast<int>(run.text.size()));
+  run.x = x - run.width - 6;
+  run.baseline = out_.runs[first].baseline;
+  run.lineTop = out_.runs[first].lineTop;
+  run.lineHeight = out_.runs[first].lineHeight;
+  out_.runs.insert(out_.runs.begin() + static_cast<std::ptrdiff_t>(first), std::move(run));
+  return bottom;
+}
+
+void Layouter::Shift(std::size_t runsFrom, std::size_t runsTo, std::size_t fillsFrom, std::size_t fillsTo, int dy) {
+  for (std::size_t i = runsFrom; i < runsTo; ++i) out_.runs[i].baseline += dy, out_.runs[i].lineTop += dy;
+  for (std::size_t i = fillsFrom; i < fillsTo; ++i) OffsetRect(&out_.fills[i].rect, 0, dy);
+}
+
+// A border drawn as four fills inside the rectangle.
+void Layouter::Frame(const RECT& r, int width, COLORREF colour) {
+  out_.fills.push_back({{r.left, r.top, r.right, r.top + width}, colour});
+  out_.fills.push_back({{r.left, r.bottom - width, r.right, r.bottom}, colour});
+  out_.fills.push_back({{r.left, r.top, r.left + width, r.bottom}, colour});
+  out_.fills.push_back({{r.right - width, r.top, r.right, r.bottom}, colour});
+}
+
+long Attribute(const HtmlNode& node, const char* name, long fallback) {
+  const std::wstring* v = node.Attribute(name);
+  if (!v || v->empty()) return fallback;
+  wchar_t* end = nullptr;
+  long n = std::wcstol(v->c_str(), &end, 10);
+  return end == v->c_str() ? fallback : std::max(0L, n);
+}
+
+// A width attribute: pixels, or a percentage of `of`; 0 when there is none.
+int WidthAttribute(const HtmlNode& node, int of) {
+  const std::wstring* v = node.Attribute("width");
+  if (!v || v->empty()) return 0;
+  long n = std::max(0L, std::wcstol(v->c_str(), nullptr, 10));
+  return v->find(L'%') != std::wstring::npos ? static_cast<int>(static_cast<long long>(of) * n / 100)
+                                             : static_cast<int>(n);
+}
+
+void CollectRows(const HtmlNode& node, std::vector<const HtmlNode*>& rows) {
+  for (const auto& child : node.children) {
+    if (child->Is("tr"))
+      rows.push_back(child.get());
+    else if (child->Is("tbody") || child->Is("thead") || child->Is("tfoot"))
+      CollectRows(*child, rows);
+  }
+}
+
+int Layouter::Table(const HtmlNode& node, const Paint& paint, int x, int width, int y) {
+  const int spacing = static_cast<int>(Attribute(node, "cellspacing", 2));
+  const int padding = static_cast<int>(Attribute(node, "cellpadding", 1));
+  const int border = static_cast<int>(std::min(Attribute(node, "border", 0), 20L));
+  std::vector<const HtmlNode*> rows;
+  CollectRows(node, rows);
+  struct Cell {
+    const HtmlNode* node;
+    Paint paint;
+  };
+  std::vector<std::vector<Cell>> grid;
+  std::size_t columns = 0;
+  for (const HtmlNode* row : rows) {
+    Paint rowPaint = Enter(*row, paint);
+    grid.emplace_back();
+    for (const auto& child : row->children)
+      if (child->Is("td") || child->Is("th")) grid.back().push_back({child.get(), Enter(*child, rowPaint)});
+    columns = std::max(columns, grid.back().size());
+  }
+  const int specified = WidthAttribute(node, width);
+  const int frame = 2 * border + spacing * static_cast<int>(columns + 1) + 2 * padding * static_cast<int>(columns);
+  const int available = std::max((specified ? specified : width) - frame, 0);
+  // Each column's narrowest and widest content, or the width a cell asks for.
+  std::vector<int> least(columns, 0), most(columns, 0), fixed(columns, 0);
+  for (auto& row : grid)
+    for (std::size_t c = 0; c < row.size(); ++c) {
+      PageLayout scratch;
+      Layouter measure(rules_, fonts_, scratch);
+      measure.Block(*row[c].node, row[c].paint, 0, 0, 0);
+      least[c] = std::max(least[c], measure.widest);
+      measure.widest = 0;
+      measure.Block(*row[c].node, row[c].paint, 0, kUnbounded, 0);
+      most[c] = std::max(most[c], measure.widest);
+      fixed[c] = std::max(fixed[c], WidthAttribute(*row[c].node, available));
+    }
+  long sumLeast = 0, sumMost = 0;
+  for (std::size_t c = 0; c < columns; ++c) {
+    if (fixed[c]) most[c] = std::max(fixed[c], least[c]);
+    sumLeast += least[c];
+    sumMost += most[c];
+  }
+  std::vector<int> widths(columns);
+  for (std::size_t c = 0; c < columns; ++c) {
+    if (sumMost <= available)
+      widths[c] =
+          most[c] + (specified && sumMost > 0 ? static_cast<int>((available - sumMost) * most[c] / sumMost) : 0);
+    else if (sumLeast < available && sumMost > sumLeast)
+      widths[c] = least[c] + static_cast<int>((available - sumLeast) * (most[c] - least[c]) / (sumMost - sumLeast));
+    else
+      widths[c] = least[c];
+  }
+  int tableWidth = frame;
+  for (int w : widths) tableWidth += w;
+  int left = x;
+  if (paint.style.align == Align::Center || (node.Attribute("align") && *node.Attribute("align") == L"center"))
+    left += std::max((width - tableWidth) / 2, 0);
+  const std::size_t tableFill = out_.fills.size();
+  if (paint.style.background != CLR_INVALID) out_.fills.push_back({});
+  int top = y + border + spacing;
+  for (auto& row : grid) {
+    int cellX = left + border + spacing;
+    int rowHeight = 0;
+    struct Placed {
+      std::size_t runs, fills, runsEnd, fillsEnd;
+      int height;
+    };
+    std::vector<Placed> placed;
+    for (std::size_t c = 0; c < row.size(); ++c) {
+      Placed p{out_.runs.size(), out_.fills.size(), 0, 0, 0};
+      if (row[c].paint.style.background != CLR_INVALID) out_.fills.push_back({});
+      int bottom = Block(*row[c].node, row[c].paint, cellX + padding, widths[c], top + padding);
+      p.height = bottom - top + padding;
+      p.runsEnd = out_.runs.size();
+      p.fillsEnd = out_.fills.size();
+      rowHeight = std::max(rowHeight, p.height);
+      placed.push_back(p);
+      cellX += widths[c] + 2 * padding + spacing;
+    }
+    cellX = left + border + spacing;
+    for (std::size_t c = 0; c < row.size(); ++c) {
+      const std::wstring* valign = row[c].node->Attribute("valign");
+      int dy = valign && (*valign == L"top" || *valign == L"TOP") ? 0 : (rowHeight - placed[c].height) / 2;
+      Shift(placed[c].runs, placed[c].runsEnd, placed[c].fills, placed[c].fillsEnd, dy);
+      const RECT cell{cellX, top, cellX + widths[c] + 2 * padding, top + rowHeight};
+      if (row[c].paint.style.background != CLR_INVALID) out_.fills[placed[c].fills] = {cell, row[c].paint.style.background};
+      if (border > 0) Frame(cell, 1, RGB(160, 160, 160));
+      cellX += widths[c] + 2 * padding + spacing;
+    }
+    top += rowHeight + spacing;
+  }
+  top += border;
+  if (paint.style.background != CLR_INVALID)
+    out_.fills[tableFill] = {{left, y, left + tableWidth, top}, paint.style.background};
+  if (border > 0) Frame({left, y, left + tableWidth, top}, border, RGB(128, 128, 128));
+  widest = std::max(widest, left + tableWidth);
+  return top;
+}
+
+}  // namespace
+
+bool IsLink(const HtmlNode& node) {
+  const std::wstring* href = node.Attribute("href");
+  if (!href) return false;
+  std::wstring scheme;
+  for (wchar_t c : *href) {
+    if (std::iswspace(c)) continue;
+    scheme += static_cast<wchar_t>(std::towlower(c));
+    if (scheme.size() == 11) break;
+  }
+  return scheme != L"javascript:";
+}
+
+PageLayout LayOut(const HtmlNode& root, const std::vector<CssRule>& rules, int width, FontCache& fonts) {
+  PageLayout out;
+  Layouter layouter(rules, fonts, out);
+  const HtmlNode* body = const_cast<HtmlNode&>(root).Find("body");
+  Paint html;
+  html.style = ComputeStyle(root, Style(), rules, false);
+  Paint paint;
+  paint.style = ComputeStyle(*body, html.style, rules, false);
+  const Style& s = paint.style;
+  out.background = s.background != CLR_INVALID            ? s.background
+                   : html.style.background != CLR_INVALID ? html.style.background
+                                                          : RGB(255, 255, 255);
+  int bottom = layouter.Block(*body, paint, s.margin[3], width - s.margin[3] - s.margin[1], s.margin[0]);
+  out.height = bottom + s.margin[2];
+  return out;
+}
+
+}  // namespace albrix

@@ -1,0 +1,48 @@
+#pragma once
+// Lays a page out into what the painter draws: filled rectangles and runs of text placed
+// on line boxes, in document order, in pixels from the page's top left corner.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "FontCache.h"
+#include "HtmlNode.h"
+#include "HtmlStyle.h"
+
+namespace albrix {
+
+struct TextRun {
+  int x = 0;
+  int baseline = 0;
+  int width = 0;
+  int lineTop = 0;
+  int lineHeight = 0;
+  int font = 0;
+  int hoverFont = 0;
+  COLORREF color = 0;
+  COLORREF hoverColor = 0;
+  COLORREF background = CLR_INVALID;
+  std::wstring text;
+  const HtmlNode* link = nullptr;  // the A element the text belongs to
+};
+
+struct Fill {
+  RECT rect;
+  COLORREF color;
+};
+
+struct PageLayout {
+  std::vector<Fill> fills;
+  std::vector<TextRun> runs;
+  COLORREF background = RGB(255, 255, 255);
+  int height = 0;  // content height with the body's margins
+};
+
+// Whether an A element is a link the view follows ("javascript:" ones are not).
+bool IsLink(const HtmlNode& node);
+
+// `root` is the page from ParseHtml; `rules` its style sheet.
+PageLayout LayOut(const HtmlNode& root, const std::vector<CssRule>& rules, int width, FontCache& fonts);
+
+}  // namespace albrix

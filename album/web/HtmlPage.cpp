@@ -1,0 +1,210 @@
+#include "HtmlPage.h"
+
+#include <algorithm>
+#include <cwctype>
+
+#include "HtmlParser.h"
+#include "Utf8.h"
+
+namespace albrix {
+
+namespace {
+
+std::wstring Lower(std::wstring s) {
+  for (wchar_t& c : s) c = static_cast<wchar_t>(std::towlower(c));
+  return s;
+}
+
+void FillColor(HDC dc, const RECT& rect, COLORREF color) {
+  SetBkColor(dc, color);
+  ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &rect, nullptr, 0, nullptr);
+}
+
+}  // namespace
+
+HtmlPage::HtmlPage() { Clear(); }
+
+void HtmlPage::Load(const std::string& utf8) { Reset(ParseHtml(utf8)); }
+
+void HtmlPage::Reset(std::unique_ptr<HtmlNode> root) {
+  root_ = std::move(root);
+  fonts_ = std::make_unique<FontCache>();
+  CollectRules();
+  selectionFrom_ = selectionTo_ = {};
+  LayOut(width_);
+}
+
+void HtmlPage::CollectRules() {
+  rules_.clear();
+  std::vector<const HtmlNode*> stack{root_.get()};
+  while (!stack.empty()) {
+    const HtmlNode* n = stack.back();
+    stack.pop_back();
+    if (n->Is("style")) {
+      std::wstring css;
+      for (const auto& child : n->children)
+        if (child->IsText()) css += child->text;
+      ParseStyleSheet(css, rules_);
+      continue;
+    }
+    for (auto it = n->children.rbegin(); it != n->children.rend(); ++it) stack.push_back(it->get());
+  }
+}
+
+void HtmlPage::SetBodyHtml(const std::wstring& html) {
+  std::unique_ptr<HtmlNode> fragment = ParseHtmlFragment(ToUtf8(html));
+  HtmlNode* body = root_->Find("body");
+  body->children.clear();
+  for (auto& child : fragment->children) body->Append(std::move(child));
+  fonts_ = std::make_unique<FontCache>();
+  CollectRules();
+  selectionFrom_ = selectionTo_ = {};
+  LayOut(width_);
+}
+
+std::wstring HtmlPage::BodyHtml() const { return InnerHtml(*root_->Find("body")); }
+
+std::wstring HtmlPage::RefreshUrl() const {
+  std::vector<const HtmlNode*> stack{root_.get()};
+  while (!stack.empty()) {
+    const HtmlNode* n = stack.back();
+    stack.pop_back();
+    const std::wstring* equiv = n->Attribute("http-equiv");
+    const std::wstring* content = n->Attribute("content");
+    if (n->Is("meta") && equiv && content && Lower(*equiv) == L"refresh") {
+      std::size_t at = Lower(*content).find(L"url=");
+      if (at == std::wstring::npos) return {};
+      std::wstring url = content->substr(at + 4);
+      std::size_t b = url.find_first_not_of(L" \t'\"");
+      std::size_t e = url.find_last_not_of(L" \t'\"");
+      return b == std::wstring::npos ? std::wstring() : url.substr(b, e - b + 1);
+    }
+    for (const auto& child : n->children) stack.push_back(child.get());
+  }
+  return {};
+}
+
+// A selection is kept by run and character: new line boxes end it.
+void HtmlPage::LayOut(int width) {
+  width_ = width;
+  layout_ = albrix::LayOut(*root_, rules_, width, *fonts_);
+  selectionFrom_ = selectionTo_ = {};
+}
+
+void HtmlPage::Paint(HDC dc, const RECT& bounds, int scrollTop, const HtmlNode* hovered) const {
+  FillColor(dc, bounds, layout_.background);
+  const int dy = bounds.top - scrollTop;
+  for (const Fill& fill : layout_.fills) {
+    RECT r = fill.rect;
+    OffsetRect(&r, bounds.left, dy);
+    RECT visible;
+    if (IntersectRect(&visible, &r, &bounds)) FillColor(dc, visible, fill.color);
+  }
+  const int saved = SaveDC(dc);
+  IntersectClipRect(dc, bounds.left, bounds.top, bounds.right, bounds.bottom);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextAlign(dc, TA_BASELINE | TA_LEFT | TA_NOUPDATECP);
+  // Table cells put runs out of vertical order: every run is looked at, only visible ones drawn.
+  for (std::size_t i = 0; i < layout_.runs.size(); ++i) {
+    const TextRun& run = layout_.runs[i];
+    if (run.lineTop + dy < bounds.bottom && run.lineTop + run.lineHeight + dy > bounds.top)
+      PaintRun(dc, run, i, dy, hovered);
+  }
+  RestoreDC(dc, saved);
+}
+
+void HtmlPage::PaintRun(HDC dc, const TextRun& run, std::size_t index, int dy, const HtmlNode* hovered) const {
+  const bool hot = hovered && run.link == hovered;
+  const int x = run.x;
+  const int top = run.lineTop + dy;
+  if (run.background != CLR_INVALID) {
+    RECT r{x, top, x + run.width, top + run.lineHeight};
+    FillColor(dc, r, run.background);
+    SetBkMode(dc, TRANSPARENT);
+  }
+  if (run.text.empty()) return;
+  const int font = hot ? run.hoverFont : run.font;
+  SelectObject(dc, fonts_->Handle(font));
+  SetTextColor(dc, hot ? run.hoverColor : run.color);
+  const int length = static_cast<int>(run.text.size());
+  ExtTextOutW(dc, x, run.baseline + dy, 0, nullptr, run.text.c_str(), static_cast<UINT>(length), nullptr);
+  if (!HasSelection() || index < selectionFrom_.run || index > selectionTo_.run) return;
+  std::size_t from = index == selectionFrom_.run ? selectionFrom_.offset : 0;
+  std::size_t to = index == selectionTo_.run ? selectionTo_.offset : run.text.size();
+  if (from >= to) return;
+  std::vector<int> ends;
+  fonts_->Extents(font, run.text, ends);
+  RECT r{x + (from ? ends[from - 1] : 0), top, x + ends[to - 1], top + run.lineHeight};
+  FillColor(dc, r, GetSysColor(COLOR_HIGHLIGHT));
+  SetBkMode(dc, TRANSPARENT);
+  const int saved = SaveDC(dc);
+  IntersectClipRect(dc, r.left, r.top, r.right, r.bottom);
+  SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+  ExtTextOutW(dc, x, run.baseline + dy, 0, nullptr, run.text.c_str(), static_cast<UINT>(length), nullptr);
+  RestoreDC(dc, saved);
+}
+
+const HtmlNode* HtmlPage::LinkAt(POINT p) const {
+  for (const TextRun& run : layout_.runs)
+    if (run.link && p.x >= run.x && p.x < run.x + run.width && p.y >= run.lineTop && p.y < run.lineTop + run.lineHeight)
+      return run.link;
+  return nullptr;
+}
+
+bool HtmlPage::PlaceAt(POINT p, TextPlace& place) const {
+  const auto& runs = layout_.runs;
+  if (runs.empty()) return false;
+  // The line at that height (or the nearest), then the run and character at that x.
+  std::size_t best = 0;
+  long bestDistance = -1;
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    const TextRun& r = runs[i];
+    long dyDist = p.y < r.lineTop                   ? r.lineTop - p.y
+                  : p.y >= r.lineTop + r.lineHeight ? p.y - r.lineTop - r.lineHeight + 1
+                                                    : 0;
+    long dxDist = p.x < r.x ? r.x - p.x : p.x >= r.x + r.width ? p.x - r.x - r.width + 1 : 0;
+    long distance = dyDist * 100000 + dxDist;
+    if (bestDistance < 0 || distance < bestDistance) best = i, bestDistance = distance;
+  }
+  const TextRun& run = runs[best];
+  place.run = best;
+  place.offset = 0;
+  if (run.text.empty()) return true;
+  std::vector<int> ends;
+  fonts_->Extents(run.font, run.text, ends);
+  int x = p.x - run.x;
+  int start = 0;
+  for (std::size_t i = 0; i < ends.size(); ++i) {
+    if (x < (start + ends[i]) / 2) break;
+    place.offset = i + 1;
+    start = ends[i];
+  }
+  return true;
+}
+
+void HtmlPage::Select(TextPlace from, TextPlace to) {
+  if (to < from) std::swap(from, to);
+  selectionFrom_ = from;
+  selectionTo_ = to;
+}
+
+void HtmlPage::SelectAll() {
+  selectionFrom_ = {};
+  selectionTo_ =
+      layout_.runs.empty() ? TextPlace{} : TextPlace{layout_.runs.size() - 1, layout_.runs.back().text.size()};
+}
+
+std::wstring HtmlPage::SelectedText() const {
+  std::wstring text;
+  if (!HasSelection()) return text;
+  for (std::size_t i = selectionFrom_.run; i <= selectionTo_.run && i < layout_.runs.size(); ++i) {
+    const TextRun& run = layout_.runs[i];
+    if (i > selectionFrom_.run && run.lineTop != layout_.runs[i - 1].lineTop) text += L"\r\n";
+    std::size_t from = i == selectionFrom_.run ? selectionFrom_.offset : 0;
+    std::size_t to = i == selectionTo_.run ? selectionTo_.offset : run.text.size();
+    if (from < to) text += run.text.substr(from, to - from);
+  }
+  return text;
+}
+
+}  // namespace albrix

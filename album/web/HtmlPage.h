@@ -1,0 +1,64 @@
+#pragma once
+// One shown page: its element tree and style sheet, laid out for the view's width, painted
+// with a scroll offset, hovered link and selection, and hit-tested.
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FontCache.h"
+#include "HtmlLayout.h"
+#include "HtmlNode.h"
+#include "HtmlStyle.h"
+
+namespace albrix {
+
+// A place in the page's text: a run and a character in it.
+struct TextPlace {
+  std::size_t run = 0;
+  std::size_t offset = 0;
+  bool operator<(const TextPlace& o) const { return run < o.run || (run == o.run && offset < o.offset); }
+  bool operator==(const TextPlace& o) const { return run == o.run && offset == o.offset; }
+};
+
+class HtmlPage {
+ public:
+  HtmlPage();
+
+  // Replaces the page with this UTF-8 markup.
+  void Load(const std::string& utf8);
+  void Clear() { Load(std::string()); }
+  // Replaces the body's content with this markup.
+  void SetBodyHtml(const std::wstring& html);
+  std::wstring BodyHtml() const;
+  // A META refresh's target URL (as written), or empty.
+  std::wstring RefreshUrl() const;
+
+  void LayOut(int width);
+  int Height() const { return layout_.height; }
+  void Paint(HDC dc, const RECT& bounds, int scrollTop, const HtmlNode* hovered) const;
+
+  // The link under a point of the page, or null.
+  const HtmlNode* LinkAt(POINT page) const;
+  // The text place nearest to a point of the page; false on a page without text.
+  bool PlaceAt(POINT page, TextPlace& place) const;
+  void Select(TextPlace from, TextPlace to);
+  void SelectAll();
+  bool HasSelection() const { return selectionFrom_ < selectionTo_; }
+  std::wstring SelectedText() const;
+
+ private:
+  void Reset(std::unique_ptr<HtmlNode> root);
+  void CollectRules();
+  void PaintRun(HDC dc, const TextRun& run, std::size_t index, int dy, const HtmlNode* hovered) const;
+
+  std::unique_ptr<HtmlNode> root_;
+  std::vector<CssRule> rules_;
+  std::unique_ptr<FontCache> fonts_;  // a new set for each page
+  PageLayout layout_;
+  int width_ = 0;
+  TextPlace selectionFrom_, selectionTo_;
+};
+
+}  // namespace albrix

@@ -1,0 +1,431 @@
+#include "WebView.h"
+
+#include <urlmon.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+#include "ControlLibrary.h"
+#include "Module.h"
+#include "PageText.h"
+#include "Utf8.h"
+#include "WebUrl.h"
+
+namespace albrix {
+
+namespace {
+
+constexpr UINT kNoteMessage = WM_APP + 1;
+constexpr UINT kTransferMessage = WM_APP + 2;
+constexpr const wchar_t* kNoteClass = L"Albrix.WebView.Notes";
+enum MenuCommand : UINT { kCopy = 1, kSelectAll = 2 };
+
+ComRef<ITypeInfo> TypeInfoOf(ITypeInfo* sibling, REFGUID guid) {
+  ComRef<ITypeInfo> info;
+  ComRef<ITypeLib> library;
+  UINT index = 0;
+  if (sibling && SUCCEEDED(sibling->GetContainingTypeLib(library.put(), &index)))
+    library->GetTypeInfoOfGuid(guid, info.put());
+  return info;
+}
+
+HWND CreateNoteWindow(WNDPROC proc) {
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  if (!GetClassInfoExW(Module::Instance(), kNoteClass, &wc)) {
+    wc.lpfnWndProc = proc;
+    wc.hInstance = Module::Instance();
+    wc.lpszClassName = kNoteClass;
+    RegisterClassExW(&wc);
+  }
+  return CreateWindowExW(0, kNoteClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, Module::Instance(), nullptr);
+}
+
+VARIANT Text(const std::wstring& text) {
+  VARIANT v;
+  V_VT(&v) = VT_BSTR;
+  V_BSTR(&v) = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+  return v;
+}
+
+struct Variant {
+  VARIANT v;
+  explicit Variant(VARIANT from) : v(from) {}
+  Variant(const Variant&) = delete;
+  Variant& operator=(const Variant&) = delete;
+  ~Variant() { VariantClear(&v); }
+};
+
+}  // namespace
+
+WebView::WebView() : DispatchControl(*ThisLibrary().Find(CLSID_WebView), SIZE{300, 150}) {
+  document_ = ComRef<WebDocument>::Adopt(new WebDocument(TypeInfoOf(DispatchTypeInfo(), IID_IWebDocument).get(),
+                                                         TypeInfoOf(DispatchTypeInfo(), IID_IWebBody).get()));
+  document_->Attach(this);
+  notes_.reset(CreateNoteWindow(NoteProc));
+  SetWindowLongPtrW(notes_.get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+}
+
+void WebView::Terminate() {
+  if (notes_) SetWindowLongPtrW(notes_.get(), GWLP_USERDATA, 0);
+  notes_.reset();
+  transfer_.reset();
+  document_->Attach(nullptr);
+}
+
+// ---- members
+
+STDMETHODIMP WebView::Navigate(BSTR url, VARIANT, VARIANT, VARIANT, VARIANT) {
+  std::wstring target(url ? url : L"", SysStringLen(url));
+  const std::wstring base = UrlScheme(baseUrl_);
+  if ((base == L"http" || base == L"https") && UrlScheme(target).empty()) target = ResolveUrl(baseUrl_, target);
+  Begin(target);
+  return S_OK;
+}
+
+STDMETHODIMP WebView::Navigate2(VARIANT url, VARIANT flags, VARIANT targetFrameName, VARIANT postData,
+                                VARIANT headers) {
+  VARIANT text;
+  VariantInit(&text);
+  HRESULT hr = VariantChangeType(&text, &url, 0, VT_BSTR);
+  if (FAILED(hr)) return RaiseError(13);  // type mismatch
+  hr = Navigate(V_BSTR(&text), flags, targetFrameName, postData, headers);
+  VariantClear(&text);
+  return hr;
+}
+
+STDMETHODIMP WebView::get_Document(IDispatch** value) {
+  if (!value) return E_POINTER;
+  *value = document_.get();
+  (*value)->AddRef();
+  return S_OK;
+}
+
+// ---- the body
+
+void WebView::SetBodyHtml(const std::wstring& html) {
+  page_.SetBodyHtml(html);
+  ShowPage();
+}
+
+void WebView::SetScrollTop(long top) {
+  const long most = std::max(0L, ScrollHeight() - ClientHeight());
+  scrollTop_ = std::clamp(top, 0L, most);
+  Refresh();
+}
+
+// A link under the pointer goes with its page: the status text says so.
+void WebView::ShowPage() {
+  page_.LayOut(PixelSize().cx);
+  pressedLink_ = nullptr;
+  SetScrollTop(scrollTop_);
+  SetHovered(nullptr);
+}
+
+void WebView::Resize() {
+  page_.LayOut(PixelSize().cx);
+  SetScrollTop(scrollTop_);
+}
+
+void WebView::Paint(HDC dc, const RECT& bounds) { page_.Paint(dc, bounds, scrollTop_, hovered_); }
+
+// ---- navigation
+
+void WebView::Begin(const std::wstring& url) {
+  ComRef<IOleObject> keep(this);
+  Variant target(Text(url));
+  VARIANT cancelled;
+  V_VT(&cancelled) = VT_BOOL;
+  V_BOOL(&cancelled) = VARIANT_FALSE;
+  RaiseEvent(kBeforeNavigate2, target.v, cancelled);
+  VARIANT cancel;
+  VariantInit(&cancel);
+  if (SUCCEEDED(VariantChangeType(&cancel, &cancelled, 0, VT_BOOL)) && V_BOOL(&cancel) != VARIANT_FALSE) return;
+  if (!notes_) return;  // the view is going
+  const LPARAM serial = ++serial_;
+  transfer_.reset();
+  url_ = url;
+  progressMax_ = lastProgress_ = 0;
+  const std::wstring scheme = UrlScheme(url);
+  if (scheme == L"about") {
+    aboutHtml_ = url == L"about:blank" ? std::string() : ToUtf8(url.substr(6));
+    PostMessageW(notes_.get(), kNoteMessage, kAboutReady, serial);
+  } else if (scheme == L"http" || scheme == L"https") {
+    transfer_ = std::make_unique<WebTransfer>(url, notes_.get(), kTransferMessage, serial);
+  } else {
+    PostMessageW(notes_.get(), kNoteMessage, kUnknownScheme, serial);
+  }
+}
+
+LRESULT CALLBACK WebView::NoteProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
+  auto* view = reinterpret_cast<WebView*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (!view || (message != kNoteMessage && message != kTransferMessage)) return DefWindowProcW(window, message, wp, lp);
+  ComRef<IOleObject> keep(view);
+  if (static_cast<unsigned>(lp) != view->serial_) return 0;  // from a navigation that has ended
+  if (message == kTransferMessage)
+    view->OnTransfer(wp);
+  else
+    view->OnNote(wp, lp);
+  return 0;
+}
+
+void WebView::OnNote(WPARAM note, LPARAM) {
+  switch (note) {
+    case kAboutReady: {
+      const unsigned serial = serial_;
+      const long size = std::max(1L, static_cast<long>(aboutHtml_.size()));
+      Progress(size, size);
+      if (Current(serial)) Complete(std::move(aboutHtml_), url_);
+      break;
+    }
+    case kUnknownScheme:
+      Fail(INET_E_UNKNOWN_PROTOCOL);
+      break;
+    case kRefresh:
+      Begin(refreshUrl_);
+      break;
+  }
+}
+
+void WebView::OnTransfer(WPARAM note) {
+  if (!transfer_) return;
+  WebTransfer::State state = transfer_->Snapshot();
+  const unsigned serial = serial_;
+  if (state.received > 0) {
+    const long max = std::max(state.total, state.received);
+    if (state.received != lastProgress_ || note == WebTransfer::kFinished) Progress(state.received, max);
+    if (!Current(serial)) return;
+  }
+  transfer_->ProgressSeen();
+  if (note != WebTransfer::kFinished) return;
+  transfer_.reset();
+  if (!state.connected)
+    Fail(INET_E_CANNOT_CONNECT);
+  else if (state.status >= 400)
+    Fail(state.status);
+  else
+    Complete(PageToUtf8(state.body, ContentTypeCharset(state.contentType)), state.finalUrl);
+}
+
+void WebView::Progress(long progress, long max) {
+  progressMax_ = max;
+  lastProgress_ = progress;
+  RaiseEvent(kProgressChange, progress, max);
+}
+
+void WebView::Complete(const std::string& utf8, const std::wstring& finalUrl) {
+  const unsigned serial = serial_;
+  page_.Load(utf8);
+  baseUrl_ = finalUrl;
+  scrollTop_ = 0;
+  ShowPage();
+  Variant url(Text(finalUrl));
+  RaiseEvent(kNavigateComplete2, url.v);
+  if (!Current(serial)) return;
+  RaiseEvent(kDocumentComplete, url.v);
+  if (!Current(serial) || !Finish()) return;
+  const std::wstring refresh = page_.RefreshUrl();
+  if (refresh.empty() || !notes_) return;
+  refreshUrl_ = UrlScheme(refresh).empty() && UrlScheme(baseUrl_) != L"about" ? ResolveUrl(baseUrl_, refresh) : refresh;
+  PostMessageW(notes_.get(), kNoteMessage, kRefresh, serial);
+}
+
+void WebView::Fail(long status) {
+  const unsigned serial = serial_;
+  transfer_.reset();
+  page_.Clear();
+  baseUrl_.clear();
+  scrollTop_ = 0;
+  ShowPage();
+  Variant url(Text(url_));
+  VARIANT code;
+  V_VT(&code) = VT_I4;
+  V_I4(&code) = status;
+  RaiseEvent(kNavigateError, url.v, code);
+  if (Current(serial)) Finish();
+}
+
+// The last two progress reports; false when a handler started another navigation.
+bool WebView::Finish() {
+  const unsigned serial = serial_;
+  long done = -1, max = progressMax_;
+  RaiseEvent(kProgressChange, done, max);
+  if (!Current(serial)) return false;
+  long zero = 0, none = 0;
+  RaiseEvent(kProgressChange, zero, none);
+  return Current(serial);
+}
+
+// ---- the user
+
+LRESULT WebView::WindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
+  switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+      OnButtonDown(message, lp);
+      return 0;
+    case WM_MOUSEMOVE:
+      OnMouseMove(wp, lp);
+      return 0;
+    case WM_LBUTTONUP:
+      OnLeftButtonUp(lp);
+      return 0;
+    case WM_CAPTURECHANGED:
+      leftDown_ = selecting_ = false;
+      return 0;
+    case WM_MOUSELEAVE:
+      trackingLeave_ = false;
+      SetHovered(nullptr);
+      return 0;
+    case WM_SETCURSOR:
+      if (LOWORD(lp) == HTCLIENT && hovered_) {
+        SetCursor(LoadCursor(nullptr, IDC_HAND));
+        return TRUE;
+      }
+      break;
+    case WM_RBUTTONUP:
+      OnRightButtonUp(lp);
+      return 0;
+    case WM_CONTEXTMENU:
+      OnContextMenu(lp);
+      return 0;
+    case WM_KEYDOWN:
+      if (GetKeyState(VK_CONTROL) < 0 && wp == 'C') Copy();
+      if (GetKeyState(VK_CONTROL) < 0 && wp == 'A' && document_->Allow(WebDocument::kSelectStart)) {
+        page_.SelectAll();
+        Refresh();
+      }
+      return 0;
+    case WM_GETDLGCODE:
+      return DLGC_WANTARROWS;
+  }
+  return DispatchControl::WindowProc(window, message, wp, lp);
+}
+
+POINT WebView::PagePoint(LPARAM position) const {
+  return {static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position)) + scrollTop_};
+}
+
+void WebView::OnButtonDown(UINT message, LPARAM position) {
+  ComRef<IOleObject> keep(this);
+  // The focus first, so the host hears of it before anything the click does.
+  if (GetFocus() != Window()) {
+    if (UserMode()) UIActivate();
+    if (GetFocus() != Window()) SetFocus(Window());
+  }
+  if (message != WM_LBUTTONDOWN || !Window()) return;
+  const POINT at = PagePoint(position);
+  leftDown_ = true;
+  selecting_ = selectRefused_ = false;
+  pressedAt_ = at;
+  pressedLink_ = page_.LinkAt(at);
+  page_.PlaceAt(at, anchor_);
+  SetCapture(Window());
+}
+
+void WebView::OnMouseMove(WPARAM keys, LPARAM position) {
+  const POINT at = PagePoint(position);
+  if (!trackingLeave_ && Window()) {
+    TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, Window(), 0};
+    trackingLeave_ = TrackMouseEvent(&track) != FALSE;
+  }
+  if (leftDown_ && (keys & MK_LBUTTON)) {
+    const bool moved = std::abs(at.x - pressedAt_.x) > GetSystemMetrics(SM_CXDRAG) ||
+                       std::abs(at.y - pressedAt_.y) > GetSystemMetrics(SM_CYDRAG);
+    if (!selecting_ && !selectRefused_ && moved) {
+      selecting_ = document_->Allow(WebDocument::kSelectStart);
+      selectRefused_ = !selecting_;
+      pressedLink_ = nullptr;
+    }
+    if (selecting_) {
+      TextPlace place;
+      if (page_.PlaceAt(at, place)) page_.Select(anchor_, place);
+      Refresh();
+    }
+    return;
+  }
+  SetHovered(page_.LinkAt(at));
+}
+
+void WebView::OnLeftButtonUp(LPARAM position) {
+  ComRef<IOleObject> keep(this);
+  const bool wasSelecting = selecting_;
+  const HtmlNode* pressed = std::exchange(pressedLink_, nullptr);
+  leftDown_ = false;
+  if (GetCapture() == Window()) ReleaseCapture();
+  if (wasSelecting) return;
+  if (page_.HasSelection()) {
+    page_.Select({}, {});
+    Refresh();
+  }
+  if (pressed && page_.LinkAt(PagePoint(position)) == pressed) Begin(LinkUrl(*pressed));
+}
+
+// The menu follows a right click the user made: the button's release came from the input
+// queue at that very point. One sent by a program opens nothing (a menu would wait for a user).
+void WebView::OnRightButtonUp(LPARAM position) {
+  POINT at{static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position))};
+  if (!Window() || !ClientToScreen(Window(), &at)) return;
+  const DWORD queued = GetMessagePos();
+  if (at.x != static_cast<short>(LOWORD(queued)) || at.y != static_cast<short>(HIWORD(queued))) return;
+  SendMessageW(Window(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Window()), MAKELPARAM(at.x, at.y));
+}
+
+void WebView::OnContextMenu(LPARAM position) {
+  ComRef<IOleObject> keep(this);
+  if (!document_->Allow(WebDocument::kContextMenu) || !Window()) return;
+  POINT at{static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position))};
+  if (position == static_cast<LPARAM>(-1)) {
+    at = {0, 0};
+    ClientToScreen(Window(), &at);
+  }
+  struct CloseMenu {
+    void operator()(HMENU menu) const { DestroyMenu(menu); }
+  };
+  UniqueObject<HMENU, CloseMenu> menu(CreatePopupMenu());
+  if (!menu) return;
+  AppendMenuW(menu.get(), MF_STRING | (page_.HasSelection() ? 0 : MF_GRAYED), kCopy, L"复制(&C)");
+  AppendMenuW(menu.get(), MF_STRING, kSelectAll, L"全选(&A)");
+  const UINT command = TrackPopupMenu(menu.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, Window(), nullptr);
+  if (command == kCopy) Copy();
+  if (command == kSelectAll) {
+    page_.SelectAll();
+    Refresh();
+  }
+}
+
+void WebView::Copy() {
+  const std::wstring text = page_.SelectedText();
+  if (text.empty() || !OpenClipboard(Window())) return;
+  EmptyClipboard();
+  const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+  if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
+    std::memcpy(GlobalLock(memory), text.c_str(), bytes);
+    GlobalUnlock(memory);
+    if (!SetClipboardData(CF_UNICODETEXT, memory)) GlobalFree(memory);
+  }
+  CloseClipboard();
+}
+
+// Relative links of an about: page have nothing to resolve against: they stay as written.
+std::wstring WebView::LinkUrl(const HtmlNode& link) const {
+  const std::wstring* href = link.Attribute("href");
+  if (!href) return {};
+  return UrlScheme(baseUrl_) == L"about" ? *href : ResolveUrl(baseUrl_, *href);
+}
+
+void WebView::SetHovered(const HtmlNode* link) {
+  if (link == hovered_) return;
+  ComRef<IOleObject> keep(this);
+  hovered_ = link;
+  Refresh();
+  if (Window() && link) SetCursor(LoadCursor(nullptr, IDC_HAND));
+  BSTR text = SysAllocString(link ? LinkUrl(*link).c_str() : L"");
+  RaiseEvent(kStatusTextChange, text);
+  SysFreeString(text);
+}
+
+}  // namespace albrix

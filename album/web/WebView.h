@@ -1,0 +1,102 @@
+#pragma once
+// The album's HTML view: shows "about:" pages and pages fetched over http(s), with the
+// browser members and events its windows use (Navigate, Navigate2, Document and its body,
+// StatusTextChange, BeforeNavigate2, ProgressChange, NavigateComplete2, DocumentComplete,
+// NavigateError). It never draws scroll bars nor scrolls itself: hosts set scrollTop.
+#include <memory>
+#include <string>
+
+#include "Albrix.h"
+#include "ComRef.h"
+#include "DispatchControl.h"
+#include "HtmlPage.h"
+#include "UniqueObject.h"
+#include "WebDocument.h"
+#include "WebPane.h"
+#include "WebTransfer.h"
+
+namespace albrix {
+
+class WebView final : public DispatchControl<_WebView>, private WebPane {
+ public:
+  WebView();
+
+  STDMETHODIMP Navigate(BSTR url, VARIANT flags, VARIANT targetFrameName, VARIANT postData, VARIANT headers) override;
+  STDMETHODIMP Navigate2(VARIANT url, VARIANT flags, VARIANT targetFrameName, VARIANT postData,
+                         VARIANT headers) override;
+  STDMETHODIMP get_Document(IDispatch** value) override;
+
+ private:
+  enum EventId : DISPID {
+    kStatusTextChange = 102,
+    kProgressChange = 108,
+    kBeforeNavigate2 = 250,
+    kNavigateComplete2 = 252,
+    kDocumentComplete = 259,
+    kNavigateError = 271
+  };
+  enum Note : WPARAM { kAboutReady = 10, kUnknownScheme, kRefresh };
+  struct CloseWindow {
+    void operator()(HWND window) const { DestroyWindow(window); }
+  };
+
+  // UserControl
+  LRESULT WindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) override;
+  void Paint(HDC dc, const RECT& bounds) override;
+  void Resize() override;
+  void Terminate() override;
+
+  // WebPane
+  std::wstring BodyHtml() const override { return page_.BodyHtml(); }
+  void SetBodyHtml(const std::wstring& html) override;
+  long ClientHeight() const override { return PixelSize().cy; }
+  long ScrollHeight() const override { return page_.Height(); }
+  long ScrollTop() const override { return scrollTop_; }
+  void SetScrollTop(long top) override;
+
+  // Navigation: BeforeNavigate2 in the caller's call, the rest from the message loop.
+  void Begin(const std::wstring& url);
+  static LRESULT CALLBACK NoteProc(HWND window, UINT message, WPARAM wp, LPARAM lp);
+  void OnNote(WPARAM note, LPARAM serial);
+  void OnTransfer(WPARAM note);
+  void Progress(long progress, long max);
+  void Complete(const std::string& utf8, const std::wstring& finalUrl);
+  void Fail(long status);
+  bool Finish();
+  bool Current(unsigned serial) const { return serial == serial_; }
+  void ShowPage();
+
+  // The user.
+  void OnButtonDown(UINT message, LPARAM position);
+  void OnMouseMove(WPARAM keys, LPARAM position);
+  void OnLeftButtonUp(LPARAM position);
+  void OnRightButtonUp(LPARAM position);
+  void OnContextMenu(LPARAM position);
+  void SetHovered(const HtmlNode* link);
+  std::wstring LinkUrl(const HtmlNode& link) const;
+  POINT PagePoint(LPARAM position) const;
+  void Copy();
+
+  HtmlPage page_;
+  ComRef<WebDocument> document_;
+  UniqueObject<HWND, CloseWindow> notes_;  // receives the transfers' and the loop's notes
+  std::unique_ptr<WebTransfer> transfer_;
+  unsigned serial_ = 0;      // the running navigation
+  std::wstring url_;         // its URL
+  std::wstring baseUrl_;     // the shown page's, after redirects: links resolve against it
+  std::string aboutHtml_;    // an about: page waiting for the loop
+  std::wstring refreshUrl_;  // a META refresh waiting for the loop
+  long progressMax_ = 0;
+  long lastProgress_ = 0;
+  long scrollTop_ = 0;
+  const HtmlNode* hovered_ = nullptr;
+  const HtmlNode* pressedLink_ = nullptr;
+  POINT pressedAt_{};
+  TextPlace anchor_;
+  bool leftDown_ = false;
+  bool selecting_ = false;
+  bool selectRefused_ = false;
+  bool trackingLeave_ = false;
+};
+
+}  // namespace albrix
