@@ -1,5 +1,6 @@
 #include "TogglePaint.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "AnsiText.h"
@@ -72,7 +73,8 @@ void DrawSkinned(HDC dc, const RECT& client, const ToggleLook& look, const std::
   }
 }
 
-void DrawThemed(HDC dc, const RECT& client, HWND window, const ToggleLook& look, const std::string& caption) {
+void DrawThemed(HDC dc, const RECT& client, HWND window, const ToggleLook& look, const std::wstring& visible,
+                const std::string& caption) {
   FillSolid(dc, client, kButtonFace);
   SetTextColor(dc, TranslateColor(look.enabled ? kButtonText : kGrayText));
   RECT glyph{0, 3, kThemeGlyph, 3 + kThemeGlyph};
@@ -84,8 +86,8 @@ void DrawThemed(HDC dc, const RECT& client, HWND window, const ToggleLook& look,
   ThemeHandle theme(ThemeAPI::ThemeEnabled() ? ThemeAPI::OpenThemeData(window, L"button") : nullptr);
   if (theme) {
     ThemeAPI::DrawThemeBackground(theme.get(), dc, look.themePart, look.themeState, &glyph, nullptr);
-    ThemeAPI::DrawThemeText(theme.get(), dc, look.themePart, look.themeState, look.caption.c_str(),
-                            static_cast<int>(look.caption.size()), kThemeText, 0, &text);
+    ThemeAPI::DrawThemeText(theme.get(), dc, look.themePart, look.themeState, visible.c_str(),
+                            static_cast<int>(visible.size()), kThemeText, 0, &text);
   } else {
     DrawFrameControl(dc, &glyph, DFC_BUTTON, look.frameState);
     DrawCaption(dc, caption, text, kThemeText);
@@ -97,14 +99,28 @@ void DrawThemed(HDC dc, const RECT& client, HWND window, const ToggleLook& look,
   }
 }
 
+// The start of a caption that holds everything the client area can show: no glyph is
+// narrower than a pixel, so a line shows at most width + 1 characters, and the lines that
+// fit (and one more) decide where each visible line breaks. Word wrapping costs the
+// platform time in proportion to the text on every line: a caption of any length paints
+// as fast as its visible part.
+std::wstring VisiblePart(HDC dc, const RECT& client, const std::wstring& caption) {
+  TEXTMETRICA metrics{};
+  GetTextMetricsA(dc, &metrics);
+  const long long lines = client.bottom / std::max(1L, metrics.tmHeight) + 2;
+  const long long limit = lines * (client.right + 1LL) + 1;
+  return static_cast<long long>(caption.size()) > limit ? caption.substr(0, static_cast<std::size_t>(limit)) : caption;
+}
+
 // Draws the whole look into dc over client (origin at 0, 0); reference gives LOGPIXELSY.
 void DrawLook(HDC dc, HDC reference, const RECT& client, HWND window, const ToggleLook& look) {
   GdiObject<HFONT> font(CreateCaptionFont(look.font, reference));
   Selection useFont(dc, font ? static_cast<HGDIOBJ>(font.get()) : GetStockObject(DEFAULT_GUI_FONT));
   SetBkMode(dc, TRANSPARENT);
-  const std::string caption = ToAnsi(look.caption);
+  const std::wstring visible = VisiblePart(dc, client, look.caption);
+  const std::string caption = ToAnsi(visible);
   if (look.theme)
-    DrawThemed(dc, client, window, look, caption);
+    DrawThemed(dc, client, window, look, visible, caption);
   else
     DrawSkinned(dc, client, look, caption);
 }

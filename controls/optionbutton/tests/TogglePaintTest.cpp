@@ -7,6 +7,8 @@
 
 #include <memory>
 
+#include "AnsiText.h"
+#include "GdiObject.h"
 #include "GuiObjectCount.h"
 #include "PropertyBag.h"
 #include "TestPictures.h"
@@ -300,6 +302,27 @@ TEST(TogglePaintTest, WithoutAVisualStyleTheThemedPathDrawsTheClassicFrameOnButt
     for (int y = 0; y < 20; ++y)
       for (int x = 0; x < 19; ++x) ASSERT_EQ(expected.Pixel(x, y), drawn.Pixel(x, y)) << x << "," << y;
   }
+}
+
+TEST(TogglePaintTest, ALongCaptionShowsWhatTheWholeTextWouldShow) {
+  std::wstring caption;
+  for (int i = 0; i < 8000; ++i) caption += i % 7 ? L"选" : L"项 ";
+  ToggleLook look;
+  look.caption = caption;
+  look.backColor = 0xFFFFFF;
+  Canvas drawn(100, 20), expected(100, 20, RGB(255, 255, 255));
+  DrawToggle(drawn.dc(), kBounds, nullptr, look);
+  {
+    Selection font(expected.dc(), GetStockObject(DEFAULT_GUI_FONT));
+    SetBkMode(expected.dc(), TRANSPARENT);
+    SetTextColor(expected.dc(), 0);
+    const std::string all = ToAnsi(caption);
+    RECT text{5, 1, 99, 19};
+    DrawTextA(expected.dc(), all.c_str(), int(all.size()), &text,
+              DT_WORDBREAK | DT_NOCLIP | DT_EXTERNALLEADING | DT_EDITCONTROL);
+  }
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 100; ++x) ASSERT_EQ(expected.Pixel(x, y), drawn.Pixel(x, y)) << x << "," << y;
 }
 
 TEST(TogglePaintTest, ACellOutsideTheStripDrawsNoGlyph) {

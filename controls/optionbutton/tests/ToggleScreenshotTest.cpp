@@ -8,11 +8,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "ThemeAPI.h"
 #include "ToggleCases.h"
 #include "TogglePaint.h"
-#include "support/BmpFile.h"
+#include "support/BitmapFile.h"
 #include "support/DibCanvas.h"
 
 namespace albrix::test {
@@ -99,7 +101,10 @@ TEST(ToggleScreenshotTest, BothControlsInEveryStateSkinnedThemedAndClassic) {
     const RECT cell = CellAt(column, kSet);
     EXPECT_EQ(GetSysColor(COLOR_BTNFACE), canvas.Pixel(cell.left + 16, cell.top + 1)) << column;
   }
-  EXPECT_TRUE(SaveBmp(SCREENSHOT_FILE, kWidth, kHeight, reinterpret_cast<const std::uint32_t*>(canvas.Bits())));
+  const std::string file = SCREENSHOT_FILE;
+  CreateDirectoryA(file.substr(0, file.find_last_of("\\/")).c_str(), nullptr);
+  const DWORD* bits = canvas.Bits();
+  EXPECT_TRUE(SaveBitmap(file, kWidth, kHeight, std::vector<std::uint32_t>(bits, bits + kWidth * kHeight))) << file;
 }
 
 }  // namespace

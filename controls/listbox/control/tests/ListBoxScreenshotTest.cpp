@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "ListBoxTesting.h"
-#include "support/BmpFile.h"
+#include "support/BitmapFile.h"
 #include "support/DibCanvas.h"
 
 namespace albrix::test {
@@ -97,7 +97,7 @@ TEST_F(ListBoxScreenshotTest, StylesFocusStylesScrolledDisabledAndThemed) {
   std::vector<std::uint32_t> pixels;
   for (int y = 0; y < canvas.Height(); ++y)
     for (int x = 0; x < canvas.Width(); ++x) pixels.push_back(DibPixel(canvas.Pixel(x, y)));
-  EXPECT_TRUE(SaveBmp(SCREENSHOT_FILE, canvas.Width(), canvas.Height(), pixels.data()));
+  EXPECT_TRUE(SaveBitmap(SCREENSHOT_FILE, canvas.Width(), canvas.Height(), pixels));
 }
 
 }  // namespace

@@ -21,7 +21,7 @@
 #include "PageTesting.h"
 #include "TestContainer.h"
 #include "VelmoListBox.h"
-#include "support/BmpFile.h"
+#include "support/BitmapFile.h"
 
 namespace albrix {
 namespace {
@@ -71,12 +71,14 @@ bool SaveWindowPicture(HWND window, const std::string& file) {
   HGDIOBJ old = SelectObject(dc, bitmap);
   BitBlt(dc, 0, 0, width, height, screen, 0, 0, SRCCOPY);
   GdiFlush();
-  const bool saved = test::SaveBmp(file, width, height, static_cast<const std::uint32_t*>(bits));
+  std::vector<std::uint32_t> pixels(static_cast<const std::uint32_t*>(bits),
+                                    static_cast<const std::uint32_t*>(bits) + width * height);
   SelectObject(dc, old);
   DeleteObject(bitmap);
   DeleteDC(dc);
   ReleaseDC(window, screen);
-  return saved;
+  CreateDirectoryA(file.substr(0, file.find_last_of("\\/")).c_str(), nullptr);
+  return test::SaveBitmap(file, width, height, std::move(pixels));
 }
 
 void CALLBACK DriveFrame(HWND, UINT, UINT_PTR timer, DWORD) {
