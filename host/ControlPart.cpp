@@ -61,6 +61,7 @@ void ControlPart::Create() {
   DWORD status = 0;
   if (ole_) ole_->GetMiscStatus(DVASPECT_CONTENT, &status);
   bool siteFirst = ole_ && (status & OLEMISC_SETCLIENTSITEFIRST);
+  if (status & OLEMISC_INVISIBLEATRUNTIME) SetVisible(false);  // forms only run: never shown
   if (siteFirst) ole_->SetClientSite(site_);
   Persist(siteFirst);
   ConnectEvents();

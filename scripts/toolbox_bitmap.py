@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the 16 x 15 toolbox picture of a control library as a 24-bit BMP.
 
-usage: toolbox_bitmap.py button|progressbar|vsbar|hsbar|listbox|optionbutton|checkbox OUT.bmp
+usage: toolbox_bitmap.py button|progressbar|vsbar|hsbar|listbox|optionbutton|checkbox|tooltip OUT.bmp
 """
 import struct
 import sys
@@ -80,22 +80,34 @@ def checkbox(x, y):
     return MAGENTA
 
 
-def write(picture, path):
+def tooltip(x, y):
+    if not (1 <= x <= 14 and 1 <= y <= 13):
+        return MAGENTA
+    if y >= 10:  # the tail
+        return (40, 120, 215) if 4 <= x <= 4 + (13 - y) else MAGENTA
+    if x in (1, 14) or y in (1, 9):
+        return (40, 120, 215)
+    return (255, 255, 255)
+
+
+def write_bmp(path, width, height, picture):
+    """picture(x, y) -> (r, g, b), y counted from the top."""
     rows = []
-    for y in reversed(range(H)):  # bottom-up
+    for y in reversed(range(height)):  # bottom-up
         row = bytearray()
-        for x in range(W):
+        for x in range(width):
             r, g, b = picture(x, y)
             row += bytes((b, g, r))
         row += b"\0" * ((4 - len(row) % 4) % 4)
         rows.append(bytes(row))
     pixels = b"".join(rows)
     header = struct.pack("<2sIHHI", b"BM", 54 + len(pixels), 0, 0, 54)
-    info = struct.pack("<IiiHHIIiiII", 40, W, H, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
     with open(path, "wb") as f:
         f.write(header + info + pixels)
 
 
 if __name__ == "__main__":
-    write({"button": button, "progressbar": progressbar, "vsbar": vsbar, "hsbar": hsbar, "listbox": listbox,
-           "optionbutton": optionbutton, "checkbox": checkbox}[sys.argv[1]], sys.argv[2])
+    kinds = {"button": button, "progressbar": progressbar, "vsbar": vsbar, "hsbar": hsbar, "listbox": listbox,
+             "optionbutton": optionbutton, "checkbox": checkbox, "tooltip": tooltip}
+    write_bmp(sys.argv[2], W, H, kinds[sys.argv[1]])

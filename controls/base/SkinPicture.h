@@ -11,6 +11,8 @@ namespace albrix {
 ComRef<IPicture> LoadBitmapPicture(int resource);
 // Bitmap resource 101 of this library (the default skin).
 ComRef<IPicture> LoadDefaultSkin();
+// Any bitmap resource of this library as a new picture that owns it (nothing when missing).
+ComRef<IPicture> LoadBitmapPicture(int resource);
 // Whether a picture shows exactly the library's default skin (a property left at its default
 // is not saved).
 bool IsDefaultSkin(IPicture* picture);

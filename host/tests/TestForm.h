@@ -21,4 +21,8 @@ class TestForm : public Form {
 // Runs the thread's message loop until `done` holds or `limit` milliseconds passed.
 bool PumpUntil(const std::function<bool()>& done, DWORD limit = 5000);
 
+// The pointer comes to rest in the middle of the window, as the thread's tip sees it and as
+// the window's own WM_MOUSEMOVE says (the real pointer's input reaches the thread late).
+void RestPointerOn(HWND window);
+
 }  // namespace albrix::test

@@ -70,18 +70,7 @@ class ToolTipWindowTest : public ::testing::Test {
     form_.reset();
     OleUninitialize();
   }
-  // The pointer comes to rest in the middle of the part, as the tip sees it and as the
-  // part's own WM_MOUSEMOVE says.
-  void PointAt(const wchar_t* part) {
-    HWND window = form_->Require(part).Window();
-    RECT r;
-    GetClientRect(window, &r);
-    POINT middle{r.right / 2, r.bottom / 2};
-    POINT onScreen = middle;
-    ClientToScreen(window, &onScreen);
-    ToolTipWindow::ForThread().PlacePointer(&onScreen);
-    PostMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(middle.x, middle.y));
-  }
+  void PointAt(const wchar_t* part) { RestPointerOn(form_->Require(part).Window()); }
   std::unique_ptr<TestForm> form_;
 };
 

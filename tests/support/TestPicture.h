@@ -1,7 +1,6 @@
 #pragma once
 // Pictures for the tests: a bitmap of the given size filled with one colour, with an
-// optional square of another colour at its top left corner, as a picture object that owns it;
-// and any bitmap as such a picture.
+// optional square of another colour at its top left corner, as a picture object that owns it.
 #include <olectl.h>
 #include <windows.h>
 

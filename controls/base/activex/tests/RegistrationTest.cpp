@@ -14,6 +14,7 @@
 #include "EventRecorder.h"
 #include "OleApartment.h"
 #include "Registered.h"
+#include "TooltipInterfaces.h"
 #include "VelmoCommandButton.h"
 #include "VelmoProcessBar.h"
 
@@ -28,6 +29,11 @@ struct LibraryCase {
   const wchar_t* member;
   DISPID id;
 };
+
+std::string LibraryName(std::size_t index) {
+  static const char* const kNames[] = {"Button", "ProcessBar", "Tooltip"};
+  return kNames[index];
+}
 
 class RegistrationTest : public ::testing::TestWithParam<LibraryCase> {
  protected:
@@ -85,8 +91,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LibraryCase{L"VelmoButton.ocx", L"VelmoCommandButton.vmButton", &CLSID_vmButton,
                                   &LIBID_VelmoCommandButton, L"Caption", 0x68030000},
                       LibraryCase{L"VelmoProcessBar.ocx", L"VelmoProcessBar.vmProcessBar", &CLSID_vmProcessBar,
-                                  &LIBID_VelmoProcessBar, L"Max", 0x6803000D}),
-    [](const auto& info) { return info.index == 0 ? "Button" : "ProcessBar"; });
+                                  &LIBID_VelmoProcessBar, L"Max", 0x6803000D},
+                      LibraryCase{L"VelmoTooltip.ocx", L"VelmoTooltip.vmTooltip", &CLSID_vmTooltip,
+                                  &LIBID_VelmoTooltip, L"SetTooltip", 0x6003001A}),
+    [](const auto& info) { return LibraryName(info.index); });
 
 // ---- the ATL host window of the platform's atl.dll
 
