@@ -5,6 +5,15 @@ set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+# On Windows GoogleTest keeps its per-thread state (SCOPED_TRACE, failure reporting) with a
+# helper thread per thread that uses it, blocked until that thread ends; for the main thread
+# it is still blocked when the process exits, and Wine, killing it during ExitProcess,
+# sometimes crashes the whole process after every test passed. The tests make their
+# assertions on one thread at a time, so GoogleTest's single-threaded form serves them and
+# starts no thread; tests/gtest-port gives that form the one piece it lacks on Windows.
+target_compile_definitions(gtest PUBLIC GTEST_IS_THREADSAFE=0)
+target_include_directories(gtest BEFORE PUBLIC ${CMAKE_SOURCE_DIR}/tests/gtest-port)
+target_sources(gtest PRIVATE ${CMAKE_SOURCE_DIR}/tests/gtest-port/AutoHandle.cpp)
 
 # zlib and its minizip contrib from Debian's zlib sources: the ZIP format of the archive tool.
 file(GLOB zlib_dir LIST_DIRECTORIES true ${ALBRIX_DEPS_DIR}/zlib-*)

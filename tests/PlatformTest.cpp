@@ -1,10 +1,13 @@
-// The test environment itself: Chinese ANSI code page and a CJK font behind the names the
-// windows ask for.
+// The test environment itself: Chinese ANSI code page, a CJK font behind the names the
+// windows ask for, and a test framework that leaves no thread of its own behind.
 #include <windows.h>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+#include <tlhelp32.h>
 
 #include "AnsiText.h"
+#include "Handle.h"
 
 namespace albrix {
 namespace {
@@ -41,6 +44,29 @@ TEST(PlatformTest, SongTiDrawsChineseGlyphs) {
   SelectObject(dc, old);
   DeleteObject(font);
   DeleteDC(dc);
+}
+
+int ThreadsOfThisProcess() {
+  Handle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
+  THREADENTRY32 entry{};
+  entry.dwSize = sizeof entry;
+  int count = 0;
+  for (BOOL more = Thread32First(snapshot.get(), &entry); more; more = Thread32Next(snapshot.get(), &entry))
+    if (entry.th32OwnerProcessID == GetCurrentProcessId()) ++count;
+  return count;
+}
+
+// A thread still waiting when the process exits is killed by Wine during ExitProcess, and
+// that sometimes crashed a test program after all its tests had passed: traces and
+// recorded failures must not start one.
+TEST(PlatformTest, TracesAndFailuresStartNoThreadThatOutlivesTheTests) {
+  const int before = ThreadsOfThisProcess();
+  ASSERT_GE(before, 1);
+  {
+    SCOPED_TRACE("a trace");
+    EXPECT_NONFATAL_FAILURE(ADD_FAILURE() << "an expected failure", "an expected failure");
+  }
+  EXPECT_EQ(before, ThreadsOfThisProcess());
 }
 
 }  // namespace
