@@ -7,7 +7,7 @@
 
 namespace albrix {
 
-ClassFactory::ClassFactory(const ControlClass& cls) : ComObject(IID_IClassFactory), class_(cls) { Module::Lock(); }
+ClassFactory::ClassFactory(Create create) : ComObject(IID_IClassFactory), create_(create) { Module::Lock(); }
 ClassFactory::~ClassFactory() { Module::Unlock(); }
 
 STDMETHODIMP ClassFactory::CreateInstance(IUnknown* outer, REFIID iid, void** object) {
@@ -15,7 +15,7 @@ STDMETHODIMP ClassFactory::CreateInstance(IUnknown* outer, REFIID iid, void** ob
     if (!object) return E_POINTER;
     *object = nullptr;
     if (outer) return CLASS_E_NOAGGREGATION;
-    return class_.create(iid, object);
+    return create_(iid, object);
   });
 }
 
@@ -33,9 +33,14 @@ HRESULT GetClassObject(const ControlLibrary& library, REFCLSID clsid, REFIID iid
   return Guarded([&]() -> HRESULT {
     if (!object) return E_POINTER;
     *object = nullptr;
-    const ControlClass* cls = library.Find(clsid);
-    if (!cls) return CLASS_E_CLASSNOTAVAILABLE;
-    auto* factory = new (std::nothrow) ClassFactory(*cls);
+    ClassFactory::Create create = nullptr;
+    if (const ControlClass* cls = library.Find(clsid))
+      create = cls->create;
+    else if (const PageClass* page = library.FindPage(clsid))
+      create = page->create;
+    else
+      return CLASS_E_CLASSNOTAVAILABLE;
+    auto* factory = new (std::nothrow) ClassFactory(create);
     if (!factory) return E_OUTOFMEMORY;
     HRESULT hr = factory->QueryInterface(iid, object);
     factory->Release();

@@ -1,5 +1,5 @@
 #pragma once
-// The class object of one control class of this library.
+// The class object of one control or page class of this library.
 #include <unknwn.h>
 
 #include "ComObject.h"
@@ -9,14 +9,15 @@ namespace albrix {
 
 class ClassFactory final : public ComObject<IClassFactory> {
  public:
-  explicit ClassFactory(const ControlClass& cls);
+  using Create = HRESULT (*)(REFIID iid, void** object);
+  explicit ClassFactory(Create create);
 
   STDMETHODIMP CreateInstance(IUnknown* outer, REFIID iid, void** object) override;
   STDMETHODIMP LockServer(BOOL lock) override;
 
  private:
   ~ClassFactory() override;
-  const ControlClass& class_;
+  Create create_;
 };
 
 // The class object of a class of `library` (DllGetClassObject, or a program's own controls).

@@ -1,6 +1,6 @@
 #pragma once
-// The table each control library fills in once: its type library and its control classes.
-// Everything else (class objects, registration, exports) is shared.
+// The table each control library fills in once: its type library, its control classes and
+// its property pages. Everything else (class objects, registration, exports) is shared.
 #include <windows.h>
 #include <unknwn.h>
 
@@ -19,6 +19,16 @@ struct ControlClass {
   DWORD miscStatus;       // OLEMISC_* flags
   int toolboxBitmap;      // resource id of the toolbox picture
   HRESULT (*create)(REFIID iid, void** object);
+  // The property pages the class names for the host's property dialog, in order.
+  const CLSID* const* pages = nullptr;
+  std::size_t pageCount = 0;
+};
+
+// A property page of the library: a class object and a CLSID key of its own, no control.
+struct PageClass {
+  const CLSID* clsid;
+  const wchar_t* description;
+  HRESULT (*create)(REFIID iid, void** object);
 };
 
 struct ControlLibrary {
@@ -27,10 +37,17 @@ struct ControlLibrary {
   WORD minor;
   const ControlClass* classes;
   std::size_t count;
+  const PageClass* pages = nullptr;
+  std::size_t pageCount = 0;
 
   const ControlClass* Find(REFCLSID clsid) const {
     for (std::size_t i = 0; i < count; ++i)
       if (IsEqualCLSID(*classes[i].clsid, clsid)) return &classes[i];
+    return nullptr;
+  }
+  const PageClass* FindPage(REFCLSID clsid) const {
+    for (std::size_t i = 0; i < pageCount; ++i)
+      if (IsEqualCLSID(*pages[i].clsid, clsid)) return &pages[i];
     return nullptr;
   }
 };
@@ -38,7 +55,7 @@ struct ControlLibrary {
 // Defined once in every library (its registration table file).
 const ControlLibrary& ThisLibrary();
 
-// Creates a new object of a control class and hands out the interface asked for.
+// Creates a new object of a control (or page) class and hands out the interface asked for.
 template <class Control>
 HRESULT CreateControl(REFIID iid, void** object) {
   *object = nullptr;

@@ -5,6 +5,7 @@
 #include "ComGuard.h"
 #include "ControlLibrary.h"
 #include "Module.h"
+#include "PropertyPage.h"
 #include "Registration.h"
 #include "UserControl.h"
 
@@ -14,7 +15,10 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, void* processEnds) {
   // Window classes of a library are not removed when it unloads; a later load would find
   // one whose window procedure points into freed code. (At process end nothing is left to
   // find them.)
-  if (reason == DLL_PROCESS_DETACH && !processEnds) UserControl::UnregisterWindowClasses(ThisLibrary());
+  if (reason == DLL_PROCESS_DETACH && !processEnds) {
+    UserControl::UnregisterWindowClasses(ThisLibrary());
+    PropertyPage::UnregisterWindowClass();
+  }
   return TRUE;
 }
 

@@ -49,6 +49,13 @@ bool RegisterClass(const ControlClass& cls, const ControlLibrary& library, const
          SetValue(std::wstring(cls.progId) + L"\\CLSID", L"", GuidText(*cls.clsid));
 }
 
+// A page is created in the process of its host like a control, but is no control.
+bool RegisterPage(const PageClass& page, const std::wstring& path) {
+  const std::wstring key = L"CLSID\\" + GuidText(*page.clsid);
+  return SetValue(key, L"", page.description) && SetValue(key + L"\\InprocServer32", L"", path) &&
+         SetValue(key + L"\\InprocServer32", L"ThreadingModel", L"Apartment");
+}
+
 }  // namespace
 
 HRESULT RegisterLibrary(const ControlLibrary& library) {
@@ -63,6 +70,12 @@ HRESULT RegisterLibrary(const ControlLibrary& library) {
       return SELFREG_E_CLASS;
     }
   }
+  for (std::size_t i = 0; i < library.pageCount; ++i) {
+    if (!RegisterPage(library.pages[i], path)) {
+      UnregisterLibrary(library);
+      return SELFREG_E_CLASS;
+    }
+  }
   return S_OK;
 }
 
@@ -72,6 +85,7 @@ HRESULT UnregisterLibrary(const ControlLibrary& library) {
     DeleteTree(L"CLSID\\" + GuidText(*cls.clsid));
     DeleteTree(cls.progId);
   }
+  for (std::size_t i = 0; i < library.pageCount; ++i) DeleteTree(L"CLSID\\" + GuidText(*library.pages[i].clsid));
   UnRegisterTypeLib(*library.libid, library.major, library.minor, LOCALE_NEUTRAL, SYS_WIN32);
   return S_OK;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Writes and removes the registry entries of a control library: each class's CLSID key
 // (server path, ProgID, type library, control flags, toolbox picture, MiscStatus, version),
-// its ProgID key, and the type library embedded in the file.
+// its ProgID key, each property page's CLSID key (server path only), and the type library
+// embedded in the file.
 #include <windows.h>
 
 #include "ControlLibrary.h"

@@ -101,6 +101,8 @@ STDMETHODIMP UserControl::QueryInterface(REFIID iid, void** object) {
   if (IsEqualIID(iid, IID_IProvideClassInfo) || IsEqualIID(iid, IID_IProvideClassInfo2))
     return Hand(static_cast<IProvideClassInfo2*>(this), object);
   if (IsEqualIID(iid, IID_ISupportErrorInfo)) return Hand(static_cast<ISupportErrorInfo*>(this), object);
+  if (IsEqualIID(iid, IID_ISpecifyPropertyPages) && class_.pageCount > 0)
+    return Hand(static_cast<ISpecifyPropertyPages*>(this), object);
   return E_NOINTERFACE;
 }
 

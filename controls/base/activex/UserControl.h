@@ -30,7 +30,8 @@ class UserControl : public IOleObject,
                     public IPersistStreamInit,
                     public IConnectionPointContainer,
                     public IProvideClassInfo2,
-                    public ISupportErrorInfo {
+                    public ISupportErrorInfo,
+                    public ISpecifyPropertyPages {
  public:
   UserControl(const ControlClass& cls, SIZE defaultPixels);
   UserControl(const UserControl&) = delete;
@@ -125,6 +126,9 @@ class UserControl : public IOleObject,
   STDMETHODIMP GetClassInfo(ITypeInfo** info) override;
   STDMETHODIMP GetGUID(DWORD kind, GUID* guid) override;
   STDMETHODIMP InterfaceSupportsErrorInfo(REFIID iid) override;
+
+  // ISpecifyPropertyPages (answered only by a class that names pages; UserControlPages.cpp)
+  STDMETHODIMP GetPages(CAUUID* pages) override;
 
  protected:
   virtual ~UserControl();

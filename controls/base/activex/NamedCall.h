@@ -1,0 +1,29 @@
+#pragma once
+// Calls the members of an automation object by name, as a late-bound client does: the
+// identifier from GetIDsOfNames, then Invoke. One caller serves objects whose member
+// identifiers differ.
+#include <oaidl.h>
+
+#include <vector>
+
+namespace albrix {
+
+class NamedCall {
+ public:
+  explicit NamedCall(IDispatch* object) : object_(object) {}
+
+  // Arguments in their declared order (borrowed: the caller keeps and frees them); the
+  // value of a put comes last.
+  HRESULT Get(const wchar_t* name, std::vector<VARIANT> args, VARIANT* result) const;
+  HRESULT Put(const wchar_t* name, std::vector<VARIANT> args) const;
+  HRESULT Call(const wchar_t* name, std::vector<VARIANT> args) const;
+
+  static VARIANT Long(long value);
+
+ private:
+  HRESULT Invoke(const wchar_t* name, WORD flags, std::vector<VARIANT> args, VARIANT* result) const;
+
+  IDispatch* object_;
+};
+
+}  // namespace albrix
