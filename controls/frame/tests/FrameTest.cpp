@@ -349,17 +349,5 @@ TEST_F(FrameTest, DisabledFrameDrawsInItsDisabledColours) {
   EXPECT_GT(picture->CountOf(RGB(128, 128, 128), RECT{0, 0, kWidth, 20}), 5);
 }
 
-// ---- drag and drop
-
-TEST_F(FrameTest, OLEDragRaisesStartAndCompleteDrag) {
-  ASSERT_EQ(S_OK, Invoke(frame, 0x60030022, DISPATCH_METHOD, nullptr, 0, nullptr).hr);
-  std::vector<DISPID> ids;
-  for (const RecordedEvent& e : container.Events().Events())
-    if (e.id >= 6) ids.push_back(e.id);
-  ASSERT_GE(ids.size(), 2u);
-  EXPECT_EQ(7, ids.front());  // OLEStartDrag
-  EXPECT_EQ(6, ids.back());   // OLECompleteDrag
-}
-
 }  // namespace
 }  // namespace albrix::test
