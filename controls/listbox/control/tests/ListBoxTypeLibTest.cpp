@@ -9,12 +9,12 @@
 
 #include "ComRef.h"
 #include "ListBoxTesting.h"
-#include "TypeLibReader.h"
+#include "support/TypeLibReader.h"
 
 namespace albrix::test {
 namespace {
 
-const Member kMembers[] = {
+const std::vector<Member> kMembers = {
     {L"hwnd", 0x6803001F, kGet, L"long", L"返回控件的窗口句柄。"},
     {L"BackColor", 0x6803001E, kGet | kLet, L"OLE_COLOR", L"返回/设置对象的背景颜色。"},
     {L"Enabled", -514, kGet | kLet, L"VARIANT_BOOL", L"返回/设置一个值，确定控件是否能够对用户产生的事件作出反应。"},
@@ -61,13 +61,7 @@ const Member kMembers[] = {
     {L"Theme", 0x68030042, kGet | kLet, L"VARIANT_BOOL", L"返回/设置一个值，决定控件是否使用桌面主题外观。"},
 };
 
-struct Event {
-  const wchar_t* name;
-  const wchar_t* parameters;
-  const wchar_t* help;
-};
-
-const Event kEvents[] = {
+const std::vector<Event> kEvents = {
     {L"Click", L"", L"用户在对象上按下然后释放一个鼠标按钮时发生。"},
     {L"DblClick", L"", L"当在一个对象上按下和释放鼠标按钮并再次按下和释放鼠标按钮时，该事件发生。"},
     {L"KeyDown", L"short*,short*", L"当对象具有焦点时按下 一个键时发生。"},
@@ -102,22 +96,6 @@ class ListBoxTypeLibTest : public ::testing::Test {
     ComRef<ITypeInfo> info;
     EXPECT_EQ(S_OK, typeLib->GetTypeInfoOfGuid(guid, info.put()));
     return info;
-  }
-  // The interface at position i of a class, with its implementation flags.
-  ComRef<ITypeInfo> Implemented(ITypeInfo* coclass, UINT i, INT* flags) {
-    HREFTYPE reference = 0;
-    ComRef<ITypeInfo> implemented;
-    EXPECT_EQ(S_OK, coclass->GetRefTypeOfImplType(i, &reference));
-    EXPECT_EQ(S_OK, coclass->GetRefTypeInfo(reference, implemented.put()));
-    coclass->GetImplTypeFlags(i, flags);
-    return implemented;
-  }
-  static GUID GuidOf(ITypeInfo* info) {
-    TYPEATTR* attributes = nullptr;
-    info->GetTypeAttr(&attributes);
-    const GUID guid = attributes->guid;
-    info->ReleaseTypeAttr(attributes);
-    return guid;
   }
 
   ComRef<ITypeLib> typeLib;
@@ -173,25 +151,8 @@ TEST_F(ListBoxTypeLibTest, PropertyPageClassNamesItsInterface) {
 
 TEST_F(ListBoxTypeLibTest, MembersInOrderWithIdentifiersAccessTypesAndHelpStrings) {
   ComRef<ITypeInfo> dispatch = Info(kDual);
-  HREFTYPE reference = 0;
-  ASSERT_EQ(S_OK, dispatch->GetRefTypeOfImplType(-1, &reference));  // the interface view of the dual
-  ComRef<ITypeInfo> vtable;
-  ASSERT_EQ(S_OK, dispatch->GetRefTypeInfo(reference, vtable.put()));
-  const std::vector<Seen> seen = ReadMembers(vtable.get());
-  ASSERT_EQ(std::size(kMembers), seen.size());
-  for (std::size_t i = 0; i < seen.size(); ++i) {
-    const Member& member = kMembers[i];
-    SCOPED_TRACE(member.name);
-    EXPECT_EQ(member.name, seen[i].name);
-    EXPECT_EQ(member.id, seen[i].id);
-    EXPECT_EQ(member.access, seen[i].access);
-    EXPECT_EQ(member.type, seen[i].type);
-    EXPECT_EQ(member.help, seen[i].help);
-    DISPID id = 0;
-    LPOLESTR name = const_cast<LPOLESTR>(member.name);
-    EXPECT_EQ(S_OK, dispatch->GetIDsOfNames(&name, 1, &id));
-    EXPECT_EQ(member.id, id);
-  }
+  ASSERT_TRUE(dispatch);
+  ExpectMembers(dispatch.get(), kMembers);
 }
 
 TEST_F(ListBoxTypeLibTest, OptionalIndexesDefaultToMinusOne) {
@@ -213,25 +174,8 @@ TEST_F(ListBoxTypeLibTest, OptionalIndexesDefaultToMinusOne) {
 
 TEST_F(ListBoxTypeLibTest, EventsNumberedInOrderWithArgumentsByReference) {
   ComRef<ITypeInfo> events = Info(kEventInterface);
-  TYPEATTR* attributes = nullptr;
-  events->GetTypeAttr(&attributes);
-  ASSERT_EQ(std::size(kEvents), attributes->cFuncs);
-  events->ReleaseTypeAttr(attributes);
-  for (UINT i = 0; i < std::size(kEvents); ++i) {
-    SCOPED_TRACE(kEvents[i].name);
-    FUNCDESC* desc = nullptr;
-    ASSERT_EQ(S_OK, events->GetFuncDesc(i, &desc));
-    EXPECT_EQ(MEMBERID(i + 1), desc->memid);
-    std::wstring name, parameters;
-    EXPECT_EQ(kEvents[i].help, Documentation(events.get(), desc->memid, &name));
-    EXPECT_EQ(kEvents[i].name, name);
-    for (SHORT p = 0; p < desc->cParams; ++p) {
-      parameters += (p ? L"," : L"") + TypeName(events.get(), desc->lprgelemdescParam[p].tdesc);
-      EXPECT_EQ(PARAMFLAG_FIN | PARAMFLAG_FOUT, desc->lprgelemdescParam[p].paramdesc.wParamFlags);
-    }
-    EXPECT_EQ(kEvents[i].parameters, parameters);
-    events->ReleaseFuncDesc(desc);
-  }
+  ASSERT_TRUE(events);
+  ExpectEvents(events.get(), kEvents);
 }
 
 struct EnumCase {
