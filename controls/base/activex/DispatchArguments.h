@@ -16,9 +16,33 @@
 
 namespace albrix {
 
+// What the checks need to know of a type's members, read once from its type information:
+// reading the function descriptions again for every call costs more than the call.
+class MemberSignatures {
+ public:
+  explicit MemberSignatures(ITypeInfo* info);
+  MemberSignatures(const MemberSignatures&) = delete;
+  MemberSignatures& operator=(const MemberSignatures&) = delete;
+
+  // How many arguments a caller gives the member `id` of kind `kind` (its return value is
+  // not one; INT_MAX when it takes any number); -1 when the type has no such member.
+  int ArgumentsTaken(DISPID id, INVOKEKIND kind) const;
+  // Whether any function of the member `id` writes an argument back.
+  bool WritesArgumentsBack(DISPID id) const;
+
+ private:
+  struct Signature {
+    DISPID id;
+    INVOKEKIND kind;
+    int taken;
+    bool writesBack;
+  };
+  std::vector<Signature> functions_;
+};
+
 class DispatchArguments {
  public:
-  DispatchArguments(ITypeInfo* info, DISPID id, WORD flags, DISPPARAMS* params);
+  DispatchArguments(const MemberSignatures& members, DISPID id, WORD flags, DISPPARAMS* params);
   DispatchArguments(const DispatchArguments&) = delete;
   DispatchArguments& operator=(const DispatchArguments&) = delete;
 
@@ -29,8 +53,8 @@ class DispatchArguments {
   DISPPARAMS* Params() { return params_; }
 
  private:
-  HRESULT CheckCounts(ITypeInfo* info, DISPID id, WORD flags) const;
-  void ObjectsByValue(ITypeInfo* info, DISPID id);
+  HRESULT CheckCounts(const MemberSignatures& members, DISPID id, WORD flags) const;
+  void ObjectsByValue(const MemberSignatures& members, DISPID id);
 
   HRESULT check_ = S_OK;
   DISPPARAMS* params_;
