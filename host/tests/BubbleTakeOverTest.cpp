@@ -8,6 +8,7 @@
 #include "ControlPart.h"
 #include "GdiObject.h"
 #include "GuiObjectCount.h"
+#include "PointerFormTest.h"
 #include "TestForm.h"
 #include "support/DesignText.h"
 #include "ToolTipWindow.h"
@@ -21,23 +22,13 @@ const std::wstring kDesign =
     PartText(L"lblPlain Label", 160, 40, 120, 40, L"Caption = 无提示\n") +
     PartText(L"vmTooltip1 VelmoTooltip.vmTooltip", 250, 0, 32, 32);
 
-class BubbleTakeOverTest : public ::testing::Test {
+class BubbleTakeOverTest : public PointerFormTest {
  protected:
+  BubbleTakeOverTest() : PointerFormTest(kDesign) {}
   void SetUp() override {
-    OleInitialize(nullptr);
-    form_ = std::make_unique<TestForm>(kDesign.c_str());
-    form_->Show();
-    SetWindowPos(form_->Window(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    // The real pointer stays off the form (its input reaches the form late); the tip sees
-    // the pointer where Hover places it.
-    SetCursorPos(0, 0);
+    PointerFormTest::SetUp();
     bubble_ = ToolTipWindow::ForThread().Window();
     hostProcedure_ = GetWindowLongPtrA(bubble_, GWLP_WNDPROC);
-  }
-  void TearDown() override {
-    ToolTipWindow::ForThread().PlacePointer(nullptr);
-    form_.reset();
-    OleUninitialize();
   }
   ControlPart& Tooltip() { return form_->Get<ControlPart>(L"vmTooltip1"); }
   bool Arm() {
@@ -50,13 +41,12 @@ class BubbleTakeOverTest : public ::testing::Test {
     Tooltip().Call(L"SetTooltip", {arg}, &answer);
     return V_VT(&answer) == VT_BOOL && V_BOOL(&answer) == VARIANT_TRUE;
   }
-  void Hover(const wchar_t* part) { RestPointerOn(form_->Require(part).Window()); }
+  void Hover(const wchar_t* part) { PointAt(part); }
   bool HasRegion() {
     GdiObject<HRGN> region(CreateRectRgn(0, 0, 0, 0));
     return GetWindowRgn(bubble_, region.get()) != ERROR;
   }
 
-  std::unique_ptr<TestForm> form_;
   HWND bubble_ = nullptr;
   LONG_PTR hostProcedure_ = 0;
 };

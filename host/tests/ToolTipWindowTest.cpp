@@ -9,6 +9,7 @@
 #include "AnsiText.h"
 #include "Label.h"
 #include "ToolTipWindow.h"
+#include "PointerFormTest.h"
 #include "TestForm.h"
 #include "support/DesignText.h"
 
@@ -37,25 +38,9 @@ BOOL CALLBACK CountBubbles(HWND window, LPARAM lp) {
   return TRUE;
 }
 
-class ToolTipWindowTest : public ::testing::Test {
+class ToolTipWindowTest : public PointerFormTest {
  protected:
-  void SetUp() override {
-    OleInitialize(nullptr);
-    form_ = std::make_unique<TestForm>(kDesign.c_str());
-    form_->Show();
-    // Other programs' windows must not come between the pointer and the form.
-    SetWindowPos(form_->Window(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    // The real pointer stays off the form: its input would reach the form whenever the X
-    // server's events are read, in between the moves the tests post.
-    SetCursorPos(0, 0);
-  }
-  void TearDown() override {
-    ToolTipWindow::ForThread().PlacePointer(nullptr);
-    form_.reset();
-    OleUninitialize();
-  }
-  void PointAt(const wchar_t* part) { RestPointerOn(form_->Require(part).Window()); }
-  std::unique_ptr<TestForm> form_;
+  ToolTipWindowTest() : PointerFormTest(kDesign) {}
 };
 
 std::string TextOf(HWND window) {
