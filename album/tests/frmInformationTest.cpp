@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../../controls/base/activex/tests/GuiObjectCount.h"
 #include "AlbumWindowTest.h"
 #include "AnsiText.h"
 #include "AppTitle.h"
@@ -401,6 +402,29 @@ TEST_F(frmInformationTest, TheWindowHoldsItsDatabaseUntilTheCloseButtonUnloadsIt
   Click(Part(L"cmdExit").Window(), {5, 5});
   PumpUntil([&] { return !window_->Loaded(); }, "the window stayed");
   EXPECT_NO_THROW(other.Open(kConnectionString + Database(), L"", L""));
+}
+
+TEST_F(frmInformationTest, OpeningReadingAndClosingAgainAndAgainLeavesNoGuiObjects) {
+  const auto readOnce = [&] {
+    Open(SampleDatabase());
+    documents_ = 0;
+    for (int tab : {2, 5}) {
+      ClickTab(tab);
+      ChooseTopic(1);
+    }
+    RedrawWindow(window_->Window(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Click(Part(L"cmdExit").Window(), {5, 5});
+    PumpUntil([&] { return !window_->Loaded(); }, "the window stayed");
+    window_.reset();
+  };
+  readOnce();  // the first showing makes what lives on: window classes, fonts, the tooltip window
+  const GuiObjectCount before = GuiObjectCount::Now();
+  ASSERT_GT(before.gdi, 0u);
+  for (int i = 0; i < 5; ++i) readOnce();
+  const GuiObjectCount after = GuiObjectCount::Now();
+  EXPECT_EQ(after.gdi, before.gdi);
+  EXPECT_EQ(after.user, before.user);
+  EXPECT_TRUE(Boxes().empty());
 }
 
 // A picture of the window with an article shown, kept as a build artefact.
