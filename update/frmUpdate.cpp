@@ -281,7 +281,7 @@ bool frmUpdate::Stage(Installation& installation, std::wstring& albumItem, std::
     const std::wstring name = ItemName(item), lower = Lower(name);
     const std::wstring source = workFolder_ + name;
     std::wstring folder = version.TargetFolder(name);
-    if (!folder.empty() && folder.back() != L'\\') folder += L'\\';
+    if (!folder.empty()) folder = AddBackslash(folder);
     failed = name;
     if (lower == L"update.ex_") {
       // Nothing: it stays in "update\" for the album to put in place.

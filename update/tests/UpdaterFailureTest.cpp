@@ -115,7 +115,13 @@ INSTANTIATE_TEST_SUITE_P(
                    L"无法安装 set.pak！升级已取消，程序未作任何更改。", true, false},
         FailureRow{"archive entry leaving its folder",
                    [](UpdaterProgram& run) {
-                     WriteZip(run.ServerPath(L"set.pak"), {{"a.txt", "a"}, {"../escaped.txt", "out"}});
+                     WriteZip(run.ServerPath(L"set.pak"), {{"a.txt", "a"}, {"..\\escaped.txt", "out"}});
+                     OfferGoodFilesAnd(run, "包 set.pak", ReadBytes(run.ServerPath(L"set.pak")).size());
+                   },
+                   L"无法安装 set.pak！升级已取消，程序未作任何更改。", true, false},
+        FailureRow{"archive entry leaving its folder by slashes",
+                   [](UpdaterProgram& run) {
+                     WriteZip(run.ServerPath(L"set.pak"), {{"a.txt", "a"}, {"data/../../escaped.txt", "out"}});
                      OfferGoodFilesAnd(run, "包 set.pak", ReadBytes(run.ServerPath(L"set.pak")).size());
                    },
                    L"无法安装 set.pak！升级已取消，程序未作任何更改。", true, false},
@@ -186,6 +192,46 @@ TEST(UpdaterFailure, AnAlbumThatIgnoresWmCloseFailsTheInstallationWithNothingTou
   EXPECT_EQ(run.State(), before);
   EXPECT_TRUE(run.WorkFiles().empty());
   EXPECT_TRUE(IsWindow(stubborn));
+}
+
+// The size of a file that is being written (it cannot be opened for reading then).
+DWORD SizeOf(const std::wstring& file) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  return GetFileAttributesExW(file.c_str(), GetFileExInfoStandard, &data) ? data.nFileSizeLow : 0;
+}
+
+TEST(UpdaterFailure, CancelDuringATransferAsksAndNoGoesOnWhileYesStopsAndClosesWithNothingKept) {
+  UpdaterProgram run;
+  ArrangeInstallation(run);
+  const size_t size = 600000;  // some seconds in blocks of 4096 bytes
+  run.Serve(L"big.dat", Bytes("big ", size));
+  OfferGoodFilesAnd(run, "大 big.dat", size);
+  ASSERT_NE(run.StartAlbum(), nullptr);
+  const Installed before = run.State();
+  ASSERT_TRUE(run.StartUpdater());
+  HWND frame = run.WaitForList();
+  ASSERT_NE(frame, nullptr);
+  run.PressStart(frame);
+  const std::wstring partial = run.Folder() + L"update\\big.dat";
+  ASSERT_TRUE(WaitFor([&] { return FileExists(partial); }));
+  for (int answer : {IDNO, IDYES}) {
+    run.PressCancel();
+    const Box box = run.NextBox();
+    EXPECT_EQ(box.text, L"真的要取消升级过程?");
+    EXPECT_EQ(box.title, L"Update");  // the updater's own title
+    EXPECT_TRUE(box.Has(IDYES) && box.Has(IDNO));
+    box.Press(answer);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(box.window); }));
+    if (answer == IDNO) {
+      // The transfer goes on.
+      const DWORD sofar = SizeOf(partial);
+      EXPECT_TRUE(WaitFor([&] { return SizeOf(partial) > sofar; }));
+      EXPECT_TRUE(run.UpdaterRunning());
+    }
+  }
+  ASSERT_TRUE(run.WaitUpdaterEnded());
+  EXPECT_EQ(run.State(), before);
+  EXPECT_TRUE(run.WorkFiles().empty());
 }
 
 }  // namespace

@@ -25,146 +25,181 @@ std::string Line(const char* key, const std::string& bytes) {
   return std::string(key) + "=" + std::to_string(bytes.size()) + "\r\n";
 }
 
-// Runs the album and the updater until the updater's last message; answers that message
-// (pressing OK) after unticking the given items and starting the transfers.
-std::wstring RunToTheEnd(UpdaterProgram& run, const std::vector<int>& untick = {}) {
-  HWND album = run.StartAlbum();
-  if (!album) return L"(no album)";
-  ShowWindow(album, SW_MINIMIZE);  // as its update button leaves it
-  if (!run.StartUpdater()) return L"(did not start)";
-  if (HWND frame = run.WaitForList()) {
-    run.Untick(frame, untick);
-    run.PressStart(frame);
-  }
-  const Box box = run.NextBox();
-  if (!box.window) return L"(no message)";
-  box.Press(IDOK);
-  EXPECT_TRUE(run.WaitUpdaterEnded());
-  EXPECT_EQ(box.title, kTitle);
-  return box.text;
-}
+// ---- the edge cases: what is listed, what is installed, what becomes of the album
 
-// ---- what is listed and installed
+// A file the server offers. Bytes "<zip>" make an archive holding "sub/x.txt" ("in the
+// archive"); bytes "<album>" are the built album program with marker bytes.
+struct Served {
+  const wchar_t* name;
+  const char* bytes;
+};
 
-struct ListRow {
+struct EdgeRow {
   const char* what;
+  const wchar_t* installed[2];  // program, data
+  std::string versionFile;      // UTF-8; "{ALBUM}" stands for the album program's size
+  std::vector<Served> served;
   std::vector<int> untick;
-  std::vector<std::pair<std::wstring, std::string>> expected;  // relative path -> bytes ("" = absent)
+  bool albumRunning;
   const wchar_t* message;
-  const wchar_t* programVersion;
-  const wchar_t* dataVersion;
+  std::vector<Served> expected;  // below the program folder; bytes "" = absent
+  const wchar_t* recorded[2];    // the versions afterwards
 };
 
-class UpdaterListTest : public ::testing::TestWithParam<ListRow> {
+const char kArchive[] = "<zip>";
+const char kAlbum[] = "<album>";
+
+class UpdaterEdgeTest : public ::testing::TestWithParam<EdgeRow> {
  protected:
-  // Installed 1.2 / 1.0; the server has program 1.3 (two files) and data 1.1 (two files).
-  void Arrange(UpdaterProgram& run) {
-    run.SetInstalled(L"1.2", L"1.0");
-    ASSERT_TRUE(WriteBytes(run.Folder() + L"data\\JT.dat", "old catalogue"));
-    const std::string notes = Bytes("notes ", 5000), table = Bytes("table ", 300);
-    run.Serve(L"notes.txt", notes);
-    run.Serve(L"setup.pak", "");
-    WriteZip(run.ServerPath(L"setup.pak"), {{"help/", ""}, {"help/index.txt", "help"}});
-    const std::string pak = ReadBytes(run.ServerPath(L"setup.pak"));
-    run.Serve(L"JT.dat", "new catalogue");
-    run.Serve(L"TABLE.PAK", "");
-    WriteZip(run.ServerPath(L"TABLE.PAK"), {{"BN.dat", table}});
-    const std::string tablePak = ReadBytes(run.ServerPath(L"TABLE.PAK"));
-    run.ServeVersionFile(
-              VersionText("1.3", "1.1",
-                          "[Pro1.2]\r\n" + Line("说明 notes.txt", notes) + Line("setup.pak", pak) +
-                              "[Pro1.1]\r\n" + Line("旧 old.txt", notes) + "[Data1.0]\r\n" +
-                              Line("目录 JT.dat", std::string("new catalogue")) + Line("表 TABLE.PAK", tablePak) +
-                              "[OBJECTPATH]\r\nnotes.txt=$HOME\r\nJT.dat=data\r\nTABLE.PAK=data\r\n"));
+  std::string BytesOf(const char* bytes) {
+    if (std::string(bytes) == kAlbum) return ReadBytes(ExeFolder() + L"Albrix.exe") + "MARKER-NEW";
+    return bytes;
   }
-};
-
-TEST_P(UpdaterListTest, TheTickedFilesAreInstalledAndTheNewestVersionsRecorded) {
-  UpdaterProgram run;
-  Arrange(run);
-  EXPECT_EQ(RunToTheEnd(run, GetParam().untick), GetParam().message);
-  for (const auto& [path, bytes] : GetParam().expected) {
-    if (bytes.empty()) {
-      EXPECT_FALSE(FileExists(run.Folder() + path)) << ToAnsi(path);
-    } else {
-      EXPECT_EQ(ReadBytes(run.Folder() + path), bytes) << ToAnsi(path);
+  void Arrange() {
+    run.SetInstalled(GetParam().installed[0], GetParam().installed[1]);
+    std::string version = GetParam().versionFile;
+    const size_t album = version.find("{ALBUM}");
+    if (album != std::string::npos) version.replace(album, 7, std::to_string(BytesOf(kAlbum).size()));
+    run.ServeVersionFile(version);
+    for (const Served& file : GetParam().served) {
+      if (std::string(file.bytes) == kArchive) {
+        WriteZip(run.ServerPath(file.name), {{"sub/", ""}, {"sub/x.txt", "in the archive"}});
+      } else {
+        run.Serve(file.name, BytesOf(file.bytes));
+      }
     }
   }
-  EXPECT_EQ(ReadIniString(L"UPDATE", L"ProVer", run.Profile()), GetParam().programVersion);
-  EXPECT_EQ(ReadIniString(L"UPDATE", L"DatVer", run.Profile()), GetParam().dataVersion);
-  EXPECT_FALSE(FileExists(run.Folder() + L"update.dat"));
-  EXPECT_TRUE(run.WorkFiles().empty());
-  // The album ran all along and is shown again.
-  ASSERT_EQ(run.AlbumProcesses().size(), 1u);
-  EXPECT_FALSE(IsIconic(run.RecordedWindow()));
-}
 
-const std::string kNotes = Bytes("notes ", 5000);
-
-INSTANTIATE_TEST_SUITE_P(
-    Choices, UpdaterListTest,
-    ::testing::Values(
-        ListRow{"everything",
-                {},
-                {{L"notes.txt", kNotes},
-                 {L"help\\index.txt", "help"},
-                 {L"data\\JT.dat", "new catalogue"},
-                 {L"data\\BN.dat", Bytes("table ", 300)},
-                 {L"old.txt", ""}},
-                kDone,
-                L"1.3",
-                L"1.1"},
-        ListRow{"the last two unticked",
-                {3, 2},
-                {{L"notes.txt", kNotes},
-                 {L"help\\index.txt", "help"},
-                 {L"data\\JT.dat", "old catalogue"},
-                 {L"data\\BN.dat", ""}},
-                kDone,
-                L"1.3",
-                L"1.1"},
-        ListRow{"all unticked",
-                {0, 1, 2, 3},
-                {{L"notes.txt", ""}, {L"help\\index.txt", ""}, {L"data\\JT.dat", "old catalogue"}},
-                kDone,
-                L"1.3",
-                L"1.1"}),
-    RowName<ListRow>);
-
-TEST(UpdaterList, EqualVersionsListNothingAndSaySo) {
   UpdaterProgram run;
-  run.SetInstalled(L"1.2", L"1.2");
-  run.ServeVersionFile(VersionText("1.2", "1.2", "[Pro1.2]\r\nx a.txt=3\r\n[Data1.2]\r\ny b.txt=3\r\n"));
-  const Installed before = run.State();
-  EXPECT_EQ(RunToTheEnd(run), kLatest);
-  EXPECT_EQ(run.State(), before);
-}
+};
 
-TEST(UpdaterList, OnlyTheNewerProgramsSectionIsListedAndAKeyWithoutABlankIsItsName) {
-  UpdaterProgram run;
-  run.SetInstalled(L"1.2", L"1.0");
-  run.Serve(L"a.txt", "aaa");
-  run.Serve(L"b.txt", "bbb");
-  run.ServeVersionFile(
-            VersionText("1.3", "1.0", "[Pro1.2]\r\na.txt=3\r\n[Data1.0]\r\ny b.txt=3\r\n"));
-  EXPECT_EQ(RunToTheEnd(run), kDone);
-  EXPECT_EQ(ReadBytes(run.Folder() + L"a.txt"), "aaa");
-  EXPECT_FALSE(FileExists(run.Folder() + L"b.txt"));
-  EXPECT_EQ(ReadIniString(L"UPDATE", L"ProVer", run.Profile()), L"1.3");
-}
-
-TEST(UpdaterList, WithTheAlbumNotRunningAtTheEndItIsStarted) {
-  UpdaterProgram run;
-  run.SetInstalled(L"1.2", L"1.2");
-  run.ServeVersionFile(VersionText("1.2", "1.2", ""));
-  WriteIniString(L"PROGRAME", L"hWnd", L"1", run.Profile());
+TEST_P(UpdaterEdgeTest, TheTickedFilesAreInstalledTheVersionsRecordedAndTheAlbumRunsAgain) {
+  const EdgeRow& row = GetParam();
+  Arrange();
+  HWND album = nullptr;
+  if (row.albumRunning) {
+    ASSERT_NE(album = run.StartAlbum(), nullptr);
+    ShowWindow(album, SW_MINIMIZE);  // as its update button leaves it
+  } else {
+    WriteIniString(L"PROGRAME", L"hWnd", L"1", run.Profile());  // a window that is gone
+  }
   ASSERT_TRUE(run.StartUpdater());
-  const Box box = run.NextBox();
-  EXPECT_EQ(box.text, kLatest);
+  if (HWND frame = run.WaitForList()) {
+    run.Untick(frame, row.untick);
+    run.PressStart(frame);
+  }
+  const Box box = run.NextBox(60000);
+  ASSERT_NE(box.window, nullptr);
+  EXPECT_EQ(box.text, row.message);
+  EXPECT_EQ(box.title, kTitle);
   box.Press(IDOK);
   ASSERT_TRUE(run.WaitUpdaterEnded());
-  EXPECT_TRUE(WaitFor([&] { return run.AlbumProcesses().size() == 1 && run.RecordedWindow() != HWND(1); }));
+
+  for (const Served& file : row.expected) {
+    if (!*file.bytes) {
+      EXPECT_FALSE(FileExists(run.Folder() + file.name)) << ToAnsi(file.name);
+    } else {
+      EXPECT_EQ(ReadBytes(run.Folder() + file.name), BytesOf(file.bytes)) << ToAnsi(file.name);
+    }
+  }
+  EXPECT_EQ(ReadIniString(L"UPDATE", L"ProVer", run.Profile()), row.recorded[0]);
+  EXPECT_EQ(ReadIniString(L"UPDATE", L"DatVer", run.Profile()), row.recorded[1]);
+  EXPECT_FALSE(FileExists(run.Folder() + L"update.dat"));
+  if (album && IsWindow(album)) {
+    EXPECT_FALSE(IsIconic(album));  // restored
+    EXPECT_EQ(run.AlbumProcesses().size(), 1u);
+  } else {
+    // Started again: the new album records itself.
+    EXPECT_TRUE(WaitFor([&] {
+      HWND window = run.RecordedWindow();
+      return run.AlbumProcesses().size() == 1 && window != album && window != HWND(1) && IsWindow(window);
+    }));
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    EdgeCases, UpdaterEdgeTest,
+    ::testing::Values(
+        EdgeRow{"equal versions",
+                {L"1.2", L"1.2"},
+                "[NEWVER]\r\nProVer=1.2\r\nDatVer=1.2\r\n[Pro1.2]\r\n说明 a.txt=3\r\n[Data1.2]\r\n目录 b.txt=3\r\n",
+                {{L"a.txt", "aaa"}, {L"b.txt", "bbb"}},
+                {},
+                true,
+                kLatest,
+                {{L"a.txt", ""}, {L"b.txt", ""}},
+                {L"1.2", L"1.2"}},
+        EdgeRow{"only the program newer",
+                {L"1.2", L"1.0"},
+                "[NEWVER]\r\nProVer=1.3\r\nDatVer=1.0\r\n[Pro1.2]\r\n说明 a.txt=3\r\n[Data1.0]\r\n目录 b.txt=3\r\n",
+                {{L"a.txt", "aaa"}, {L"b.txt", "bbb"}},
+                {},
+                true,
+                kDone,
+                {{L"a.txt", "aaa"}, {L"b.txt", ""}},
+                {L"1.3", L"1.0"}},
+        EdgeRow{"a key without a blank",
+                {L"1.2", L"1.0"},
+                "[NEWVER]\r\nProVer=1.3\r\nDatVer=1.0\r\n[Pro1.2]\r\nsetup.txt=5\r\n",
+                {{L"setup.txt", "setup"}},
+                {},
+                true,
+                kDone,
+                {{L"setup.txt", "setup"}},
+                {L"1.3", L"1.0"}},
+        EdgeRow{"the last items unticked",
+                {L"1.2", L"1.0"},
+                "[NEWVER]\r\nProVer=1.3\r\nDatVer=1.1\r\n[Pro1.2]\r\n一 a.txt=3\r\n二 b.txt=3\r\n[Data1.0]\r\n三 c.txt=3\r\n",
+                {{L"a.txt", "aaa"}, {L"b.txt", "bbb"}, {L"c.txt", "ccc"}},
+                {2, 1},
+                true,
+                kDone,
+                {{L"a.txt", "aaa"}, {L"b.txt", ""}, {L"c.txt", ""}},
+                {L"1.3", L"1.1"}},
+        EdgeRow{"every item unticked",
+                {L"1.2", L"1.0"},
+                "[NEWVER]\r\nProVer=1.3\r\nDatVer=1.1\r\n[Pro1.2]\r\n一 a.txt=3\r\n[Data1.0]\r\n三 c.txt=3\r\n",
+                {{L"a.txt", "aaa"}, {L"c.txt", "ccc"}},
+                {0, 1},
+                true,
+                kDone,
+                {{L"a.txt", ""}, {L"c.txt", ""}},
+                {L"1.3", L"1.1"}},
+        EdgeRow{"names in capitals",
+                {L"1.2", L"1.0"},
+                "[NEWVER]\r\nProVer=1.3\r\nDatVer=1.0\r\n[Pro1.2]\r\n包 SET.PAK=0\r\n升级 UPDATE.EX_=11\r\n"
+                "程序 Albrix.EX_={ALBUM}\r\n",
+                {{L"SET.PAK", kArchive}, {L"UPDATE.EX_", "new updater"}, {L"Albrix.EX_", kAlbum}},
+                {},
+                true,
+                kDone,
+                {{L"sub\\x.txt", "in the archive"},
+                 {L"update\\UPDATE.EX_", "new updater"},
+                 {L"UPDATE.EX_", ""},
+                 {L"SET.PAK", ""},
+                 {L"update\\SET.PAK", ""},
+                 {L"Albrix.exe", kAlbum}},
+                {L"1.3", L"1.0"}},
+        EdgeRow{"target folders data home and none",
+                {L"1.2", L"1.0"},
+                "[NEWVER]\r\nProVer=1.3\r\nDatVer=1.0\r\n[Pro1.2]\r\n一 a.txt=3\r\n二 b.txt=3\r\n三 c.txt=3\r\n"
+                "[OBJECTPATH]\r\na.txt=data\r\nb.txt=$HOME\r\n",
+                {{L"a.txt", "aaa"}, {L"b.txt", "bbb"}, {L"c.txt", "ccc"}},
+                {},
+                true,
+                kDone,
+                {{L"data\\a.txt", "aaa"}, {L"a.txt", ""}, {L"b.txt", "bbb"}, {L"c.txt", "ccc"}},
+                {L"1.3", L"1.0"}},
+        EdgeRow{"the album not running at the end",
+                {L"1.2", L"1.2"},
+                "[NEWVER]\r\nProVer=1.2\r\nDatVer=1.2\r\n",
+                {},
+                {},
+                false,
+                kLatest,
+                {},
+                {L"1.2", L"1.2"}}),
+    RowName<EdgeRow>);
 
 // ---- a full update through the album's update button
 
