@@ -213,21 +213,18 @@ bool frmUpdate::ConfirmCancel() {
                 VersionBlock::OfProgram().productName) == IDYES;
 }
 
+// The button does what closing the window does.
 void frmUpdate::cmdCancel_Click() {
-  if (installing_) return;
-  if (!transferring_) {
-    Unload();
-    return;
-  }
-  // The transfer waits while the question is open; a Yes stops it after its current block.
-  if (ConfirmCancel() && transferring_) mClsDownFile->CancelDownload();
+  if (OnQueryUnload()) Unload();
 }
 
+// Nothing stops an installation; a running transfer asks first, and a Yes stops it after its
+// current block (it waits while the question is open), its end then closing the window.
 bool frmUpdate::OnQueryUnload() {
   if (installing_) return false;
   if (!transferring_) return true;
   if (ConfirmCancel() && transferring_) mClsDownFile->CancelDownload();
-  return false;  // the cancelled transfer closes the window
+  return false;
 }
 
 std::vector<long> frmUpdate::TickedItems() const {

@@ -200,7 +200,22 @@ DWORD SizeOf(const std::wstring& file) {
   return GetFileAttributesExW(file.c_str(), GetFileExInfoStandard, &data) ? data.nFileSizeLow : 0;
 }
 
-TEST(UpdaterFailure, CancelDuringATransferAsksAndNoGoesOnWhileYesStopsAndClosesWithNothingKept) {
+TEST(UpdaterFailure, CancelWithTheListShownClosesTheWindowAndChangesNothing) {
+  UpdaterProgram run;
+  ArrangeInstallation(run);
+  OfferGoodFilesAnd(run, "新 more.txt", 4);
+  ASSERT_NE(run.StartAlbum(), nullptr);
+  const Installed before = run.State();
+  ASSERT_TRUE(run.StartUpdater());
+  ASSERT_NE(run.WaitForList(), nullptr);
+  run.PressCancel();
+  ASSERT_TRUE(run.WaitUpdaterEnded());
+  EXPECT_EQ(run.State(), before);
+  EXPECT_TRUE(run.WorkFiles().empty());
+  EXPECT_FALSE(FileExists(run.Folder() + L"update.dat"));
+}
+
+TEST(UpdaterFailure, CancelOrClosingDuringATransferAsksAndNoGoesOnWhileYesStopsAndClosesWithNothingKept) {
   UpdaterProgram run;
   ArrangeInstallation(run);
   const size_t size = 600000;  // some seconds in blocks of 4096 bytes
@@ -215,7 +230,12 @@ TEST(UpdaterFailure, CancelDuringATransferAsksAndNoGoesOnWhileYesStopsAndClosesW
   const std::wstring partial = run.Folder() + L"update\\big.dat";
   ASSERT_TRUE(WaitFor([&] { return FileExists(partial); }));
   for (int answer : {IDNO, IDYES}) {
-    run.PressCancel();
+    // Cancelling by the button, then by closing the window.
+    if (answer == IDNO) {
+      run.PressCancel();
+    } else {
+      PostMessageW(run.UpdaterWindow(), WM_CLOSE, 0, 0);
+    }
     const Box box = run.NextBox();
     EXPECT_EQ(box.text, L"真的要取消升级过程?");
     EXPECT_EQ(box.title, L"Update");  // the updater's own title
