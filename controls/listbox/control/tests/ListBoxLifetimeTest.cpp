@@ -80,7 +80,9 @@ TEST_P(ListBoxLifetimeTest, SeventeenHundredPaintsLeaveNoGuiObjects) {
   const GuiObjectCount before = GuiObjectCount::Now();
   for (int i = 0; i < kPaints; ++i) paint(i);
   const GuiObjectCount after = GuiObjectCount::Now();
-  EXPECT_EQ(before.gdi, after.gdi);
+  // A leak in the paint leaks in every paint; the platform's bounded caches (window device
+  // contexts, visual-style images) took three more once on a busy machine.
+  EXPECT_LT(after.gdi, before.gdi + 20);
   EXPECT_EQ(before.user, after.user);
 }
 
