@@ -346,7 +346,11 @@ TEST_F(ItemPageTextTest, TwoHundredActivationsKeepNoDrawingObjectsOrWindows) {
     ASSERT_EQ(S_OK, page.Activate(frame_.get()));
     ASSERT_EQ(S_OK, page->Deactivate());
   }
-  EXPECT_EQ(test::GuiObjectCount::Now(), before);
+  // A leak per activation shows 200 times over; the platform's cache of window device
+  // contexts took three more once on a busy machine.
+  const auto after = test::GuiObjectCount::Now();
+  EXPECT_LT(after.gdi, before.gdi + 20);
+  EXPECT_EQ(after.user, before.user);
 }
 
 TEST_F(ItemPageTextTest, TheListBoxLibraryServesThePageAndTheListBoxNamesItsPages) {
