@@ -8,6 +8,7 @@
 #include "ProgramFolder.h"
 #include "StartProgram.h"
 #include "frmAbout.h"
+#include "frmInformation.h"
 #include "frmOnline.h"
 
 namespace albrix {
@@ -100,7 +101,12 @@ void frmMain::cmdMain_Click(int index) {
       Minimize();
       StartUpdater();
       break;
-    default:  // the catalogue and knowledge windows come with their own modules
+    case 5: {
+      frmInformation knowledge;
+      knowledge.ShowModal();
+      break;
+    }
+    default:  // the catalogue window comes with its own module
       break;
   }
 }

@@ -4,18 +4,16 @@
 
 #include "ControlPart.h"
 #include "Deployment.h"
-#include "DrawHelpers.h"
-#include "Line.h"
 #include "MsgBox.h"
 #include "PictureBox.h"
 #include "VersionBlock.h"
+#include "WindowPanels.h"
 
 namespace albrix {
 
 namespace {
 
 constexpr long kNoHistoryNoCache = 14;  // navNoHistory + navNoReadFromCache + navNoWriteToCache
-constexpr COLORREF kOutline = 0xCEBAB5;
 
 // An event argument as the value it refers to.
 const VARIANT& Target(const VARIANT& arg) { return V_VT(&arg) == (VT_BYREF | VT_VARIANT) ? *V_VARIANTREF(&arg) : arg; }
@@ -223,23 +221,9 @@ void frmOnline::pbxFrame_Resize(int index) {
   web->Move(10, 10, std::max(0L, bar->Left() - 21), std::max(0L, height - 20));
 }
 
-void frmOnline::pbxFrame_Paint(int index) {
-  auto& panel = Get<PictureBox>(L"pbxFrame", index);
-  const RECT outline{0, 0, static_cast<long>(panel.ScaleWidth()), static_cast<long>(panel.ScaleHeight())};
-  DrawOutline(panel.hDC(), outline, kOutline);
-}
+void frmOnline::pbxFrame_Paint(int index) { PaintPanelOutline(Get<PictureBox>(L"pbxFrame", index)); }
 
-void frmOnline::pbxStateBar_Resize() {
-  Part* exit = Find(L"cmdExit");
-  if (!exit) return;  // still loading
-  const long width = static_cast<long>(Get<PictureBox>(L"pbxStateBar").ScaleWidth());
-  for (int i = 0; i < 2; ++i) {
-    auto& line = Get<Line>(L"Line1", i);
-    line.X2 = width;
-    line.Invalidate();
-  }
-  exit->SetLeft(width - exit->Width() - 300);
-}
+void frmOnline::pbxStateBar_Resize() { LayOutBottomBar(*this, L"pbxStateBar"); }
 
 void frmOnline::OnUnload() {
   for (int i = 0; i < 2; ++i) {
