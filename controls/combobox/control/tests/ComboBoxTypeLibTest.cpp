@@ -9,7 +9,7 @@
 
 #include "ComRef.h"
 #include "ComboBoxTesting.h"
-#include "TypeLibReader.h"
+#include "TypeLibFixture.h"
 
 namespace albrix::test {
 namespace {
@@ -56,12 +56,6 @@ const Member kMembers[] = {
     {L"Theme", 0x68030045, kGet | kLet, L"VARIANT_BOOL", L"返回/设置一个值，决定控件外观是否与系统主题相同"},
 };
 
-struct Event {
-  const wchar_t* name;
-  const wchar_t* parameters;
-  const wchar_t* help;
-};
-
 const Event kEvents[] = {
     {L"Scorll", L"", L"当滚动下拉列表时发生。"},
     {L"Click", L"", L"用户在对象上按下然后释放一个鼠标按钮时发生。"},
@@ -91,102 +85,27 @@ constexpr GUID kDual{0x56C4C4BF, 0xCDBA, 0x4F3C, {0x98, 0xA9, 0x76, 0x23, 0x2C, 
 constexpr GUID kEventInterface{0xEE6F3254, 0x6CD2, 0x4D01, {0x9A, 0x03, 0x19, 0x0E, 0xF1, 0xB6, 0x65, 0x72}};
 constexpr GUID kPage{0x91ECBA27, 0x134D, 0x4DAF, {0x90, 0x2C, 0x9C, 0xAA, 0xD0, 0x74, 0x9C, 0xF3}};
 
-class ComboBoxTypeLibTest : public ::testing::Test {
+class ComboBoxTypeLibTest : public TypeLibFixture {
  protected:
-  void SetUp() override { ASSERT_EQ(S_OK, LoadTypeLibEx(L"VelmoComboBox.ocx", REGKIND_NONE, typeLib.put())); }
-  ComRef<ITypeInfo> Info(const GUID& guid) {
-    ComRef<ITypeInfo> info;
-    EXPECT_EQ(S_OK, typeLib->GetTypeInfoOfGuid(guid, info.put()));
-    return info;
-  }
-  // The interface at position i of a class, with its implementation flags.
-  ComRef<ITypeInfo> Implemented(ITypeInfo* coclass, UINT i, INT* flags) {
-    HREFTYPE reference = 0;
-    ComRef<ITypeInfo> implemented;
-    EXPECT_EQ(S_OK, coclass->GetRefTypeOfImplType(i, &reference));
-    EXPECT_EQ(S_OK, coclass->GetRefTypeInfo(reference, implemented.put()));
-    coclass->GetImplTypeFlags(i, flags);
-    return implemented;
-  }
-  static GUID GuidOf(ITypeInfo* info) {
-    TYPEATTR* attributes = nullptr;
-    info->GetTypeAttr(&attributes);
-    const GUID guid = attributes->guid;
-    info->ReleaseTypeAttr(attributes);
-    return guid;
-  }
-
-  ComRef<ITypeLib> typeLib;
+  void SetUp() override { Load(L"VelmoComboBox.ocx"); }
 };
 
 TEST_F(ComboBoxTypeLibTest, LibraryIdentityAndVersion) {
-  TLIBATTR* attributes = nullptr;
-  ASSERT_EQ(S_OK, typeLib->GetLibAttr(&attributes));
-  EXPECT_TRUE(IsEqualGUID(kLibrary, attributes->guid));
-  EXPECT_EQ(1, attributes->wMajorVerNum);
-  EXPECT_EQ(1, attributes->wMinorVerNum);
-  EXPECT_EQ(0x409u, attributes->lcid);
-  typeLib->ReleaseTLibAttr(attributes);
+  ExpectLibrary(kLibrary, 1, 1);
   EXPECT_TRUE(IsEqualGUID(CLSID_vmComboBox, kClass));
 }
 
 TEST_F(ComboBoxTypeLibTest, ControlClassNamesItsDualInterfaceAndItsEventInterface) {
-  ComRef<ITypeInfo> coclass = Info(kClass);
-  ASSERT_TRUE(coclass);
-  std::wstring name;
-  Documentation(coclass.get(), MEMBERID_NIL, &name);
-  EXPECT_EQ(L"vmComboBox", name);
-  TYPEATTR* attributes = nullptr;
-  coclass->GetTypeAttr(&attributes);
-  EXPECT_TRUE(attributes->wTypeFlags & TYPEFLAG_FCONTROL);
-  ASSERT_EQ(2, attributes->cImplTypes);
-  coclass->ReleaseTypeAttr(attributes);
-  INT flags = 0;
-  ComRef<ITypeInfo> dual = Implemented(coclass.get(), 0, &flags);
-  EXPECT_TRUE(IsEqualGUID(kDual, GuidOf(dual.get())));
-  EXPECT_EQ(IMPLTYPEFLAG_FDEFAULT, flags);
-  Documentation(dual.get(), MEMBERID_NIL, &name);
-  EXPECT_EQ(L"_vmComboBox", name);
-  ComRef<ITypeInfo> events = Implemented(coclass.get(), 1, &flags);
-  EXPECT_TRUE(IsEqualGUID(kEventInterface, GuidOf(events.get())));
-  EXPECT_EQ(IMPLTYPEFLAG_FDEFAULT | IMPLTYPEFLAG_FSOURCE, flags);
-  Documentation(events.get(), MEMBERID_NIL, &name);
-  EXPECT_EQ(L"__vmComboBox", name);
+  ExpectControlClass(kClass, L"vmComboBox", kDual, kEventInterface);
 }
 
-TEST_F(ComboBoxTypeLibTest, PropertyPageClassNamesItsInterface) {
-  ComRef<ITypeInfo> coclass = Info(kPage);
-  ASSERT_TRUE(coclass);
-  std::wstring name;
-  Documentation(coclass.get(), MEMBERID_NIL, &name);
-  EXPECT_EQ(L"ppgItem", name);
-  INT flags = 0;
-  ComRef<ITypeInfo> page = Implemented(coclass.get(), 0, &flags);
-  Documentation(page.get(), MEMBERID_NIL, &name);
-  EXPECT_EQ(L"_ppgItem", name);
-}
+TEST_F(ComboBoxTypeLibTest, PropertyPageClassNamesItsInterface) { ExpectPageClass(kPage); }
 
-TEST_F(ComboBoxTypeLibTest, MembersInOrderWithIdentifiersAccessTypesAndHelpStrings) {
-  ComRef<ITypeInfo> dispatch = Info(kDual);
-  HREFTYPE reference = 0;
-  ASSERT_EQ(S_OK, dispatch->GetRefTypeOfImplType(-1, &reference));  // the interface view of the dual
-  ComRef<ITypeInfo> vtable;
-  ASSERT_EQ(S_OK, dispatch->GetRefTypeInfo(reference, vtable.put()));
-  const std::vector<Seen> seen = ReadMembers(vtable.get());
-  ASSERT_EQ(std::size(kMembers), seen.size());
-  for (std::size_t i = 0; i < seen.size(); ++i) {
-    const Member& member = kMembers[i];
-    SCOPED_TRACE(member.name);
-    EXPECT_EQ(member.name, seen[i].name);
-    EXPECT_EQ(member.id, seen[i].id);
-    EXPECT_EQ(member.access, seen[i].access);
-    EXPECT_EQ(member.type, seen[i].type);
-    EXPECT_EQ(member.help, seen[i].help);
-    DISPID id = 0;
-    LPOLESTR name = const_cast<LPOLESTR>(member.name);
-    EXPECT_EQ(S_OK, dispatch->GetIDsOfNames(&name, 1, &id));
-    EXPECT_EQ(member.id, id);
-  }
+TEST_F(ComboBoxTypeLibTest, MembersInOrderWithIdentifiersAccessTypesAndHelpStrings) { ExpectMembers(kDual, kMembers); }
+
+TEST_F(ComboBoxTypeLibTest, OptionalIndexesDefaultToMinusOne) {
+  EXPECT_EQ(-1, LastDefault(kDual, kAddItem));
+  EXPECT_EQ(-1, LastDefault(kDual, kFindItem));
 }
 
 TEST_F(ComboBoxTypeLibTest, ListIndexAndNewIndexAreNotBrowsable) {
@@ -207,84 +126,25 @@ TEST_F(ComboBoxTypeLibTest, ListIndexAndNewIndexAreNotBrowsable) {
   EXPECT_EQ(hidden, (std::vector<std::wstring>{L"ListIndex", L"ListIndex", L"NewIndex"}));
 }
 
-TEST_F(ComboBoxTypeLibTest, OptionalIndexesDefaultToMinusOne) {
-  ComRef<ITypeInfo> dispatch = Info(kDual);
-  for (const DISPID method : {DISPID(kAddItem), DISPID(kFindItem)}) {
-    for (UINT i = 0;; ++i) {
-      FUNCDESC* desc = nullptr;
-      if (FAILED(dispatch->GetFuncDesc(i, &desc))) break;
-      if (desc->memid == method) {
-        const bool retval = desc->lprgelemdescParam[desc->cParams - 1].paramdesc.wParamFlags & PARAMFLAG_FRETVAL;
-        const ELEMDESC& last = desc->lprgelemdescParam[desc->cParams - (retval ? 2 : 1)];
-        EXPECT_TRUE(last.paramdesc.wParamFlags & PARAMFLAG_FOPT);
-        ASSERT_TRUE(last.paramdesc.wParamFlags & PARAMFLAG_FHASDEFAULT);
-        EXPECT_EQ(-1, V_I4(&last.paramdesc.pparamdescex->varDefaultValue));
-      }
-      dispatch->ReleaseFuncDesc(desc);
-    }
-  }
+TEST_F(ComboBoxTypeLibTest, EventsNumberedInOrderWithSelectedIndexChangedTheDefault) {
+  EXPECT_EQ(ExpectEvents(kEventInterface, kEvents, FUNCFLAG_FUIDEFAULT),
+            (std::vector<std::wstring>{L"SelectedIndexChanged"}));
 }
-
-TEST_F(ComboBoxTypeLibTest, EventsNumberedInOrderWithArgumentsByReference) {
-  ComRef<ITypeInfo> events = Info(kEventInterface);
-  TYPEATTR* attributes = nullptr;
-  events->GetTypeAttr(&attributes);
-  ASSERT_EQ(std::size(kEvents), attributes->cFuncs);
-  events->ReleaseTypeAttr(attributes);
-  for (UINT i = 0; i < std::size(kEvents); ++i) {
-    SCOPED_TRACE(kEvents[i].name);
-    FUNCDESC* desc = nullptr;
-    ASSERT_EQ(S_OK, events->GetFuncDesc(i, &desc));
-    EXPECT_EQ(MEMBERID(i + 1), desc->memid);
-    std::wstring name, parameters;
-    EXPECT_EQ(kEvents[i].help, Documentation(events.get(), desc->memid, &name));
-    EXPECT_EQ(kEvents[i].name, name);
-    for (SHORT p = 0; p < desc->cParams; ++p) {
-      parameters += (p ? L"," : L"") + TypeName(events.get(), desc->lprgelemdescParam[p].tdesc);
-      EXPECT_EQ(PARAMFLAG_FIN | PARAMFLAG_FOUT, desc->lprgelemdescParam[p].paramdesc.wParamFlags);
-    }
-    EXPECT_EQ(kEvents[i].parameters, parameters);
-    // SelectedIndexChanged is the default event.
-    EXPECT_EQ(std::wstring(kEvents[i].name) == L"SelectedIndexChanged", (desc->wFuncFlags & FUNCFLAG_FUIDEFAULT) != 0);
-    events->ReleaseFuncDesc(desc);
-  }
-}
-
-struct EnumCase {
-  const GUID* guid;
-  const wchar_t* name;
-  std::vector<std::pair<std::wstring, long>> values;
-};
 
 TEST_F(ComboBoxTypeLibTest, EnumerationsCarryTheirNamesAndValues) {
-  const EnumCase cases[] = {
+  const std::pair<const GUID*, std::pair<std::wstring, EnumValues>> cases[] = {
       {&kBorderStyleEnum,
-       L"vmCMBBorderStyleConst",
-       {{L"None", 0}, {L"Flat", 1}, {L"Office", 2}, {L"OfficeXP", 3}, {L"Border3D", 4}}},
-      {&kMatchingEnum, L"vmCMBMatcheConst", {{L"None", 0}, {L"Fill", 1}, {L"ShowList", 2}}},
-      {&kStyleEnum, L"vmCMBStyleConst", {{L"DropDownCombo", 0}, {L"SimpleCombo", 1}, {L"DropDownList", 2}}},
-      {&kPointerEnum, L"MousePointerConstants", {{L"mpDefault", 0}, {L"mpArrow", 1}, {L"mpCrosshair", 2},
-        {L"mpIbeam", 3}, {L"mpIconPointer", 4}, {L"mpSizePointer", 5}, {L"mpSizeNESW", 6}, {L"mpSizeNS", 7},
-        {L"mpSizeNWSE", 8}, {L"mpSizeWE", 9}, {L"mpUpArrow", 10}, {L"mpHourglass", 11}, {L"mpNoDrop", 12},
-        {L"mpArrowHourglass", 13}, {L"mpArrowQuestion", 14}, {L"mpSizeAll", 15}, {L"mpCustom", 99}}},
+       {L"vmCMBBorderStyleConst", {{L"None", 0}, {L"Flat", 1}, {L"Office", 2}, {L"OfficeXP", 3}, {L"Border3D", 4}}}},
+      {&kMatchingEnum, {L"vmCMBMatcheConst", {{L"None", 0}, {L"Fill", 1}, {L"ShowList", 2}}}},
+      {&kStyleEnum, {L"vmCMBStyleConst", {{L"DropDownCombo", 0}, {L"SimpleCombo", 1}, {L"DropDownList", 2}}}},
+      {&kPointerEnum,
+       {L"MousePointerConstants",
+        {{L"mpDefault", 0}, {L"mpArrow", 1}, {L"mpCrosshair", 2}, {L"mpIbeam", 3}, {L"mpIconPointer", 4},
+         {L"mpSizePointer", 5}, {L"mpSizeNESW", 6}, {L"mpSizeNS", 7}, {L"mpSizeNWSE", 8}, {L"mpSizeWE", 9},
+         {L"mpUpArrow", 10}, {L"mpHourglass", 11}, {L"mpNoDrop", 12}, {L"mpArrowHourglass", 13},
+         {L"mpArrowQuestion", 14}, {L"mpSizeAll", 15}, {L"mpCustom", 99}}}},
   };
-  for (const EnumCase& c : cases) {
-    ComRef<ITypeInfo> info = Info(*c.guid);
-    ASSERT_TRUE(info);
-    std::wstring name;
-    Documentation(info.get(), MEMBERID_NIL, &name);
-    EXPECT_EQ(c.name, name);
-    std::vector<std::pair<std::wstring, long>> values;
-    for (UINT i = 0;; ++i) {
-      VARDESC* desc = nullptr;
-      if (FAILED(info->GetVarDesc(i, &desc))) break;
-      std::wstring valueName;
-      Documentation(info.get(), desc->memid, &valueName);
-      values.emplace_back(valueName, V_I4(desc->lpvarValue));
-      info->ReleaseVarDesc(desc);
-    }
-    EXPECT_EQ(c.values, values) << c.name;
-  }
+  for (const auto& c : cases) EXPECT_EQ(Enumeration(*c.first), c.second);
 }
 
 }  // namespace
