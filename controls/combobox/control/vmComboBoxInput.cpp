@@ -109,12 +109,7 @@ LRESULT vmComboBox::ClassWindowProc(HWND window, UINT message, WPARAM wp, LPARAM
       case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
       case WM_SETCURSOR:
-        if (LOWORD(lp) == HTCLIENT) {
-          if (HCURSOR cursor = CursorFor(mousePointer_, mouseIcon_.get())) {
-            SetCursor(cursor);
-            return TRUE;
-          }
-        }
+        if (pointer_.SetCursorFor(lp)) return TRUE;
         break;
       default:
         input_.Relay(window, message, wp, lp);

@@ -16,6 +16,11 @@ constexpr int kRowX = 40;  // inside the rows of every list
 
 class ComboBoxListTest : public ComboBoxTest {
  protected:
+  // The real pointer rests far from where the lists open, before any window exists: a list
+  // shown under it would hear of it (a move without buttons, which hot tracks its row).
+  static void SetUpTestSuite() {
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+  }
   void Open(long style, long items, long current = -1) {
     Site();
     ASSERT_EQ(S_OK, PutLong(kStyle, style).hr);
@@ -24,15 +29,6 @@ class ComboBoxListTest : public ComboBoxTest {
       ASSERT_EQ(S_OK, PutLong(kListIndex, current).hr);
     }
     container.Events().Clear();
-  }
-  // A press on the control's button and its release: the list opens and takes the capture.
-  HWND PressButton() {
-    RECT client{};
-    GetClientRect(Window(), &client);
-    const LPARAM at = At(client.right - 8, client.bottom / 2);
-    Send(WM_LBUTTONDOWN, MK_LBUTTON, at);
-    Send(WM_LBUTTONUP, 0, at);
-    return OpenList();
   }
   static int RowY(long row) { return 3 + static_cast<int>(row * RowHeight() + RowHeight() / 2); }
   static void ToList(HWND list, UINT message, WPARAM wp, int x, int y) { SendMessageW(list, message, wp, At(x, y)); }
