@@ -36,7 +36,7 @@ vmComboBox::vmComboBox()
              [this](int slot) {
                if (slot == kDownButtonSkin && Window()) InvalidateRect(Window(), nullptr, FALSE);
              }),
-      font_([this] { RefreshSurface(); }),
+      font_([this] { FontChanged(); }),
       input_(*this) {
   NewEditor();
 }
@@ -109,9 +109,15 @@ STDMETHODIMP vmComboBox::putref_Font(IFontDisp* setting) {
     const HRESULT hr = font_.Put(setting);
     if (FAILED(hr)) return hr;
     PropertyChanged(L"Font");
-    RefreshSurface();
+    FontChanged();
     return S_OK;
   });
+}
+
+// An open list was measured and drawn in the old font: it closes, as when cancelled.
+void vmComboBox::FontChanged() {
+  CloseDropDown(false);
+  RefreshSurface();
 }
 
 STDMETHODIMP vmComboBox::get_MousePointer(MousePointerConstants* result) {

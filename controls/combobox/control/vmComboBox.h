@@ -164,6 +164,7 @@ class vmComboBox final : public DispatchControl<_vmComboBox>,
   bool Focused() const;
   std::wstring ItemText(long index) const;
   HFONT FontHandle() const;
+  void FontChanged();
 
   // ---- vmComboBoxPaint.cpp: the closed control
   void RefreshSurface();

@@ -199,6 +199,15 @@ TEST_F(ComboBoxDispatchTest, FindItemWithAStartOutsideTheListSearchesItAll) {
     ASSERT_EQ(S_OK, Invoke(Control(), kFindItem, DISPATCH_METHOD, args, 3, &result).hr);
     EXPECT_EQ(c.found, result.lVal) << c.text << " " << c.start;
   }
+  // Without a start (optional, by reference): from the top.
+  VARIANT args[2];
+  VariantInit(&args[0]);
+  args[0].vt = VT_BOOL, args[0].boolVal = VARIANT_FALSE;
+  Variant text(L"b");
+  args[1] = text;
+  Variant result;
+  ASSERT_EQ(S_OK, Invoke(Control(), kFindItem, DISPATCH_METHOD, args, 2, &result).hr);
+  EXPECT_EQ(1, result.lVal);
 }
 
 TEST_F(ComboBoxDispatchTest, ClearAndRemoveLeaveNoCurrentItem) {

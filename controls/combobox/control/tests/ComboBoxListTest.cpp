@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "ComboBoxTesting.h"
+#include "TestPictures.h"
 #include "support/MessagePump.h"
 
 namespace albrix::test {
@@ -14,13 +15,14 @@ namespace {
 using Indexes = std::vector<long>;
 constexpr int kRowX = 40;  // inside the rows of every list
 
+// The real pointer rests far from where the lists open, from before any window of the
+// process exists (its input arrives late): a list shown under it would hear of it, a move
+// without buttons, which hot tracks a row and stops a drag's auto-scroll.
+const bool kPointerParked =
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1) != FALSE;
+
 class ComboBoxListTest : public ComboBoxTest {
  protected:
-  // The real pointer rests far from where the lists open, before any window exists: a list
-  // shown under it would hear of it (a move without buttons, which hot tracks its row).
-  static void SetUpTestSuite() {
-    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
-  }
   void Open(long style, long items, long current = -1) {
     Site();
     ASSERT_EQ(S_OK, PutLong(kStyle, style).hr);
@@ -227,6 +229,18 @@ TEST_F(ComboBoxListTest, LosingTheFocusCancelsTheOpenList) {
   EXPECT_FALSE(OpenList());
   EXPECT_EQ(1, GetLong(kListIndex));
   EXPECT_NE(GetCapture(), list);
+}
+
+TEST_F(ComboBoxListTest, ANewFontClosesTheOpenListWithoutAWord) {
+  Open(kDropDownList, 5, 1);
+  HWND list = PressButton();
+  Hover(list, 3);
+  const ComRef<IFont> font = AmbientFont();
+  ComRef<IDispatch> fontDisp = font.As<IDispatch>(IID_IDispatch);
+  ASSERT_EQ(S_OK, PutRef(Control(), kFont, fontDisp.get()).hr);
+  EXPECT_FALSE(OpenList());
+  EXPECT_EQ(1, GetLong(kListIndex));
+  EXPECT_EQ(0u, Count(kSelectedIndexChangedEvent));
 }
 
 TEST_F(ComboBoxListTest, FillCompletesTheTypedTextAndSelectsTheTail) {
