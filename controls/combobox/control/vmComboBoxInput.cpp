@@ -34,6 +34,8 @@ LRESULT vmComboBox::WindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) 
       Quietly([&] { DrawComboBox(true); });
       break;
     case WM_ENABLE: {
+      // A disabled control keeps no list open.
+      if (!wp) Quietly([&] { CloseDropDown(false); });
       const LRESULT result = ClassWindowProc(window, message, wp, lp);
       Quietly([&] { DrawComboBox(true); });
       return result;

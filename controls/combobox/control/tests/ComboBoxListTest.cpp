@@ -231,6 +231,17 @@ TEST_F(ComboBoxListTest, LosingTheFocusCancelsTheOpenList) {
   EXPECT_NE(GetCapture(), list);
 }
 
+TEST_F(ComboBoxListTest, DisablingTheControlCancelsTheOpenList) {
+  Open(kDropDownList, 5, 1);
+  HWND list = PressButton();
+  Hover(list, 3);
+  ASSERT_EQ(S_OK, PutBool(kEnabled, false).hr);
+  EXPECT_FALSE(OpenList());
+  EXPECT_EQ(1, GetLong(kListIndex));
+  EXPECT_NE(GetCapture(), list);
+  EXPECT_EQ(0u, Count(kSelectedIndexChangedEvent));
+}
+
 TEST_F(ComboBoxListTest, ANewFontClosesTheOpenListWithoutAWord) {
   Open(kDropDownList, 5, 1);
   HWND list = PressButton();
