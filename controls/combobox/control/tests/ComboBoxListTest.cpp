@@ -93,6 +93,27 @@ TEST_F(ComboBoxListTest, ALongListShowsShowItemCountRowsAndScrollsThemWithTheWhe
   EXPECT_EQ(11, GetLong(kListIndex));
 }
 
+TEST_F(ComboBoxListTest, AThumbDraggedFromTheBarScrollsTheRowsAndTheListStaysOpen) {
+  Open(kDropDownList, 12, 0);
+  HWND list = PressButton();
+  ASSERT_TRUE(list);
+  const RECT bounds = Bounds(list);
+  const int width = bounds.right - bounds.left, height = bounds.bottom - bounds.top;
+  // The thumb of the default bar skin (cells 16 wide, arrows 17 long) at the top of its track.
+  const int x = width - 1 - 8, y = 1 + 17 + 3;
+  ToList(list, WM_MOUSEMOVE, 0, x, y);
+  ToList(list, WM_LBUTTONDOWN, MK_LBUTTON, x, y);
+  // A press in the bar drags on wherever the pointer goes, over the rows too.
+  ToList(list, WM_MOUSEMOVE, MK_LBUTTON, kRowX, height - 1);
+  ToList(list, WM_LBUTTONUP, 0, kRowX, height - 1);
+  EXPECT_EQ(OpenList(), list);
+  EXPECT_EQ(GetCapture(), list);
+  EXPECT_EQ(0, GetLong(kListIndex));  // the current item stays
+  Hover(list, 0);
+  EXPECT_EQ(2, GetLong(kListIndex));  // the rows moved to the end: item 2 on top
+  EXPECT_EQ(0u, Count(kSelectedIndexChangedEvent));
+}
+
 TEST_F(ComboBoxListTest, AShowItemCountBelowOneShowsOneRowWithABar) {
   Open(kDropDownList, 3);
   ASSERT_EQ(S_OK, PutLong(kShowItemCount, 0).hr);
