@@ -25,14 +25,46 @@ MemberSignatures::MemberSignatures(ITypeInfo* info) {
     if (taken > 0 && (desc->lprgelemdescParam[taken - 1].paramdesc.wParamFlags & PARAMFLAG_FRETVAL)) --taken;
     if (desc->cParamsOpt == -1) taken = INT_MAX;
     bool writesBack = false;
+    std::vector<VARIANT> defaults;
     for (SHORT p = 0; p < desc->cParams; ++p) {
-      const USHORT flags = desc->lprgelemdescParam[p].paramdesc.wParamFlags;
+      const ELEMDESC& param = desc->lprgelemdescParam[p];
+      const USHORT flags = param.paramdesc.wParamFlags;
       if ((flags & PARAMFLAG_FOUT) && !(flags & PARAMFLAG_FRETVAL)) writesBack = true;
+      if (flags & PARAMFLAG_FRETVAL) continue;
+      VARIANT value;
+      VariantInit(&value);
+      if ((flags & PARAMFLAG_FHASDEFAULT) && param.paramdesc.pparamdescex && param.tdesc.vt == VT_PTR &&
+          param.tdesc.lptdesc &&
+          FAILED(VariantChangeType(&value, &param.paramdesc.pparamdescex->varDefaultValue, 0, param.tdesc.lptdesc->vt)))
+        VariantInit(&value);
+      defaults.push_back(value);
     }
-    functions_.push_back({desc->memid, desc->invkind, taken, writesBack});
+    functions_.push_back({desc->memid, desc->invkind, taken, writesBack, std::move(defaults)});
     info->ReleaseFuncDesc(desc);
   }
   info->ReleaseTypeAttr(attr);
+}
+
+MemberSignatures::~MemberSignatures() {
+  for (Signature& function : functions_)
+    for (VARIANT& value : function.defaults) VariantClear(&value);
+}
+
+std::vector<VARIANT> MemberSignatures::DefaultsByReference(DISPID id, int from) const {
+  std::vector<VARIANT> found;
+  for (const Signature& function : functions_) {
+    if (function.id != id || function.kind != INVOKE_FUNC) continue;
+    for (std::size_t p = from < 0 ? 0 : static_cast<std::size_t>(from); p < function.defaults.size(); ++p) {
+      VARIANT value;
+      VariantInit(&value);
+      if (V_VT(&function.defaults[p]) == VT_EMPTY || FAILED(VariantCopy(&value, const_cast<VARIANT*>(&function.defaults[p])))) {
+        for (VARIANT& copied : found) VariantClear(&copied);
+        return {};
+      }
+      found.push_back(value);
+    }
+  }
+  return found;
 }
 
 int MemberSignatures::ArgumentsTaken(DISPID id, INVOKEKIND kind) const {
@@ -56,7 +88,13 @@ DispatchArguments::DispatchArguments(const MemberSignatures& members, DISPID id,
     return;
   }
   check_ = CheckCounts(members, id, flags);
-  if (SUCCEEDED(check_)) ObjectsByValue(members, id);
+  if (FAILED(check_)) return;
+  ObjectsByValue(members, id);
+  DefaultsByReference(members, id, flags);
+}
+
+DispatchArguments::~DispatchArguments() {
+  for (VARIANT& value : defaults_) VariantClear(&value);
 }
 
 HRESULT DispatchArguments::CheckCounts(const MemberSignatures& members, DISPID id, WORD flags) const {
@@ -87,6 +125,27 @@ void DispatchArguments::ObjectsByValue(const MemberSignatures& members, DISPID i
     if (HoldsObjectByReference(v)) v = *V_VARIANTREF(&v);
   copy_ = *params_;
   copy_.rgvarg = values_.data();
+  params_ = &copy_;
+}
+
+void DispatchArguments::DefaultsByReference(const MemberSignatures& members, DISPID id, WORD flags) {
+  if (!(flags & DISPATCH_METHOD) || params_->cNamedArgs) return;
+  std::vector<VARIANT> added = members.DefaultsByReference(id, static_cast<int>(params_->cArgs));
+  if (added.empty()) return;
+  // Arguments are held last first: the added ones come before the caller's.
+  defaults_.assign(added.rbegin(), added.rend());
+  withDefaults_.clear();
+  for (VARIANT& value : defaults_) {
+    VARIANT reference;
+    VariantInit(&reference);
+    V_VT(&reference) = V_VT(&value) | VT_BYREF;
+    V_BYREF(&reference) = &V_I4(&value);  // every scalar of the union starts here
+    withDefaults_.push_back(reference);
+  }
+  withDefaults_.insert(withDefaults_.end(), params_->rgvarg, params_->rgvarg + params_->cArgs);
+  copy_ = *params_;
+  copy_.rgvarg = withDefaults_.data();
+  copy_.cArgs = static_cast<UINT>(withDefaults_.size());
   params_ = &copy_;
 }
 

@@ -9,7 +9,9 @@
 //   dispatcher keeps a reference of an object given there);
 // - an object passed by reference (a VARIANT by reference that holds one) to a member that
 //   writes no argument back: it goes by value, as the dispatcher keeps a reference of it
-//   when it cannot convert it.
+//   when it cannot convert it;
+// - an optional by-reference argument left out of a method call: the dispatcher passes its
+//   default value where the member expects a pointer, so it is given by reference here.
 #include <oaidl.h>
 
 #include <vector>
@@ -23,12 +25,16 @@ class MemberSignatures {
   explicit MemberSignatures(ITypeInfo* info);
   MemberSignatures(const MemberSignatures&) = delete;
   MemberSignatures& operator=(const MemberSignatures&) = delete;
+  ~MemberSignatures();
 
   // How many arguments a caller gives the member `id` of kind `kind` (its return value is
   // not one; INT_MAX when it takes any number); -1 when the type has no such member.
   int ArgumentsTaken(DISPID id, INVOKEKIND kind) const;
   // Whether any function of the member `id` writes an argument back.
   bool WritesArgumentsBack(DISPID id) const;
+  // The default values, as the pointed-to type, of the method's trailing optional arguments
+  // by reference from position `from` on; empty when one of them is not such an argument.
+  std::vector<VARIANT> DefaultsByReference(DISPID id, int from) const;
 
  private:
   struct Signature {
@@ -36,6 +42,7 @@ class MemberSignatures {
     INVOKEKIND kind;
     int taken;
     bool writesBack;
+    std::vector<VARIANT> defaults;  // per argument before the return value; VT_EMPTY: none by reference
   };
   std::vector<Signature> functions_;
 };
@@ -45,6 +52,7 @@ class DispatchArguments {
   DispatchArguments(const MemberSignatures& members, DISPID id, WORD flags, DISPPARAMS* params);
   DispatchArguments(const DispatchArguments&) = delete;
   DispatchArguments& operator=(const DispatchArguments&) = delete;
+  ~DispatchArguments();
 
   // S_OK when the call may go on; DISP_E_BADPARAMCOUNT or E_INVALIDARG when not.
   HRESULT Check() const { return check_; }
@@ -55,11 +63,14 @@ class DispatchArguments {
  private:
   HRESULT CheckCounts(const MemberSignatures& members, DISPID id, WORD flags) const;
   void ObjectsByValue(const MemberSignatures& members, DISPID id);
+  void DefaultsByReference(const MemberSignatures& members, DISPID id, WORD flags);
 
   HRESULT check_ = S_OK;
   DISPPARAMS* params_;
   DISPPARAMS copy_{};
   std::vector<VARIANT> values_;
+  std::vector<VARIANT> defaults_;  // the values the added references point at
+  std::vector<VARIANT> withDefaults_;
 };
 
 }  // namespace albrix
