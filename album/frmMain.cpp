@@ -8,6 +8,7 @@
 #include "ProgramFolder.h"
 #include "StartProgram.h"
 #include "frmAbout.h"
+#include "frmData.h"
 #include "frmOnline.h"
 
 namespace albrix {
@@ -90,6 +91,11 @@ void frmMain::cmdMain_Click(int index) {
       Get<ControlPart>(L"vmTooltip1").Call(L"UnTooltips", {});
       Unload();
       break;
+    case 1: {
+      frmData catalogue;
+      catalogue.ShowModal();
+      break;
+    }
     case 2:
       ShowOnlinePage(L"price");
       break;
@@ -100,7 +106,7 @@ void frmMain::cmdMain_Click(int index) {
       Minimize();
       StartUpdater();
       break;
-    default:  // the catalogue and knowledge windows come with their own modules
+    default:  // the knowledge window comes with its own module
       break;
   }
 }

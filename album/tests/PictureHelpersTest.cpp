@@ -12,8 +12,9 @@
 #include "GdiObject.h"
 #include "PictureBox.h"
 #include "PictureHelpers.h"
-#include "support/TestPicture.h"
 #include "support/Files.h"
+#include "support/MessageBoxes.h"
+#include "support/TestPicture.h"
 
 namespace albrix::test {
 namespace {
@@ -59,45 +60,11 @@ class Rendered {
   HGDIOBJ old_;
 };
 
-// Every message box the code under test shows on this thread is read and closed.
-struct ShownBox {
-  std::wstring text, title;
-  bool warningIcon = false;
-};
-thread_local std::vector<ShownBox> shownBoxes;
-
-BOOL CALLBACK ReadAndCloseBox(HWND window, LPARAM) {
-  char cls[32] = {};
-  GetClassNameA(window, cls, sizeof cls);
-  if (std::string(cls) != "#32770" || !IsWindowVisible(window)) return TRUE;
-  ShownBox box;
-  char text[512] = {};
-  GetDlgItemTextA(window, 0xFFFF, text, sizeof text);
-  box.text = FromAnsi(text);
-  GetWindowTextA(window, text, sizeof text);
-  box.title = FromAnsi(text);
-  for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-    if (HICON icon = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0)))
-      box.warningIcon |= icon == LoadIcon(nullptr, IDI_EXCLAMATION);
-  shownBoxes.push_back(box);
-  PostMessageW(window, WM_COMMAND, IDOK, 0);
-  return TRUE;
-}
-
-void CALLBACK CloseMessageBoxes(HWND, UINT, UINT_PTR, DWORD) { EnumThreadWindows(GetCurrentThreadId(), ReadAndCloseBox, 0); }
-
 class PictureFromBytesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    OleInitialize(nullptr);
-    shownBoxes.clear();
-    timer_ = SetTimer(nullptr, 0, 50, CloseMessageBoxes);
-  }
-  void TearDown() override {
-    KillTimer(nullptr, timer_);
-    OleUninitialize();
-  }
-  UINT_PTR timer_ = 0;
+  void SetUp() override { OleInitialize(nullptr); }
+  void TearDown() override { OleUninitialize(); }
+  MessageBoxes boxes_;
 };
 
 TEST_F(PictureFromBytesTest, DecodesGifJpegAndBitmapBytes) {
@@ -113,7 +80,7 @@ TEST_F(PictureFromBytesTest, DecodesGifJpegAndBitmapBytes) {
     EXPECT_TRUE(Near(rendered.At(5, 5), kRed));
     EXPECT_TRUE(Near(rendered.At(32, 24), kBlue));
   }
-  EXPECT_TRUE(shownBoxes.empty());
+  EXPECT_TRUE(boxes_.shown.empty());
 }
 
 TEST_F(PictureFromBytesTest, ProgramsPlaceholderIsAGifOf200By120) {
@@ -138,14 +105,14 @@ TEST_F(PictureFromBytesTest, GarbageGivesNoPictureAndNoMessage) {
   for (size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<unsigned char>(i * 37 + 11);
   EXPECT_FALSE(PictureFromBytes(garbage));
   EXPECT_FALSE(PictureFromBytes({0x42}));
-  EXPECT_TRUE(shownBoxes.empty());
+  EXPECT_TRUE(boxes_.shown.empty());
 }
 
 TEST_F(PictureFromBytesTest, EmptyArrayWarnsAndGivesNoPicture) {
   EXPECT_FALSE(PictureFromBytes({}));
-  ASSERT_EQ(shownBoxes.size(), 1u);
-  EXPECT_EQ(shownBoxes[0].text, L"图像生成失败！");
-  EXPECT_TRUE(shownBoxes[0].warningIcon);
+  ASSERT_EQ(boxes_.shown.size(), 1u);
+  EXPECT_EQ(boxes_.shown[0].text, L"图像生成失败！");
+  EXPECT_TRUE(boxes_.shown[0].warning);
 }
 
 ComRef<IPicture> BluePicture(int width, int height) { return FilledPicture(width, height, kBlue); }

@@ -11,6 +11,13 @@ VARIANT NamedCall::Long(long value) {
   return v;
 }
 
+VARIANT NamedCall::Bool(bool value) {
+  VARIANT v;
+  V_VT(&v) = VT_BOOL;
+  V_BOOL(&v) = value ? VARIANT_TRUE : VARIANT_FALSE;
+  return v;
+}
+
 HRESULT NamedCall::Get(const wchar_t* name, std::vector<VARIANT> args, VARIANT* result) const {
   return Invoke(name, DISPATCH_PROPERTYGET, std::move(args), result);
 }

@@ -19,6 +19,7 @@ class NamedCall {
   HRESULT Call(const wchar_t* name, std::vector<VARIANT> args) const;
 
   static VARIANT Long(long value);
+  static VARIANT Bool(bool value);
 
  private:
   HRESULT Invoke(const wchar_t* name, WORD flags, std::vector<VARIANT> args, VARIANT* result) const;
