@@ -27,6 +27,9 @@ function(albrix_type_library idl_file)
     COMMAND iconv -f UTF-8 -t GBK ${idl} > ${out}/${lib}.idl
     COMMAND ${ALBRIX_WIDL} --win32 -I ${ALBRIX_DEPS_DIR}/mingw-idl -L ${ALBRIX_WINE_DLL_DIR}
             -h -H ${out}/${lib}.h -u -U ${out}/${lib}_i.c -t -T ${out}/${lib}.tlb ${out}/${lib}.idl
+    # widl writes an optional by-reference argument's default value into the C++ header,
+    # where a pointer cannot take it.
+    COMMAND sed -i -E "s/(\\*[A-Za-z_][A-Za-z0-9_]*) = -?[0-9]+([,)])/\\1\\2/" ${out}/${lib}.h
     DEPENDS ${idl}
     COMMENT "Compiling ${lib}.idl"
     VERBATIM)

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the 16 x 15 toolbox picture of a control library as a 24-bit BMP.
 
-usage: toolbox_bitmap.py button|progressbar|vsbar|hsbar|listbox|optionbutton|checkbox|tooltip|frame|hyperlink OUT.bmp
+usage: toolbox_bitmap.py button|progressbar|vsbar|hsbar|listbox|combobox|optionbutton|checkbox|tooltip|frame|hyperlink OUT.bmp
 """
 import struct
 import sys
@@ -53,6 +53,16 @@ def listbox(x, y):
     if y == 5 or y == 6:
         return (40, 120, 215)  # the selected row
     return (0, 0, 0) if x in (2, 3, 4, 5, 6, 7, 8) and y in (3, 8, 10) else (255, 255, 255)
+
+
+def combobox(x, y):
+    if not (0 <= x <= 15 and 4 <= y <= 10):
+        return MAGENTA
+    if x in (0, 15) or y in (4, 10) or x == 10:
+        return (64, 64, 64)
+    if x > 10:
+        return (0, 0, 0) if y == 7 and x == 12 or y == 6 and 11 <= x <= 13 else (235, 235, 235)  # the button
+    return (0, 0, 0) if 2 <= x <= 7 and y == 7 else (255, 255, 255)  # the text
 
 
 def optionbutton(x, y):
@@ -124,7 +134,7 @@ def write_bmp(path, width, height, picture):
 
 
 if __name__ == "__main__":
-    kinds = {"button": button, "progressbar": progressbar, "vsbar": vsbar, "hsbar": hsbar, "listbox": listbox,
+    kinds = {"button": button, "progressbar": progressbar, "vsbar": vsbar, "hsbar": hsbar, "listbox": listbox, "combobox": combobox,
              "optionbutton": optionbutton, "checkbox": checkbox, "tooltip": tooltip, "frame": frame,
              "hyperlink": hyperlink}
     write_bmp(sys.argv[2], W, H, kinds[sys.argv[1]])

@@ -60,7 +60,13 @@ DispatchArguments::DispatchArguments(ITypeInfo* info, DISPID id, WORD flags, DIS
     return;
   }
   check_ = CheckCounts(info, id, flags);
-  if (SUCCEEDED(check_)) ObjectsByValue(info, id);
+  if (FAILED(check_)) return;
+  ObjectsByValue(info, id);
+  DefaultsByReference(info, id, flags);
+}
+
+DispatchArguments::~DispatchArguments() {
+  for (VARIANT& value : defaults_) VariantClear(&value);
 }
 
 HRESULT DispatchArguments::CheckCounts(ITypeInfo* info, DISPID id, WORD flags) const {
@@ -91,6 +97,45 @@ void DispatchArguments::ObjectsByValue(ITypeInfo* info, DISPID id) {
     if (HoldsObjectByReference(v)) v = *V_VARIANTREF(&v);
   copy_ = *params_;
   copy_.rgvarg = values_.data();
+  params_ = &copy_;
+}
+
+void DispatchArguments::DefaultsByReference(ITypeInfo* info, DISPID id, WORD flags) {
+  if (!(flags & DISPATCH_METHOD) || params_->cNamedArgs) return;
+  const int given = int(params_->cArgs);
+  std::vector<VARIANT> added;
+  ForEachFunction(info, id, [&](const FUNCDESC& desc) {
+    if (desc.invkind != INVOKE_FUNC) return;
+    for (int i = given; i < desc.cParams; ++i) {
+      const ELEMDESC& param = desc.lprgelemdescParam[i];
+      const USHORT paramFlags = param.paramdesc.wParamFlags;
+      if (paramFlags & PARAMFLAG_FRETVAL) break;
+      if (!(paramFlags & PARAMFLAG_FHASDEFAULT) || !param.paramdesc.pparamdescex || param.tdesc.vt != VT_PTR ||
+          !param.tdesc.lptdesc)
+        break;
+      VARIANT value;
+      VariantInit(&value);
+      if (FAILED(VariantChangeType(&value, &param.paramdesc.pparamdescex->varDefaultValue, 0,
+                                   param.tdesc.lptdesc->vt)))
+        break;
+      added.push_back(value);
+    }
+  });
+  if (added.empty()) return;
+  // Arguments are held last first: the added ones come before the caller's.
+  defaults_.assign(added.rbegin(), added.rend());
+  withDefaults_.clear();
+  for (VARIANT& value : defaults_) {
+    VARIANT reference;
+    VariantInit(&reference);
+    V_VT(&reference) = V_VT(&value) | VT_BYREF;
+    V_BYREF(&reference) = &V_I4(&value);  // every scalar of the union starts here
+    withDefaults_.push_back(reference);
+  }
+  withDefaults_.insert(withDefaults_.end(), params_->rgvarg, params_->rgvarg + params_->cArgs);
+  copy_ = *params_;
+  copy_.rgvarg = withDefaults_.data();
+  copy_.cArgs = static_cast<UINT>(withDefaults_.size());
   params_ = &copy_;
 }
 

@@ -9,7 +9,9 @@
 //   dispatcher keeps a reference of an object given there);
 // - an object passed by reference (a VARIANT by reference that holds one) to a member that
 //   writes no argument back: it goes by value, as the dispatcher keeps a reference of it
-//   when it cannot convert it.
+//   when it cannot convert it;
+// - an optional by-reference argument left out of a method call: the dispatcher passes its
+//   default value where the member expects a pointer, so it is given by reference here.
 #include <oaidl.h>
 
 #include <vector>
@@ -21,6 +23,7 @@ class DispatchArguments {
   DispatchArguments(ITypeInfo* info, DISPID id, WORD flags, DISPPARAMS* params);
   DispatchArguments(const DispatchArguments&) = delete;
   DispatchArguments& operator=(const DispatchArguments&) = delete;
+  ~DispatchArguments();
 
   // S_OK when the call may go on; DISP_E_BADPARAMCOUNT or E_INVALIDARG when not.
   HRESULT Check() const { return check_; }
@@ -31,11 +34,14 @@ class DispatchArguments {
  private:
   HRESULT CheckCounts(ITypeInfo* info, DISPID id, WORD flags) const;
   void ObjectsByValue(ITypeInfo* info, DISPID id);
+  void DefaultsByReference(ITypeInfo* info, DISPID id, WORD flags);
 
   HRESULT check_ = S_OK;
   DISPPARAMS* params_;
   DISPPARAMS copy_{};
   std::vector<VARIANT> values_;
+  std::vector<VARIANT> defaults_;   // the values the added references point at
+  std::vector<VARIANT> withDefaults_;
 };
 
 }  // namespace albrix

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "AnsiCharacter.h"
 #include "DispatchControl.h"
 #include "FontHolder.h"
 #include "ItemStore.h"
@@ -225,7 +226,7 @@ class vmListBox final : public DispatchControl<_vmListBox>,
   bool tracking_ = false;
   long lastHover_ = 0;
   int layoutDepth_ = 0;
-  BYTE leadByte_ = 0;  // the first byte of a double-byte character typed
+  AnsiCharacter typed_;
 
   OLE_COLOR backColor_ = 0xFAFAFA;
   bool enabled_ = true;  // the window's state while there is no window

@@ -435,28 +435,9 @@ void vmListBox::SurfaceKeyDown(short& keyCode, short& shift) {
   Quietly([&] { HandleKey(keyCode, shift); });
 }
 
-// KeyPress carries the character's code in the system code page, a double-byte character
-// as one 16-bit value (lead byte high). A window that receives bytes gets such a character
-// in two messages.
 void vmListBox::OnChar(HWND window, WPARAM wp) {
-  short keyAscii = static_cast<short>(wp);
-  if (IsWindowUnicode(window)) {
-    const wchar_t character = static_cast<wchar_t>(wp);
-    unsigned char bytes[2] = {0, 0};
-    const int n = WideCharToMultiByte(CP_ACP, 0, &character, 1, reinterpret_cast<char*>(bytes), 2, nullptr, nullptr);
-    if (n == 2) keyAscii = static_cast<short>((bytes[0] << 8) | bytes[1]);
-    if (n == 1) keyAscii = bytes[0];
-  } else {
-    const BYTE byte = static_cast<BYTE>(wp);
-    if (leadByte_) {
-      keyAscii = static_cast<short>((leadByte_ << 8) | byte);
-      leadByte_ = 0;
-    } else if (IsDBCSLeadByte(byte)) {
-      leadByte_ = byte;
-      return;
-    }
-  }
-  RaiseEvent(kKeyPress, keyAscii);
+  short keyAscii = 0;
+  if (typed_.Take(window, wp, keyAscii)) RaiseEvent(kKeyPress, keyAscii);
 }
 
 void vmListBox::SurfaceKeyUp(short& keyCode, short& shift) { RaiseEvent(kKeyUp, keyCode, shift); }

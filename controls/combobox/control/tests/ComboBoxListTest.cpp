@@ -1,0 +1,243 @@
+// The drop-down list driven by the window messages a user's mouse and keys produce, sent to
+// the hosted combo box's window and to its list window (no window manager: mouse messages go
+// to the list directly); the results read back through the control's members and events.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "ComboBoxTesting.h"
+
+namespace albrix::test {
+namespace {
+
+using Indexes = std::vector<long>;
+constexpr int kRowX = 40;  // inside the rows of every list
+
+class ComboBoxListTest : public ComboBoxTest {
+ protected:
+  void Open(long style, long items, long current = -1) {
+    Site();
+    ASSERT_EQ(S_OK, PutLong(kStyle, style).hr);
+    AddItems(items);
+    if (current >= 0) {
+      ASSERT_EQ(S_OK, PutLong(kListIndex, current).hr);
+    }
+    container.Events().Clear();
+  }
+  // A press on the control's button and its release: the list opens and takes the capture.
+  HWND PressButton() {
+    RECT client{};
+    GetClientRect(Window(), &client);
+    const LPARAM at = At(client.right - 8, client.bottom / 2);
+    Send(WM_LBUTTONDOWN, MK_LBUTTON, at);
+    Send(WM_LBUTTONUP, 0, at);
+    return OpenList();
+  }
+  static int RowY(long row) { return 3 + static_cast<int>(row * RowHeight() + RowHeight() / 2); }
+  static void ToList(HWND list, UINT message, WPARAM wp, int x, int y) { SendMessageW(list, message, wp, At(x, y)); }
+  static void Hover(HWND list, long row) { ToList(list, WM_MOUSEMOVE, 0, kRowX, RowY(row)); }
+  // The pointer comes over the row, then presses and releases there.
+  static void ClickRow(HWND list, long row) {
+    Hover(list, row);
+    ToList(list, WM_LBUTTONDOWN, MK_LBUTTON, kRowX, RowY(row));
+    ToList(list, WM_LBUTTONUP, 0, kRowX, RowY(row));
+  }
+  void Key(WORD code, UINT message = WM_KEYDOWN) { Send(message, code, 0); }
+  static RECT Bounds(HWND window) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    return r;
+  }
+};
+
+TEST_F(ComboBoxListTest, AShortListIsAsHighAsItsItemsAndAsWideAsTheControlWithNoBar) {
+  Open(kDropDownList, 3);
+  HWND list = PressButton();
+  ASSERT_TRUE(list);
+  const RECT control = Bounds(Window()), bounds = Bounds(list);
+  EXPECT_EQ(bounds.bottom - bounds.top, 3 * RowHeight() + 6);
+  EXPECT_EQ(bounds.right - bounds.left, control.right - control.left);
+  EXPECT_EQ(bounds.left, control.left);
+  EXPECT_EQ(bounds.top, control.bottom + 1);
+  EXPECT_EQ(GetCapture(), list);
+  EXPECT_EQ(1u, Count(kDropDownEvent));
+  // Without a bar the wheel moves the current item.
+  Send(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0);
+  EXPECT_EQ(0, GetLong(kListIndex));
+  EXPECT_EQ(Arguments(kSelectedIndexChangedEvent), (Indexes{0}));
+}
+
+TEST_F(ComboBoxListTest, ALongListShowsShowItemCountRowsAndScrollsThemWithTheWheel) {
+  Open(kDropDownList, 12, 1);
+  HWND list = PressButton();
+  ASSERT_TRUE(list);
+  const RECT bounds = Bounds(list);
+  EXPECT_EQ(bounds.bottom - bounds.top, 10 * RowHeight() + 6);
+  // Max 2: five notches toward the user scroll two rows; the current item stays.
+  for (int i = 0; i < 5; ++i) Send(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0);
+  EXPECT_EQ(1, GetLong(kListIndex));
+  EXPECT_EQ(0u, Count(kSelectedIndexChangedEvent));
+  Hover(list, 0);
+  EXPECT_EQ(2, GetLong(kListIndex));
+  // LargeChange 9: the last row shows item 11.
+  Hover(list, 9);
+  EXPECT_EQ(11, GetLong(kListIndex));
+}
+
+TEST_F(ComboBoxListTest, AControlNearTheScreenBottomOpensItsListAboveItself) {
+  Open(kDropDownList, 3);
+  const int screen = GetSystemMetrics(SM_CYSCREEN);
+  SetWindowPos(container.Window(), nullptr, 0, screen - 80, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  HWND list = PressButton();
+  ASSERT_TRUE(list);
+  const RECT control = Bounds(Window()), bounds = Bounds(list);
+  EXPECT_EQ(bounds.bottom, control.top - 1);
+}
+
+TEST_F(ComboBoxListTest, PressAndReleaseOnARowAcceptsIt) {
+  Open(kDropDownCombo, 5);
+  HWND list = PressButton();
+  ASSERT_TRUE(list);
+  Hover(list, 1);
+  ClickRow(list, 3);
+  EXPECT_FALSE(OpenList());
+  EXPECT_EQ(3, GetLong(kListIndex));
+  EXPECT_EQ(GetText(kText), L"项目3");
+  EXPECT_EQ(Arguments(kSelectedIndexChangedEvent), (Indexes{3}));
+  EXPECT_EQ(2u, Count(kClickEvent));  // the control's click, then the list's
+}
+
+TEST_F(ComboBoxListTest, APressOnARowDraggedOutAndReleasedThereCancels) {
+  Open(kDropDownList, 5, 1);
+  HWND list = PressButton();
+  ToList(list, WM_LBUTTONDOWN, MK_LBUTTON, kRowX, RowY(3));
+  ToList(list, WM_MOUSEMOVE, MK_LBUTTON, -30, RowY(4));
+  ToList(list, WM_LBUTTONUP, 0, -30, RowY(4));
+  EXPECT_FALSE(OpenList());
+  EXPECT_EQ(1, GetLong(kListIndex));
+  EXPECT_EQ(GetText(kText), L"项目1");
+  EXPECT_EQ(0u, Count(kSelectedIndexChangedEvent));
+}
+
+TEST_F(ComboBoxListTest, APressOutsideTheListCancelsAtOnce) {
+  Open(kDropDownList, 5);
+  HWND list = PressButton();
+  Hover(list, 2);
+  ToList(list, WM_LBUTTONDOWN, MK_LBUTTON, -5, -5);
+  EXPECT_FALSE(OpenList());
+  EXPECT_EQ(-1, GetLong(kListIndex));
+  EXPECT_EQ(GetText(kText), L"");
+  EXPECT_EQ(0u, Count(kSelectedIndexChangedEvent));
+}
+
+TEST_F(ComboBoxListTest, EscAfterHoveringReturnsToTheItemTheHostKnows) {
+  struct Case {
+    long current;
+    const wchar_t* text;
+  } const cases[] = {{1, L"项目1"}, {-1, L""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.current);
+    Open(kDropDownList, 5, c.current);
+    HWND list = PressButton();
+    Hover(list, 3);
+    Hover(list, 4);
+    EXPECT_EQ(4, GetLong(kListIndex));  // hot tracking follows the mouse silently
+    Key(VK_ESCAPE);
+    EXPECT_FALSE(OpenList());
+    EXPECT_EQ(c.current, GetLong(kListIndex));
+    EXPECT_EQ(GetText(kText), c.text);
+    EXPECT_EQ(0u, Count(kSelectedIndexChangedEvent));
+    container.Unsite();
+  }
+}
+
+TEST_F(ComboBoxListTest, EnterOnAnUnchangedItemStillRaisesSelectedIndexChanged) {
+  Open(kDropDownList, 5, 2);
+  PressButton();
+  Key(VK_RETURN);
+  EXPECT_FALSE(OpenList());
+  EXPECT_EQ(Arguments(kSelectedIndexChangedEvent), (Indexes{2}));
+}
+
+TEST_F(ComboBoxListTest, UpAtTheFirstItemStaysAndEndGoesToTheLast) {
+  Open(kDropDownCombo, 5, 0);
+  Key(VK_UP);
+  EXPECT_EQ(0, GetLong(kListIndex));
+  EXPECT_EQ(0u, Count(kSelectedIndexChangedEvent));
+  Key(VK_END);
+  EXPECT_EQ(4, GetLong(kListIndex));
+  EXPECT_EQ(GetText(kText), L"项目4");
+  Key(VK_DOWN);
+  EXPECT_EQ(4, GetLong(kListIndex));
+  Key(VK_HOME);
+  EXPECT_EQ(0, GetLong(kListIndex));
+  EXPECT_EQ(Arguments(kSelectedIndexChangedEvent), (Indexes{4, 0}));
+}
+
+TEST_F(ComboBoxListTest, AltDownOpensTheListWithTheCaptureAndRaisesKeyDownWithAlt) {
+  Open(kDropDownList, 5);
+  Key(VK_DOWN, WM_SYSKEYDOWN);
+  HWND list = OpenList();
+  ASSERT_TRUE(list);
+  EXPECT_EQ(GetCapture(), list);
+  ASSERT_EQ(1u, Count(kKeyDownEvent));
+  const RecordedEvent& e = container.Events().Events().front();
+  ASSERT_EQ(2u, e.args.size());
+  EXPECT_EQ(40, e.args[0].iVal);
+  EXPECT_EQ(4, e.args[1].iVal);
+  Key(VK_DOWN);  // the keys move the current item in the open list
+  Key(VK_DOWN);
+  EXPECT_EQ(1, GetLong(kListIndex));
+  Key(VK_RETURN);
+  EXPECT_FALSE(OpenList());
+  EXPECT_EQ(Arguments(kSelectedIndexChangedEvent), (Indexes{0, 1, 1}));
+}
+
+TEST_F(ComboBoxListTest, LosingTheFocusCancelsTheOpenList) {
+  Open(kDropDownList, 5, 1);
+  HWND list = PressButton();
+  Hover(list, 3);
+  Send(WM_KILLFOCUS, 0, 0);
+  EXPECT_FALSE(OpenList());
+  EXPECT_EQ(1, GetLong(kListIndex));
+  EXPECT_NE(GetCapture(), list);
+}
+
+TEST_F(ComboBoxListTest, FillCompletesTheTypedTextAndSelectsTheTail) {
+  Open(kDropDownCombo, 0);
+  AddItem(L"apple");
+  AddItem(L"banana");
+  ASSERT_EQ(S_OK, PutLong(kMatching, 1).hr);
+  Send(WM_CHAR, 'b', 0);
+  EXPECT_EQ(GetText(kText), L"banana");
+  EXPECT_EQ(1, GetLong(kSelStart));
+  EXPECT_EQ(5, GetLong(kSelLength));
+  Send(WM_CHAR, 'x', 0);  // replaces the completed tail
+  EXPECT_EQ(GetText(kText), L"bx");
+  Send(WM_KEYDOWN, VK_BACK, 0);
+  EXPECT_EQ(GetText(kText), L"b");  // a deletion completes nothing
+  EXPECT_EQ(3u, Count(kChangeEvent));
+}
+
+TEST_F(ComboBoxListTest, ADoubleByteCharacterReachesTheEditor) {
+  Open(kDropDownCombo, 0);
+  Send(WM_CHAR, 0x4E2D, 0);
+  EXPECT_EQ(GetText(kText), L"中");
+  ASSERT_EQ(1u, Count(kKeyPressEvent));
+  EXPECT_EQ(static_cast<short>(0xD6D0), container.Events().Events().front().args[0].iVal);
+}
+
+TEST_F(ComboBoxListTest, AKeyPressHandlerThatClearsTheCharacterKeepsItOut) {
+  Open(kDropDownCombo, 0);
+  container.Events().handler = [](DISPID id, DISPPARAMS& params) {
+    if (id == kKeyPressEvent && *V_I2REF(&params.rgvarg[0]) != '7') *V_I2REF(&params.rgvarg[0]) = 0;
+  };
+  Send(WM_CHAR, 'a', 0);
+  Send(WM_CHAR, '7', 0);
+  Send(WM_CHAR, 0x4E2D, 0);
+  container.Events().handler = nullptr;
+  EXPECT_EQ(GetText(kText), L"7");
+}
+
+}  // namespace
+}  // namespace albrix::test

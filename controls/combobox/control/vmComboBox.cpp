@@ -1,0 +1,708 @@
+#include "vmComboBox.h"
+
+#include <olectl.h>
+
+#include <algorithm>
+
+#include "ComGuard.h"
+#include "ComboTheme.h"
+#include "ErrorText.h"
+#include "Module.h"
+#include "MousePointer.h"
+#include "SkinPicture.h"
+
+namespace albrix {
+namespace {
+
+const wchar_t kSource[] = L"Korrin控件组 - 组合框";
+constexpr int kDownButtonSkin = 0;  // slot and bitmap resource 101
+constexpr int kVSSkin = 1;          // slot and bitmap resource 102
+constexpr int kSkinResources[UniformSkin::kSlots] = {101, 102};
+const wchar_t* const kSkinKeys[UniformSkin::kSlots] = {L"DownButtonSkin", L"VSSkin"};
+
+VARIANT_BOOL Bool(bool value) { return value ? VARIANT_TRUE : VARIANT_FALSE; }
+std::wstring ToText(BSTR value) { return std::wstring(value ? value : L"", SysStringLen(value)); }
+
+HRESULT GiveText(const std::wstring& text, BSTR* result) {
+  if (!result) return E_POINTER;
+  *result = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+  return *result || text.empty() ? S_OK : E_OUTOFMEMORY;
+}
+
+void WriteIf(IPropertyBag* bag, const wchar_t* name, long value, long fallback) {
+  if (value != fallback) UserControl::WriteLong(bag, name, value);
+}
+void WriteIf(IPropertyBag* bag, const wchar_t* name, bool value, bool fallback) {
+  if (value != fallback) UserControl::WriteBool(bag, name, value);
+}
+OLE_COLOR ReadColour(IPropertyBag* bag, const wchar_t* name, OLE_COLOR fallback) {
+  return static_cast<OLE_COLOR>(UserControl::ReadLong(bag, name, static_cast<long>(fallback)));
+}
+void WriteColour(IPropertyBag* bag, const wchar_t* name, OLE_COLOR value, OLE_COLOR fallback) {
+  WriteIf(bag, name, static_cast<long>(value), static_cast<long>(fallback));
+}
+
+}  // namespace
+
+vmComboBox::vmComboBox()
+    : Base(ThisLibrary().classes[0], SIZE{120, 21}), font_([this] { RefreshSurface(); }), input_(*this) {
+  // A member of the shared skins from creation (Uniform is on by default), so a skin put
+  // before the host initialises or loads the control is counted and released with the last.
+  UniformSkin::Join(*this, nullptr);
+  NewEditor();
+}
+
+vmComboBox::~vmComboBox() = default;
+
+// ---- appearance
+
+HRESULT vmComboBox::PutColour(OLE_COLOR& stored, OLE_COLOR value, const wchar_t* name) {
+  stored = value;
+  PropertyChanged(name);
+  if (autoRefresh_) RefreshSurface();
+  return S_OK;
+}
+
+HRESULT vmComboBox::PutFlag(bool& stored, VARIANT_BOOL value, const wchar_t* name) {
+  stored = value != VARIANT_FALSE;
+  PropertyChanged(name);
+  return S_OK;
+}
+
+STDMETHODIMP vmComboBox::get_BackColor(OLE_COLOR* result) {
+  return Guarded([&]() -> HRESULT { return Give(result, backColor_); });
+}
+STDMETHODIMP vmComboBox::put_BackColor(OLE_COLOR setting) {
+  return Guarded([&]() -> HRESULT { return PutColour(backColor_, setting, L"BackColor"); });
+}
+
+STDMETHODIMP vmComboBox::get_Enabled(VARIANT_BOOL* result) {
+  return Guarded([&]() -> HRESULT { return Give(result, Bool(WindowEnabled())); });
+}
+STDMETHODIMP vmComboBox::put_Enabled(VARIANT_BOOL setting) {
+  return Guarded([&]() -> HRESULT {
+    enabled_ = setting != VARIANT_FALSE;
+    PropertyChanged(L"Enabled");
+    // At run time the window's enable message repaints.
+    if (Window() && UserMode())
+      EnableWindow(Window(), enabled_);
+    else
+      RefreshSurface();
+    return S_OK;
+  });
+}
+
+STDMETHODIMP vmComboBox::get_BorderStyle(vmCMBBorderStyleConst* result) {
+  return Guarded([&]() -> HRESULT { return Give(result, borderStyle_); });
+}
+STDMETHODIMP vmComboBox::put_BorderStyle(vmCMBBorderStyleConst setting) {
+  return Guarded([&]() -> HRESULT {
+    // Any value is kept; one outside the enumeration draws no border.
+    borderStyle_ = setting;
+    PropertyChanged(L"BorderStyle");
+    if (autoRefresh_) RefreshSurface();
+    return S_OK;
+  });
+}
+
+STDMETHODIMP vmComboBox::Refresh() {
+  return Guarded([&]() -> HRESULT {
+    RefreshSurface();
+    return S_OK;
+  });
+}
+
+STDMETHODIMP vmComboBox::get_Font(IFontDisp** result) {
+  return Guarded([&]() -> HRESULT { return font_.Give(result); });
+}
+STDMETHODIMP vmComboBox::putref_Font(IFontDisp* setting) {
+  return Guarded([&]() -> HRESULT {
+    const HRESULT hr = font_.Put(setting);
+    if (FAILED(hr)) return hr;
+    PropertyChanged(L"Font");
+    RefreshSurface();
+    return S_OK;
+  });
+}
+
+STDMETHODIMP vmComboBox::get_MousePointer(MousePointerConstants* result) {
+  return Guarded([&]() -> HRESULT {
+    return Give(result, static_cast<MousePointerConstants>(mousePointer_));
+  });
+}
+STDMETHODIMP vmComboBox::put_MousePointer(MousePointerConstants setting) {
+  return Guarded([&]() -> HRESULT {
+    if (!ValidMousePointer(setting)) return InvalidPropertyValue(kSource);
+    mousePointer_ = setting;
+    PropertyChanged(L"MousePointer");
+    return S_OK;
+  });
+}
+
+STDMETHODIMP vmComboBox::get_MouseIcon(IPictureDisp** result) {
+  return Guarded([&]() -> HRESULT { return GivePicture(mouseIcon_.get(), result); });
+}
+STDMETHODIMP vmComboBox::putref_MouseIcon(IPictureDisp* setting) {
+  return Guarded([&]() -> HRESULT {
+    ComRef<IPicture> icon;
+    if (setting) setting->QueryInterface(IID_IPicture, icon.put_void());
+    mouseIcon_ = icon;
+    PropertyChanged(L"MouseIcon");
+    return S_OK;
+  });
+}
+
+STDMETHODIMP vmComboBox::get_TextColor(OLE_COLOR* result) {
+  return Guarded([&]() -> HRESULT { return Give(result, textColor_); });
+}
+STDMETHODIMP vmComboBox::put_TextColor(OLE_COLOR setting) {
+  return Guarded([&]() -> HRESULT { return PutColour(textColor_, setting, L"TextColor"); });
+}
+STDMETHODIMP vmComboBox::get_BorderColor(OLE_COLOR* result) {
+  return Guarded([&]() -> HRESULT { return Give(result, borderColor_); });
+}
+STDMETHODIMP vmComboBox::put_BorderColor(OLE_COLOR setting) {
+  return Guarded([&]() -> HRESULT { return PutColour(borderColor_, setting, L"BorderColor"); });
+}
+STDMETHODIMP vmComboBox::get_MaskColor(OLE_COLOR* result) {
+  return Guarded([&]() -> HRESULT { return Give(result, maskColor_); });
+}
+STDMETHODIMP vmComboBox::put_MaskColor(OLE_COLOR setting) {
+  return Guarded([&]() -> HRESULT { return PutColour(maskColor_, setting, L"MaskColor"); });
+}
+STDMETHODIMP vmComboBox::get_HighLightColor(OLE_COLOR* result) {
+  return Guarded([&]() -> HRESULT { return Give(result, highLightColor_); });
+}
+STDMETHODIMP vmComboBox::put_HighLightColor(OLE_COLOR setting) {
+  return Guarded([&]() -> HRESULT { return PutColour(highLightColor_, setting, L"HighLightColor"); });
+}
+STDMETHODIMP vmComboBox::get_HighLightTextColor(OLE_COLOR* result) {
+  return Guarded([&]() -> HRESULT { return Give(result, highLightTextColor_); });
+}
+STDMETHODIMP vmComboBox::put_HighLightTextColor(OLE_COLOR setting) {
+  return Guarded([&]() -> HRESULT {
+    return PutColour(highLightTextColor_, setting, L"HighLightTextColor");
+  });
+}
+STDMETHODIMP vmComboBox::get_DisabledBackColor(OLE_COLOR* result) {
+  return Guarded([&]() -> HRESULT { return Give(result, disabledBackColor_); });
+}
+STDMETHODIMP vmComboBox::put_DisabledBackColor(OLE_COLOR setting) {
+  return Guarded([&]() -> HRESULT {
+    return PutColour(disabledBackColor_, setting, L"DisabledBackColor");
+  });
+}
+STDMETHODIMP vmComboBox::get_DisabledBorderColor(OLE_COLOR* result) {
+  return Guarded([&]() -> HRESULT { return Give(result, disabledBorderColor_); });
+}
+STDMETHODIMP vmComboBox::put_DisabledBorderColor(OLE_COLOR setting) {
+  return Guarded([&]() -> HRESULT {
+    return PutColour(disabledBorderColor_, setting, L"DisabledBorderColor");
+  });
+}
+STDMETHODIMP vmComboBox::get_DisabledTextColor(OLE_COLOR* result) {
+  return Guarded([&]() -> HRESULT { return Give(result, disabledTextColor_); });
+}
+STDMETHODIMP vmComboBox::put_DisabledTextColor(OLE_COLOR setting) {
+  return Guarded([&]() -> HRESULT {
+    return PutColour(disabledTextColor_, setting, L"DisabledTextColor");
+  });
+}
+
+STDMETHODIMP vmComboBox::get_AutoRefresh(VARIANT_BOOL* result) {
+  return Guarded([&]() -> HRESULT { return Give(result, Bool(autoRefresh_)); });
+}
+STDMETHODIMP vmComboBox::put_AutoRefresh(VARIANT_BOOL setting) {
+  return Guarded([&]() -> HRESULT { return PutFlag(autoRefresh_, setting, L"AutoRefresh"); });
+}
+
+// Read when the list opens.
+STDMETHODIMP vmComboBox::get_ShowItemCount(long* result) {
+  return Guarded([&]() -> HRESULT { return Give(result, showItemCount_); });
+}
+STDMETHODIMP vmComboBox::put_ShowItemCount(long setting) {
+  return Guarded([&]() -> HRESULT {
+    showItemCount_ = setting;
+    PropertyChanged(L"ShowItemCount");
+    return S_OK;
+  });
+}
+STDMETHODIMP vmComboBox::get_SBTopSize(long* result) {
+  return Guarded([&]() -> HRESULT { return Give(result, sbTopSize_); });
+}
+STDMETHODIMP vmComboBox::put_SBTopSize(long setting) {
+  return Guarded([&]() -> HRESULT {
+    sbTopSize_ = setting;
+    PropertyChanged(L"SBTopSize");
+    return S_OK;
+  });
+}
+STDMETHODIMP vmComboBox::get_SBStretchSkin(VARIANT_BOOL* result) {
+  return Guarded([&]() -> HRESULT { return Give(result, Bool(sbStretchSkin_)); });
+}
+STDMETHODIMP vmComboBox::put_SBStretchSkin(VARIANT_BOOL setting) {
+  return Guarded([&]() -> HRESULT { return PutFlag(sbStretchSkin_, setting, L"SBStretchSkin"); });
+}
+STDMETHODIMP vmComboBox::get_Matching(vmCMBMatcheConst* result) {
+  return Guarded([&]() -> HRESULT { return Give(result, matching_); });
+}
+STDMETHODIMP vmComboBox::put_Matching(vmCMBMatcheConst setting) {
+  return Guarded([&]() -> HRESULT {
+    matching_ = setting;
+    PropertyChanged(L"Matching");
+    return S_OK;
+  });
+}
+
+STDMETHODIMP vmComboBox::get_Theme(VARIANT_BOOL* result) {
+  return Guarded([&]() -> HRESULT { return Give(result, Bool(theme_)); });
+}
+STDMETHODIMP vmComboBox::put_Theme(VARIANT_BOOL setting) {
+  return Guarded([&]() -> HRESULT {
+    if ((setting != VARIANT_FALSE) == theme_) return S_OK;
+    PutFlag(theme_, setting, L"Theme");
+    DrawComboBox(true);
+    return S_OK;
+  });
+}
+
+STDMETHODIMP vmComboBox::get_Style(vmCMBStyleConst* result) {
+  return Guarded([&]() -> HRESULT { return Give(result, style_); });
+}
+STDMETHODIMP vmComboBox::put_Style(vmCMBStyleConst setting) {
+  return Guarded([&]() -> HRESULT {
+    if (setting < kDropDownCombo || setting > kDropDownList) return InvalidPropertyValue(kSource);
+    style_ = setting;
+    PropertyChanged(L"Style");
+    // A new editor also when one existed: its text starts empty.
+    if (style_ == kDropDownList)
+      edit_.reset();
+    else
+      NewEditor();
+    RefreshSurface();
+    return S_OK;
+  });
+}
+
+void vmComboBox::NewEditor() {
+  edit_ = std::make_unique<Edit>();
+  edit_->OnChange([this](bool& delText) { OnEditChange(delText); });
+}
+
+// ---- items
+
+std::wstring vmComboBox::ItemText(long index) const {
+  std::wstring text;
+  store_.GetList(index, text);
+  return text;
+}
+
+STDMETHODIMP vmComboBox::AddItem(BSTR* Items, long* Index) {
+  return Guarded([&]() -> HRESULT {
+    if (!Items) return E_POINTER;
+    if (const long error = store_.AddItem(ToText(*Items), Index ? *Index : -1)) return RaiseError(error);
+    PropertyChanged(L"List");
+    return S_OK;
+  });
+}
+
+STDMETHODIMP vmComboBox::RemoveItem(long Index) {
+  return Guarded([&]() -> HRESULT {
+    if (const long error = store_.RemoveItem(Index)) return RaiseError(error);
+    if (autoRefresh_) RefreshSurface();
+    return S_OK;
+  });
+}
+
+STDMETHODIMP vmComboBox::Clear() {
+  return Guarded([&]() -> HRESULT {
+    store_.Clear();
+    if (autoRefresh_) RefreshSurface();
+    return S_OK;
+  });
+}
+
+STDMETHODIMP vmComboBox::get_List(long Index, BSTR* result) {
+  return Guarded([&]() -> HRESULT {
+    if (!result) return E_POINTER;
+    std::wstring text;
+    if (const long error = store_.GetList(Index, text)) return RaiseError(error);
+    return GiveText(text, result);
+  });
+}
+STDMETHODIMP vmComboBox::put_List(long Index, BSTR setting) {
+  return Guarded([&]() -> HRESULT {
+    if (const long error = store_.PutList(Index, ToText(setting))) return RaiseError(error);
+    return S_OK;
+  });
+}
+
+STDMETHODIMP vmComboBox::get_ListCount(long* result) {
+  return Guarded([&]() -> HRESULT { return Give(result, store_.ListCount()); });
+}
+STDMETHODIMP vmComboBox::get_NewIndex(long* result) {
+  return Guarded([&]() -> HRESULT { return Give(result, store_.NewIndex()); });
+}
+
+STDMETHODIMP vmComboBox::get_ItemData(long Index, long* result) {
+  return Guarded([&]() -> HRESULT {
+    if (!result) return E_POINTER;
+    if (const long error = store_.GetItemData(Index, *result)) return RaiseError(error);
+    return S_OK;
+  });
+}
+STDMETHODIMP vmComboBox::put_ItemData(long Index, long setting) {
+  return Guarded([&]() -> HRESULT {
+    if (const long error = store_.PutItemData(Index, setting)) return RaiseError(error);
+    PropertyChanged(L"ItemData");
+    return S_OK;
+  });
+}
+
+STDMETHODIMP vmComboBox::FindItem(BSTR* sItem, VARIANT_BOOL* bExact, long* lIndexStart, long* result) {
+  return Guarded([&]() -> HRESULT {
+    if (!sItem || !bExact || !result) return E_POINTER;
+    *result = store_.FindItem(ToText(*sItem), *bExact != VARIANT_FALSE, lIndexStart ? *lIndexStart : -1);
+    return S_OK;
+  });
+}
+
+STDMETHODIMP vmComboBox::get_Sorted(VARIANT_BOOL* result) {
+  return Guarded([&]() -> HRESULT { return Give(result, Bool(sorted_)); });
+}
+STDMETHODIMP vmComboBox::put_Sorted(VARIANT_BOOL setting) {
+  return Guarded([&]() -> HRESULT {
+    const bool sorted = setting != VARIANT_FALSE;
+    if (sorted == sorted_) return S_OK;
+    sorted_ = sorted;
+    PropertyChanged(L"Sorted");
+    // The new store starts with no current item.
+    store_.Rebuild(HWND_MESSAGE, ItemStore::Flags{sorted_, false});
+    RefreshSurface();
+    return S_OK;
+  });
+}
+
+// ---- the current item and the text
+
+STDMETHODIMP vmComboBox::get_ListIndex(long* result) {
+  return Guarded([&]() -> HRESULT { return Give(result, store_.Caret()); });
+}
+STDMETHODIMP vmComboBox::put_ListIndex(long setting) {
+  return Guarded([&]() -> HRESULT { return SetListIndex(setting); });
+}
+
+HRESULT vmComboBox::SetListIndex(long index) {
+  const long old = store_.Caret();
+  // Judged here: the platform list box refuses a bad index without a last-error code.
+  if (index < -1 || index >= store_.ListCount()) return RaiseError(380);
+  store_.SetCurSel(index);
+  if (index == -1) {
+    store_.SetCaret(-1);
+  } else {
+    if (edit_) edit_->SetValue(ItemText(index));
+    if (listBar_) {
+      const long largeChange = listBar_->LargeChange();
+      if (index > listBar_->Value() + largeChange)
+        listBar_->SetValue(index - largeChange);
+      else if (index < listBar_->Value())
+        listBar_->SetValue(index);
+    }
+  }
+  if (autoRefresh_) RefreshSurface();
+  if (index != old) RaiseSelectedIndexChanged(index);
+  return S_OK;
+}
+
+void vmComboBox::RaiseSelectedIndexChanged(long index) {
+  // While the list is open, a cancel returns to the item the host heard of last.
+  if (IsOpen()) heardIndex_ = index;
+  long argument = index;
+  RaiseEvent(kSelectedIndexChanged, argument);
+}
+
+STDMETHODIMP vmComboBox::get_Text(BSTR* result) {
+  return Guarded([&]() -> HRESULT {
+    if (edit_) return GiveText(edit_->Value(), result);
+    const long index = store_.Caret();
+    return GiveText(index >= 0 ? ItemText(index) : std::wstring(), result);
+  });
+}
+STDMETHODIMP vmComboBox::put_Text(BSTR setting) {
+  return Guarded([&]() -> HRESULT {
+    if (!edit_) return RaiseError(382);
+    edit_->SetValue(ToText(setting));
+    DrawComboBox(true);
+    if (Focused()) edit_->UpdateCaret(Window(), 0);
+    return S_OK;
+  });
+}
+
+STDMETHODIMP vmComboBox::get_SelText(BSTR* result) {
+  return Guarded([&]() -> HRESULT { return GiveText(edit_ ? edit_->SelText() : std::wstring(), result); });
+}
+STDMETHODIMP vmComboBox::put_SelText(BSTR setting) {
+  return Guarded([&]() -> HRESULT {
+    if (!edit_) return S_OK;
+    edit_->SetSelText(ToText(setting));
+    DrawComboBox(true);
+    return S_OK;
+  });
+}
+STDMETHODIMP vmComboBox::get_SelLength(long* result) {
+  return Guarded([&]() -> HRESULT { return Give(result, edit_ ? edit_->SelLength() : 0L); });
+}
+STDMETHODIMP vmComboBox::put_SelLength(long setting) {
+  return Guarded([&]() -> HRESULT {
+    if (!edit_) return S_OK;
+    edit_->SetSelLength(setting);
+    DrawComboBox(true);
+    return S_OK;
+  });
+}
+STDMETHODIMP vmComboBox::get_SelStart(long* result) {
+  return Guarded([&]() -> HRESULT { return Give(result, edit_ ? edit_->SelStart() : 0L); });
+}
+STDMETHODIMP vmComboBox::put_SelStart(long setting) {
+  return Guarded([&]() -> HRESULT {
+    if (!edit_) return S_OK;
+    edit_->SetSelStart(setting);
+    DrawComboBox(true);
+    return S_OK;
+  });
+}
+
+// ---- skins
+
+IPicture* vmComboBox::CurrentSkin(int slot) const {
+  return uniform_ ? UniformSkin::Picture(slot) : ownSkins_[slot].get();
+}
+
+HRESULT vmComboBox::PutSkin(IPictureDisp* setting, int slot, const wchar_t* name) {
+  ComRef<IPicture> picture;
+  if (!setting) {
+    picture = LoadBitmapPicture(kSkinResources[slot]);
+  } else {
+    setting->QueryInterface(IID_IPicture, picture.put_void());
+    if (PictureType(picture.get()) != PICTYPE_BITMAP) return RaiseError(2048, kSource, L"不支持的图片格式!");
+  }
+  if (uniform_)
+    UniformSkin::Replace(picture.get(), slot);  // every Uniform combo box of the thread takes it now
+  else
+    ownSkins_[slot] = picture;
+  PropertyChanged(name);
+  if (slot == kDownButtonSkin) RefreshSurface();
+  return S_OK;
+}
+
+STDMETHODIMP vmComboBox::get_DownButtonSkin(IPictureDisp** result) {
+  return Guarded([&]() -> HRESULT { return GivePicture(CurrentSkin(kDownButtonSkin), result); });
+}
+STDMETHODIMP vmComboBox::putref_DownButtonSkin(IPictureDisp* setting) {
+  return Guarded([&]() -> HRESULT { return PutSkin(setting, kDownButtonSkin, L"DownButtonSkin"); });
+}
+STDMETHODIMP vmComboBox::get_VSSkin(IPictureDisp** result) {
+  return Guarded([&]() -> HRESULT { return GivePicture(CurrentSkin(kVSSkin), result); });
+}
+STDMETHODIMP vmComboBox::putref_VSSkin(IPictureDisp* setting) {
+  return Guarded([&]() -> HRESULT { return PutSkin(setting, kVSSkin, L"VSSkin"); });
+}
+
+void vmComboBox::SharedSkinReplaced(int slot, IPicture*) {
+  if (slot == kDownButtonSkin && Window()) InvalidateRect(Window(), nullptr, FALSE);
+}
+
+STDMETHODIMP vmComboBox::get_Uniform(VARIANT_BOOL* result) {
+  return Guarded([&]() -> HRESULT { return Give(result, Bool(uniform_)); });
+}
+STDMETHODIMP vmComboBox::put_Uniform(VARIANT_BOOL setting) {
+  return Guarded([&]() -> HRESULT {
+    if (UserMode()) return RaiseError(382, kSource, StandardErrorText(382));
+    const bool uniform = setting != VARIANT_FALSE;
+    if (uniform == uniform_ || theme_) return S_OK;
+    uniform_ = uniform;
+    PropertyChanged(L"Uniform");
+    if (uniform) {
+      // With no shared skins yet, this instance's own become them.
+      UniformSkin::Join(*this, ownSkins_[0].get(), ownSkins_[1].get());
+      for (ComRef<IPicture>& own : ownSkins_) own.reset();
+      if (autoRefresh_) RefreshSurface();
+    } else {
+      for (int slot = 0; slot < UniformSkin::kSlots; ++slot) ownSkins_[slot] = UniformSkin::Picture(slot);
+      UniformSkin::Leave(*this);
+    }
+    return S_OK;
+  });
+}
+
+// ---- creation, persistence and termination
+
+void vmComboBox::Defaults() {
+  backColor_ = 0xFAFAFA;
+  enabled_ = true;
+  borderStyle_ = 1;
+  style_ = kDropDownCombo;
+  mousePointer_ = 0;
+  mouseIcon_.reset();
+  textColor_ = 0;
+  borderColor_ = 0x585858;
+  sorted_ = false;
+  autoRefresh_ = true;
+  showItemCount_ = 10;
+  maskColor_ = 0xFF00FF;
+  sbTopSize_ = 3;
+  sbStretchSkin_ = true;
+  highLightColor_ = 0xF5E3BA;
+  highLightTextColor_ = 0;
+  disabledBackColor_ = 0xF0F0F0;
+  disabledBorderColor_ = 0x8A8A8A;
+  disabledTextColor_ = 0xA6A6A6;
+  matching_ = kMatchNone;
+  uniform_ = true;
+  theme_ = false;
+}
+
+// The store lives as long as the control, not its window: it starts before the host shows
+// the window, under a message-only parent.
+void vmComboBox::CreateStore() { store_.Create(HWND_MESSAGE, ItemStore::Flags{sorted_, false}); }
+
+void vmComboBox::InitProperties() {
+  UniformSkin::Leave(*this);  // a second initialisation starts from no skin
+  for (ComRef<IPicture>& own : ownSkins_) own.reset();
+  Defaults();
+  font_.SetCopyOf(AmbientFont().get());
+  // The first combo box to bring a picture sets each shared slot.
+  ComRef<IPicture> defaults[UniformSkin::kSlots];
+  for (int slot = 0; slot < UniformSkin::kSlots; ++slot)
+    if (!UniformSkin::Picture(slot)) defaults[slot] = LoadBitmapPicture(kSkinResources[slot]);
+  UniformSkin::Join(*this, defaults[0].get(), defaults[1].get());
+  CreateStore();
+  NewEditor();
+  AttachWindow();
+  RefreshSurface();
+}
+
+void vmComboBox::ReadProperties(IPropertyBag* bag) {
+  UniformSkin::Leave(*this);
+  for (ComRef<IPicture>& own : ownSkins_) own.reset();
+  backColor_ = ReadColour(bag, L"BackColor", 0xFAFAFA);
+  enabled_ = ReadBool(bag, L"Enabled", true);
+  if (Window() && UserMode()) EnableWindow(Window(), enabled_);
+  borderStyle_ = ReadLong(bag, L"BorderStyle", 1);
+  style_ = std::clamp(ReadLong(bag, L"Style", kDropDownCombo), static_cast<long>(kDropDownCombo),
+                      static_cast<long>(kDropDownList));
+  mousePointer_ = ReadLong(bag, L"MousePointer", 0);
+  mouseIcon_ = ReadPicture(bag, L"MouseIcon");
+  textColor_ = ReadColour(bag, L"TextColor", 0);
+  borderColor_ = ReadColour(bag, L"BorderColor", 0x585858);
+  sorted_ = ReadBool(bag, L"Sorted", false);
+  autoRefresh_ = ReadBool(bag, L"AutoRefresh", true);
+  showItemCount_ = ReadLong(bag, L"ShowItemCount", 10);
+  ComRef<IFont> font = FontHolder::Read(bag, L"Font");
+  if (font)
+    font_.Set(font.get());
+  else
+    font_.SetCopyOf(AmbientFont().get());
+  maskColor_ = ReadColour(bag, L"MaskColor", 0xFF00FF);
+  sbTopSize_ = ReadLong(bag, L"SBTopSize", 3);
+  sbStretchSkin_ = ReadBool(bag, L"SBStretchSkin", true);
+  highLightColor_ = ReadColour(bag, L"HighLightColor", 0xF5E3BA);
+  highLightTextColor_ = ReadColour(bag, L"HighLightTextColor", 0);
+  disabledBackColor_ = ReadColour(bag, L"DisabledBackColor", 0xF0F0F0);
+  disabledBorderColor_ = ReadColour(bag, L"DisabledBorderColor", 0x8A8A8A);
+  disabledTextColor_ = ReadColour(bag, L"DisabledTextColor", 0xA6A6A6);
+  matching_ = ReadLong(bag, L"Matching", kMatchNone);
+  uniform_ = ReadBool(bag, L"Uniform", true);
+  theme_ = ReadBool(bag, L"Theme", false);
+
+  CreateStore();
+  if (style_ == kDropDownList)
+    edit_.reset();
+  else
+    NewEditor();
+  store_.Load(bag);
+
+  // With Uniform only the first instance's saved skins become the shared ones.
+  ComRef<IPicture> saved[UniformSkin::kSlots];
+  for (int slot = 0; slot < UniformSkin::kSlots; ++slot)
+    if (!uniform_ || !UniformSkin::Picture(slot)) {
+      saved[slot] = ReadPicture(bag, kSkinKeys[slot]);
+      if (PictureType(saved[slot].get()) != PICTYPE_BITMAP) saved[slot] = LoadBitmapPicture(kSkinResources[slot]);
+    }
+  if (uniform_)
+    UniformSkin::Join(*this, saved[0].get(), saved[1].get());
+  else
+    for (int slot = 0; slot < UniformSkin::kSlots; ++slot) ownSkins_[slot] = saved[slot];
+  AttachWindow();
+  RefreshSurface();
+}
+
+void vmComboBox::WriteProperties(IPropertyBag* bag) {
+  // Values equal to their defaults are left out; the skins are always saved.
+  WriteColour(bag, L"BackColor", backColor_, 0xFAFAFA);
+  WriteIf(bag, L"Enabled", WindowEnabled(), true);
+  WriteIf(bag, L"BorderStyle", borderStyle_, 1);
+  store_.Save(bag);
+  WriteIf(bag, L"Style", style_, kDropDownCombo);
+  WriteIf(bag, L"MousePointer", mousePointer_, 0);
+  if (mouseIcon_) WritePicture(bag, L"MouseIcon", mouseIcon_.get());
+  WriteColour(bag, L"TextColor", textColor_, 0);
+  WriteColour(bag, L"BorderColor", borderColor_, 0x585858);
+  WriteIf(bag, L"Sorted", sorted_, false);
+  WriteIf(bag, L"AutoRefresh", autoRefresh_, true);
+  WriteIf(bag, L"ShowItemCount", showItemCount_, 10);
+  WriteIf(bag, L"Uniform", uniform_, true);
+  WritePicture(bag, L"VSSkin", CurrentSkin(kVSSkin));
+  WritePicture(bag, L"DownButtonSkin", CurrentSkin(kDownButtonSkin));
+  IFont* font = font_.Font();
+  const ComRef<IFont> ambient = AmbientFont();
+  if (font && !(ambient && FontHolder::SameLook(font, ambient.get()))) FontHolder::Write(bag, L"Font", font);
+  WriteColour(bag, L"MaskColor", maskColor_, 0xFF00FF);
+  WriteIf(bag, L"SBTopSize", sbTopSize_, 3);
+  WriteIf(bag, L"SBStretchSkin", sbStretchSkin_, true);
+  WriteColour(bag, L"HighLightColor", highLightColor_, 0xF5E3BA);
+  WriteColour(bag, L"HighLightTextColor", highLightTextColor_, 0);
+  WriteColour(bag, L"DisabledBackColor", disabledBackColor_, 0xF0F0F0);
+  WriteColour(bag, L"DisabledBorderColor", disabledBorderColor_, 0x8A8A8A);
+  WriteColour(bag, L"DisabledTextColor", disabledTextColor_, 0xA6A6A6);
+  WriteIf(bag, L"Matching", matching_, kMatchNone);
+  WriteIf(bag, L"Theme", theme_, false);
+}
+
+void vmComboBox::Terminate() {
+  // The list goes without events: capture, timer and window.
+  DropList();
+  UniformSkin::Leave(*this);
+  DetachWindow();
+  store_.Destroy();
+  ComboTheme::Close();
+}
+
+void vmComboBox::Resize() { RefreshSurface(); }
+
+// ---- the window
+
+void vmComboBox::AttachWindow() {
+  HWND window = Window();
+  if (!window || !UserMode() || SubclassedWindow() == window) return;
+  Subclass(window);
+}
+
+void vmComboBox::DetachWindow() {
+  if (SubclassedWindow()) Unsubclass();
+}
+
+bool vmComboBox::WindowEnabled() const {
+  HWND window = Window();
+  return window && UserMode() ? IsWindowEnabled(window) != FALSE : enabled_;
+}
+
+bool vmComboBox::Focused() const { return Window() && GetFocus() == Window(); }
+
+HFONT vmComboBox::FontHandle() const {
+  HFONT handle = nullptr;
+  if (IFont* font = font_.Font()) font->get_hFont(&handle);
+  return handle;
+}
+
+}  // namespace albrix
