@@ -1,12 +1,10 @@
 #include "frmData.h"
 
-#include <cmath>
 #include <vector>
 
 #include "ControlPart.h"
 #include "DataError.h"
 #include "DataFiles.h"
-#include "DrawHelpers.h"
 #include "MsgBox.h"
 #include "NamedCall.h"
 #include "PProfile.h"
@@ -27,7 +25,6 @@ const wchar_t kMissingFile[] =
     L"数据文件暂不存在！如果您手中有相关资料，欢迎您提供给作者，让我们共同打造一款信息全面的集邮软件！";
 const wchar_t kAskAll[] = L"您没有输入任何条件值，是否需要显示该种邮品的全部记录?";
 const wchar_t kSearchTitle[] = L"条件查询";
-constexpr COLORREF kFramePen = RGB(181, 186, 206), kFrameFill = RGB(239, 239, 247), kWhite = RGB(255, 255, 255);
 constexpr int kCustomPointer = 99;
 
 struct HeaderCell {
@@ -101,13 +98,6 @@ Bytes PlaceholderBytes() {
   HGLOBAL loaded = found ? LoadResource(program, found) : nullptr;
   const auto* at = loaded ? static_cast<const unsigned char*>(LockResource(loaded)) : nullptr;
   return at ? Bytes(at, at + SizeofResource(program, found)) : Bytes{};
-}
-
-long TwipsToPixels(double twips) {
-  HDC screen = GetDC(nullptr);
-  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-  ReleaseDC(nullptr, screen);
-  return std::lrint(twips * dpi / 1440);
 }
 
 }  // namespace
@@ -373,68 +363,6 @@ void frmData::pbxImage_Click() {
   frmView view;
   view.ShowPicture(picture_.get());
   view.ShowModal();
-}
-
-void frmData::pbxFrame_Paint(int index) {
-  PictureBox& frame = Box(L"pbxFrame", index);
-  RECT r{};
-  GetClientRect(frame.Window(), &r);
-  HDC dc = frame.hDC();
-  DrawRectangle(dc, kFramePen, kFrameFill, r);
-  InflateRect(&r, -5, -5);
-  r.top += 28;
-  DrawRectangle(dc, kFramePen, kWhite, r);
-}
-
-void frmData::OnResize() {
-  const long width = ScaleWidth(), height = ScaleHeight();
-  if (width <= 800) {
-    pbxBox_Resize();
-  } else if (width >= 1024) {
-    ApplyLayout(width, height, width > 1024);
-  }
-}
-
-void frmData::ApplyLayout(long width, long height, bool wide) {
-  const long panel = wide ? 500 : 400, right = wide ? 695 : 595;
-  Part& exit = Require(L"cmdExit");
-  exit.SetTop(height - 30 - exit.Height());
-  Part& conditions = Require(L"pbxFrame", 1);
-  conditions.SetHeight(exit.Top() - 20 - conditions.Top());
-  Part& termFrame = Require(L"pbxTermFrame");
-  termFrame.SetHeight(conditions.Height() - termFrame.Top() - 5 - 2);
-  Part& box = Require(L"pbxBox");
-  if (box.Height() < termFrame.Height()) box.SetHeight(termFrame.Height());
-  Require(L"pbxFrame", 2).Move(180, 30, panel, height - 60);
-  Require(L"dlsList").Move(6, 34, panel - 12, height - 100);
-  Part& picture = Require(L"pbxFrame", 3);
-  picture.Move(right, 30, width - 13 - right, height / 3);
-  Require(L"pbxImage").Move(10, 38, picture.Width() - 20, picture.Height() - 28 - 20);
-  Part& detail = Require(L"pbxFrame", 4);
-  detail.Move(right, picture.Top() + picture.Height() + 20, picture.Width(), height - 60 - 20 - picture.Height());
-  Part& viewport = Require(L"pbxMingxiFrame");
-  viewport.Move(10, 38, detail.Width() - 20, detail.Height() - 28 - 20);
-  Require(L"pbxMingxi").Move(0, 0, viewport.Width(), viewport.Height());
-}
-
-void frmData::pbxBox_Resize() {
-  Part* termFrame = Find(L"pbxTermFrame");
-  Part* box = Find(L"pbxBox");
-  Part* ok = Find(L"cmdTremOK");
-  Part* reset = Find(L"cmdTremReset");
-  if (!termFrame || !box || !ok || !reset) return;  // still loading
-  Control(L"pbxBox").Put(L"MinY", LongArg(termFrame->Height() - box->Height()));
-  // The buttons keep to the panel's bottom, 150 twips apart.
-  const long gap = TwipsToPixels(150);
-  ok->SetTop(box->Height() - ok->Height() - gap);
-  reset->SetTop(ok->Top() - gap - reset->Height());
-}
-
-void frmData::pbxMingxi_Resize() {
-  Part* viewport = Find(L"pbxMingxiFrame");
-  Part* box = Find(L"pbxMingxi");
-  if (!viewport || !box) return;  // still loading
-  Control(L"pbxMingxi").Put(L"MinY", LongArg(viewport->Height() - box->Height()));
 }
 
 void frmData::OnUnload() {

@@ -42,6 +42,8 @@ class frmData : public Form {
   void pbxImage_Click();
   void pbxFrame_Paint(int index);
   void pbxBox_Resize();
+  // pbxBox may be dragged up until its bottom shows; false while the window loads.
+  bool SetConditionLimit();
   void pbxMingxi_Resize();
   void ApplyLayout(long width, long height, bool wide);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "RecordsetObject.h"
+#include "support/Files.h"
 
 namespace albrix::test {
 
@@ -111,16 +112,7 @@ std::vector<long> CatalogueWindowTest::ListedIds() {
   return ids;
 }
 
-int CatalogueWindowTest::RestoredCopies() const {
-  WIN32_FIND_DATAW found;
-  HANDLE search = FindFirstFileW((temp_ / L"ALX*").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return 0;
-  int n = 0;
-  do ++n;
-  while (FindNextFileW(search, &found));
-  FindClose(search);
-  return n;
-}
+int CatalogueWindowTest::RestoredCopies() const { return CountFiles(temp_ / L"ALX*"); }
 
 void CatalogueWindowTest::ClickButton(const wchar_t* name) {
   HWND button = PartOf(name).Window();
@@ -162,7 +154,12 @@ void CatalogueWindowTest::ClickRow(int row) {
 void CatalogueWindowTest::Type(const wchar_t* name, int index, const std::wstring& text) {
   HWND field = Control(name, index).Window();
   SendMessageW(field, WM_SETFOCUS, 0, 0);
-  for (wchar_t c : text) SendMessageW(field, WM_CHAR, c, 1);
+  for (wchar_t c : text) {
+    // Keys that edit come as the key itself, then as its character.
+    if (c == L'\b') SendMessageW(field, WM_KEYDOWN, VK_BACK, 1);
+    SendMessageW(field, WM_CHAR, c, 1);
+    if (c == L'\b') SendMessageW(field, WM_KEYUP, VK_BACK, 1);
+  }
 }
 
 std::wstring CatalogueWindowTest::Text(const wchar_t* name, int index) {
