@@ -3,8 +3,9 @@
 
 The pictures are plain shapes and gradients of our own: the main window's background
 (a stamp with a perforated edge on a blue field), the home-page link image (a globe),
-the strip near the bottom edge (a perforation row), the About box's stamp and the list
-grid's header cells.
+the strip near the bottom edge (a perforation row), the About box's stamp, the list
+grid's header cells and the knowledge window's tab strip (its labels are written onto
+copies of it by the build, one copy a tab).
 """
 import math
 import os
@@ -116,6 +117,42 @@ def header_skin(x, y):
     return mix(top, bottom, y / 21)
 
 
+# The knowledge window's tabs: an option-button skin of eight 60 x 24 cells, unset then set,
+# each normal, hot, pressed and disabled. Magenta is the mask colour: the window shows
+# through. An unset tab stands 3 pixels inside its cell and lower, a set one fills its cell
+# and opens into the list panel below, whose top edge the last row continues.
+TAB_OUTLINE = (181, 186, 206)
+TAB_MASK = (255, 0, 255)
+TAB_FILLS = (
+    ((242, 245, 250), (222, 228, 240)),
+    ((255, 251, 238), (246, 228, 184)),
+    ((212, 218, 232), (234, 238, 246)),
+    ((238, 238, 238), (226, 226, 226)),
+)
+
+
+def tab_skin(x, y, width=60, height=24):
+    cell, cx = divmod(x, width)
+    state, selected = cell % 4, cell >= 4
+    left, right, top = (0, width - 1, 0) if selected else (3, width - 4, 3)
+    last = height - 1
+    if y == last:
+        return TAB_OUTLINE if not selected or cx in (left, right) else (255, 255, 255)
+    if cx < left or cx > right or y < top:
+        return TAB_MASK
+    corner = min(cx - left, right - cx), y - top
+    if corner in ((0, 0), (1, 0), (0, 1)):
+        return TAB_MASK
+    if corner == (1, 1) or cx in (left, right) or y == top:
+        return TAB_OUTLINE
+    if selected:
+        if state == 3:
+            return (238, 238, 238)
+        return (60, 110, 190) if y <= top + 2 else (255, 255, 255)
+    fill_top, fill_bottom = TAB_FILLS[state]
+    return mix(fill_top, fill_bottom, (y - top) / (last - top))
+
+
 def main():
     out = sys.argv[1]
     os.makedirs(out, exist_ok=True)
@@ -124,6 +161,7 @@ def main():
     write_bmp(os.path.join(out, "Copying.bmp"), 400, 12, strip)
     write_bmp(os.path.join(out, "AboutStamp.bmp"), 96, 120, about_stamp)
     write_bmp(os.path.join(out, "HeaderSkin.bmp"), 80, 22, header_skin)
+    write_bmp(os.path.join(out, "TabShape.bmp"), 480, 24, tab_skin)
 
 
 if __name__ == "__main__":

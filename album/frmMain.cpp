@@ -9,6 +9,7 @@
 #include "StartProgram.h"
 #include "frmAbout.h"
 #include "frmData.h"
+#include "frmInformation.h"
 #include "frmOnline.h"
 
 namespace albrix {
@@ -106,7 +107,12 @@ void frmMain::cmdMain_Click(int index) {
       Minimize();
       StartUpdater();
       break;
-    default:  // the knowledge window comes with its own module
+    case 5: {
+      frmInformation knowledge;
+      knowledge.ShowModal();
+      break;
+    }
+    default:
       break;
   }
 }

@@ -4,18 +4,16 @@
 
 #include "ControlPart.h"
 #include "Deployment.h"
-#include "DrawHelpers.h"
-#include "Line.h"
 #include "MsgBox.h"
 #include "PictureBox.h"
 #include "VersionBlock.h"
+#include "WindowPanels.h"
 
 namespace albrix {
 
 namespace {
 
 constexpr long kNoHistoryNoCache = 14;  // navNoHistory + navNoReadFromCache + navNoWriteToCache
-constexpr COLORREF kOutline = 0xCEBAB5;
 
 // An event argument as the value it refers to.
 const VARIANT& Target(const VARIANT& arg) { return V_VT(&arg) == (VT_BYREF | VT_VARIANT) ? *V_VARIANTREF(&arg) : arg; }
@@ -37,23 +35,6 @@ void SetTrue(VARIANT& arg) {
   } else if (V_VT(&arg) == (VT_BYREF | VT_BOOL)) {
     *V_BOOLREF(&arg) = VARIANT_TRUE;
   }
-}
-
-VARIANT LongArg(long value) {
-  VARIANT v;
-  V_VT(&v) = VT_I4;
-  V_I4(&v) = value;
-  return v;
-}
-
-void PutLong(ControlPart& part, const wchar_t* member, long value) { part.Put(member, LongArg(value)); }
-
-void PutText(ControlPart& part, const wchar_t* member, const wchar_t* text) {
-  VARIANT v;
-  V_VT(&v) = VT_BSTR;
-  V_BSTR(&v) = SysAllocString(text);
-  part.Put(member, v);
-  VariantClear(&v);
 }
 
 void NavigateTo(ControlPart& view, const wchar_t* method, const std::wstring& url) {
@@ -123,25 +104,25 @@ void frmOnline::OnLoad() {
 }
 
 void frmOnline::webSite_BeforeNavigate2(int index, PartEvent& e) {
-  PutText(proLoadPro(), L"BarText", L"#%#");
+  proLoadPro().PutText(L"BarText", L"#%#");
   if (e.params.cArgs < 2) return;
   const std::wstring url = TextOf(e.Arg(0));
   if (index != 0 || url != statusText_) return;  // stays in its own pane
   // A link the user clicked in the index opens in the content pane.
   SetTrue(e.Arg(1));
   vsbWeb(1).SetEnabled(false);
-  PutLong(proLoadPro(), L"Value", 0);
+  proLoadPro().PutLong(L"Value", 0);
   proLoadPro().SetVisible(true);
   webSite(1).SetVisible(true);
   NavigateTo(webSite(1), L"Navigate2", url);
 }
 
 void frmOnline::webSite_ProgressChange(long progress, long progressMax) {
-  if (progressMax >= 1) PutLong(proLoadPro(), L"Max", progressMax);
+  if (progressMax >= 1) proLoadPro().PutLong(L"Max", progressMax);
   if (progress == -1) {
     loadFinished_ = true;
   } else if (progress != 0) {
-    PutLong(proLoadPro(), L"Value", progress);
+    proLoadPro().PutLong(L"Value", progress);
   } else if (loadFinished_) {
     loadFinished_ = false;
     ClearProgress();
@@ -149,8 +130,8 @@ void frmOnline::webSite_ProgressChange(long progress, long progressMax) {
 }
 
 void frmOnline::ClearProgress() {
-  PutText(proLoadPro(), L"BarText", L"");
-  PutLong(proLoadPro(), L"Value", 0);
+  proLoadPro().PutText(L"BarText", L"");
+  proLoadPro().PutLong(L"Value", 0);
 }
 
 // A document whose sizes cannot be read leaves the pane's bar as it was.
@@ -165,8 +146,8 @@ void frmOnline::webSite_DocumentComplete(int index) {
   ControlPart& bar = vsbWeb(index);
   if (clientHeight < scrollHeight) {
     bar.SetEnabled(true);
-    PutLong(bar, L"Max", scrollHeight - clientHeight);
-    PutLong(bar, L"Value", 0);
+    bar.PutLong(L"Max", scrollHeight - clientHeight);
+    bar.PutLong(L"Value", 0);
   } else {
     bar.SetEnabled(false);
   }
@@ -223,23 +204,9 @@ void frmOnline::pbxFrame_Resize(int index) {
   web->Move(10, 10, std::max(0L, bar->Left() - 21), std::max(0L, height - 20));
 }
 
-void frmOnline::pbxFrame_Paint(int index) {
-  auto& panel = Get<PictureBox>(L"pbxFrame", index);
-  const RECT outline{0, 0, static_cast<long>(panel.ScaleWidth()), static_cast<long>(panel.ScaleHeight())};
-  DrawOutline(panel.hDC(), outline, kOutline);
-}
+void frmOnline::pbxFrame_Paint(int index) { PaintPanelOutline(Get<PictureBox>(L"pbxFrame", index)); }
 
-void frmOnline::pbxStateBar_Resize() {
-  Part* exit = Find(L"cmdExit");
-  if (!exit) return;  // still loading
-  const long width = static_cast<long>(Get<PictureBox>(L"pbxStateBar").ScaleWidth());
-  for (int i = 0; i < 2; ++i) {
-    auto& line = Get<Line>(L"Line1", i);
-    line.X2 = width;
-    line.Invalidate();
-  }
-  exit->SetLeft(width - exit->Width() - 300);
-}
+void frmOnline::pbxStateBar_Resize() { LayOutBottomBar(*this, L"pbxStateBar"); }
 
 void frmOnline::OnUnload() {
   for (int i = 0; i < 2; ++i) {

@@ -171,21 +171,24 @@ HRESULT ControlPart::IdOf(const wchar_t* member, DISPID* id) const {
   return dispatch_->GetIDsOfNames(IID_NULL, &name, 1, LOCALE_USER_DEFAULT, id);
 }
 
-HRESULT ControlPart::Get(const wchar_t* member, VARIANT* result) {
+HRESULT ControlPart::Get(const wchar_t* member, std::vector<VARIANT> indices, VARIANT* result) {
   DISPID id;
   HRESULT hr = IdOf(member, &id);
   if (FAILED(hr)) return hr;
-  DISPPARAMS none{};
-  return dispatch_->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, result, nullptr, nullptr);
+  std::vector<VARIANT> reversed(indices.rbegin(), indices.rend());
+  DISPPARAMS params{reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
+  return dispatch_->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &params, result, nullptr, nullptr);
 }
 
-HRESULT ControlPart::Put(const wchar_t* member, const VARIANT& value) {
+HRESULT ControlPart::Put(const wchar_t* member, std::vector<VARIANT> indices, const VARIANT& value) {
   DISPID id;
   HRESULT hr = IdOf(member, &id);
   if (FAILED(hr)) return hr;
-  VARIANT arg = value;
+  // The value goes first: arguments are passed last to first.
+  std::vector<VARIANT> args{value};
+  args.insert(args.end(), indices.rbegin(), indices.rend());
   DISPID named = DISPID_PROPERTYPUT;
-  DISPPARAMS params{&arg, &named, 1, 1};
+  DISPPARAMS params{args.data(), &named, static_cast<UINT>(args.size()), 1};
   return dispatch_->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYPUT, &params, nullptr, nullptr, nullptr);
 }
 
@@ -196,6 +199,65 @@ HRESULT ControlPart::Call(const wchar_t* member, std::vector<VARIANT> args, VARI
   std::vector<VARIANT> reversed(args.rbegin(), args.rend());
   DISPPARAMS params{reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
   return dispatch_->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, result, nullptr, nullptr);
+}
+
+VARIANT LongArg(long value) {
+  VARIANT v;
+  V_VT(&v) = VT_I4;
+  V_I4(&v) = value;
+  return v;
+}
+
+namespace {
+
+// The property converted to `type`; an empty value when it cannot be read so.
+VARIANT Converted(ControlPart& part, const wchar_t* member, std::vector<VARIANT> indices, VARTYPE type) {
+  VARIANT v;
+  VariantInit(&v);
+  if (FAILED(part.Get(member, std::move(indices), &v)) || FAILED(VariantChangeType(&v, &v, 0, type))) {
+    VariantClear(&v);
+  }
+  return v;
+}
+
+}  // namespace
+
+long ControlPart::GetLong(const wchar_t* member, std::vector<VARIANT> indices) {
+  VARIANT v = Converted(*this, member, std::move(indices), VT_I4);
+  return V_VT(&v) == VT_I4 ? V_I4(&v) : 0;
+}
+
+std::wstring ControlPart::GetText(const wchar_t* member, std::vector<VARIANT> indices) {
+  VARIANT v = Converted(*this, member, std::move(indices), VT_BSTR);
+  if (V_VT(&v) != VT_BSTR) return {};
+  std::wstring text(V_BSTR(&v), SysStringLen(V_BSTR(&v)));
+  VariantClear(&v);
+  return text;
+}
+
+bool ControlPart::GetBool(const wchar_t* member, std::vector<VARIANT> indices) {
+  VARIANT v = Converted(*this, member, std::move(indices), VT_BOOL);
+  return V_VT(&v) == VT_BOOL && V_BOOL(&v) != VARIANT_FALSE;
+}
+
+HRESULT ControlPart::PutLong(const wchar_t* member, long value, std::vector<VARIANT> indices) {
+  return Put(member, std::move(indices), LongArg(value));
+}
+
+HRESULT ControlPart::PutText(const wchar_t* member, const std::wstring& text) {
+  VARIANT v;
+  V_VT(&v) = VT_BSTR;
+  V_BSTR(&v) = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+  const HRESULT hr = Put(member, v);
+  VariantClear(&v);
+  return hr;
+}
+
+HRESULT ControlPart::PutBool(const wchar_t* member, bool value, std::vector<VARIANT> indices) {
+  VARIANT v;
+  V_VT(&v) = VT_BOOL;
+  V_BOOL(&v) = value ? VARIANT_TRUE : VARIANT_FALSE;
+  return Put(member, std::move(indices), v);
 }
 
 bool ControlPart::TranslateKey(MSG& msg) {

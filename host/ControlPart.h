@@ -17,6 +17,9 @@ class ControlSite;
 class EventSink;
 class Extender;
 
+// A whole number as an argument.
+VARIANT LongArg(long value);
+
 class ControlPart : public Part {
  public:
   ControlPart(PartHost& host, const DesignPart& design, Part* container);
@@ -36,9 +39,19 @@ class ControlPart : public Part {
   IDispatch* Extender();
 
   // Late-bound calls by member name; arguments in declared order.
-  HRESULT Get(const wchar_t* member, VARIANT* result);
-  HRESULT Put(const wchar_t* member, const VARIANT& value);
+  HRESULT Get(const wchar_t* member, VARIANT* result) { return Get(member, {}, result); }
+  HRESULT Put(const wchar_t* member, const VARIANT& value) { return Put(member, {}, value); }
+  // Properties with parameters (an item's text by its index and the like).
+  HRESULT Get(const wchar_t* member, std::vector<VARIANT> indices, VARIANT* result);
+  HRESULT Put(const wchar_t* member, std::vector<VARIANT> indices, const VARIANT& value);
   HRESULT Call(const wchar_t* member, std::vector<VARIANT> args, VARIANT* result = nullptr);
+  // Typed shortcuts; a value that cannot be read reads as 0, "" or false.
+  long GetLong(const wchar_t* member, std::vector<VARIANT> indices = {});
+  std::wstring GetText(const wchar_t* member, std::vector<VARIANT> indices = {});
+  bool GetBool(const wchar_t* member, std::vector<VARIANT> indices = {});
+  HRESULT PutLong(const wchar_t* member, long value, std::vector<VARIANT> indices = {});
+  HRESULT PutText(const wchar_t* member, const std::wstring& text);
+  HRESULT PutBool(const wchar_t* member, bool value, std::vector<VARIANT> indices = {});
 
   // Keyboard: the control's own keys while it is active, and its mnemonics.
   bool TranslateKey(MSG& msg);

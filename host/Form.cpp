@@ -259,7 +259,7 @@ LRESULT CALLBACK Form::WindowProc(HWND window, UINT message, WPARAM wp, LPARAM l
 LRESULT Form::Handle(UINT message, WPARAM wp, LPARAM lp) {
   switch (message) {
     case WM_CLOSE:
-      Unload();
+      if (OnQueryUnload()) Unload();
       return 0;
     case WM_SIZE:
       if (wp != SIZE_MINIMIZED && ready_ && !unloading_) OnResize();

@@ -89,6 +89,8 @@ class Form : public PartHost {
   virtual void OnLoad() {}
   virtual void OnResize() {}
   virtual void OnUnload() {}
+  // Asked before the window closes at the user's request (WM_CLOSE); false keeps it open.
+  virtual bool OnQueryUnload() { return true; }
 
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp);

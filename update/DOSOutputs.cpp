@@ -11,6 +11,7 @@ namespace albrix {
 
 std::wstring DOSOutputs::ExecuteCommand(const std::wstring& command) {
   if (!command.empty()) commandLine_ = command;
+  exitCode_ = kNoExitCode;
 
   SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
   Handle readEnd, writeEnd;
@@ -48,6 +49,10 @@ std::wstring DOSOutputs::ExecuteCommand(const std::wstring& command) {
     outputs_ += chunk;
     if (ReceiveOutputs) ReceiveOutputs(chunk);
     if (!ok) break;
+  }
+  if (WaitForSingleObject(processHandle.get(), exitWait_) == WAIT_OBJECT_0) {
+    DWORD code = kNoExitCode;
+    if (GetExitCodeProcess(processHandle.get(), &code)) exitCode_ = code;
   }
   return outputs_;
 }

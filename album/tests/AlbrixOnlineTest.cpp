@@ -9,32 +9,6 @@
 namespace albrix::test {
 namespace {
 
-struct Descendant {
-  const wchar_t* className;
-  bool enabledOnly;
-  HWND found;
-};
-
-BOOL CALLBACK MatchDescendant(HWND window, LPARAM lp) {
-  auto* search = reinterpret_cast<Descendant*>(lp);
-  wchar_t name[64] = {};
-  GetClassNameW(window, name, 64);
-  if (wcscmp(name, search->className) != 0 || (search->enabledOnly && !IsWindowEnabled(window))) return TRUE;
-  search->found = window;
-  return FALSE;
-}
-
-HWND DescendantOf(HWND parent, const wchar_t* className, bool enabledOnly) {
-  Descendant search{className, enabledOnly, nullptr};
-  EnumChildWindows(parent, MatchDescendant, reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
-void Click(HWND window, POINT at) {
-  PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
-  PostMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
-}
-
 struct ButtonRow {
   POINT place;          // on the main window's background picture
   const wchar_t* page;  // the index it shows
@@ -50,7 +24,7 @@ TEST_P(AlbrixOnlineTest, TheButtonOpensTheWindowOnItsIndexAndTheCloseButtonClose
   ASSERT_TRUE(albrix.Start());
   HWND main = albrix.WaitForRecordedWindow();
   ASSERT_TRUE(WaitFor([&] { return main && IsWindowVisible(main); }));
-  HWND back = DescendantOf(main, L"AlbrixPictureBox", false);
+  HWND back = DescendantOf(main, L"AlbrixPictureBox");
   ASSERT_NE(back, nullptr);
   HWND button = ChildWindowFromPoint(back, GetParam().place);
   ASSERT_NE(button, back);
@@ -62,10 +36,10 @@ TEST_P(AlbrixOnlineTest, TheButtonOpensTheWindowOnItsIndexAndTheCloseButtonClose
     return (online = albrix.FindWindowOfClass(L"AlbrixForm", L"在线资讯")) != nullptr && IsWindowVisible(online);
   }));
   // The tall index, loaded, turns its pane's scroll bar on.
-  EXPECT_TRUE(WaitFor([&] { return DescendantOf(online, L"Velmo.vmVSBar", true) != nullptr; }));
+  EXPECT_TRUE(WaitFor([&] { return DescendantOf(online, L"Velmo.vmVSBar", IsWindowEnabled) != nullptr; }));
   EXPECT_EQ(albrix.FindWindowOfClass(L"#32770"), nullptr);
 
-  HWND exit = DescendantOf(online, L"Velmo.vmButton", false);
+  HWND exit = DescendantOf(online, L"Velmo.vmButton");
   ASSERT_NE(exit, nullptr);
   Click(exit, {5, 5});
   EXPECT_TRUE(WaitFor([&] { return !IsWindow(online); }));

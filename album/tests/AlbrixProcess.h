@@ -23,6 +23,34 @@ inline bool WaitFor(const std::function<bool()>& done, DWORD limit = 20000) {
   return true;
 }
 
+struct DescendantSearch {
+  const wchar_t* className;
+  BOOL(WINAPI* accept)(HWND);
+  HWND found;
+};
+
+inline BOOL CALLBACK MatchDescendant(HWND window, LPARAM lp) {
+  auto* search = reinterpret_cast<DescendantSearch*>(lp);
+  wchar_t name[64] = {};
+  GetClassNameW(window, name, 64);
+  if (wcscmp(name, search->className) != 0 || (search->accept && !search->accept(window))) return TRUE;
+  search->found = window;
+  return FALSE;
+}
+
+// A descendant window of `parent` of the class given (and that `accept` takes, when given).
+inline HWND DescendantOf(HWND parent, const wchar_t* className, BOOL(WINAPI* accept)(HWND) = nullptr) {
+  DescendantSearch search{className, accept, nullptr};
+  EnumChildWindows(parent, MatchDescendant, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// A left click at a point of a window of the program, posted as the mouse would.
+inline void Click(HWND window, POINT at) {
+  PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+  PostMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+}
+
 class AlbrixProcess {
  public:
   AlbrixProcess() {

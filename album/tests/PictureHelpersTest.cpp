@@ -3,6 +3,7 @@
 #include <olectl.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -62,9 +63,16 @@ class Rendered {
 
 class PictureFromBytesTest : public ::testing::Test {
  protected:
-  void SetUp() override { OleInitialize(nullptr); }
-  void TearDown() override { OleUninitialize(); }
-  MessageBoxes boxes_;
+  void SetUp() override {
+    OleInitialize(nullptr);
+    boxes_ = std::make_unique<MessageBoxes>();
+  }
+  void TearDown() override {
+    boxes_.reset();
+    OleUninitialize();
+  }
+  const std::vector<ShownBox>& shownBoxes() const { return boxes_->Shown(); }
+  std::unique_ptr<MessageBoxes> boxes_;
 };
 
 TEST_F(PictureFromBytesTest, DecodesGifJpegAndBitmapBytes) {
@@ -80,7 +88,7 @@ TEST_F(PictureFromBytesTest, DecodesGifJpegAndBitmapBytes) {
     EXPECT_TRUE(Near(rendered.At(5, 5), kRed));
     EXPECT_TRUE(Near(rendered.At(32, 24), kBlue));
   }
-  EXPECT_TRUE(boxes_.shown.empty());
+  EXPECT_TRUE(shownBoxes().empty());
 }
 
 TEST_F(PictureFromBytesTest, ProgramsPlaceholderIsAGifOf200By120) {
@@ -105,14 +113,14 @@ TEST_F(PictureFromBytesTest, GarbageGivesNoPictureAndNoMessage) {
   for (size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<unsigned char>(i * 37 + 11);
   EXPECT_FALSE(PictureFromBytes(garbage));
   EXPECT_FALSE(PictureFromBytes({0x42}));
-  EXPECT_TRUE(boxes_.shown.empty());
+  EXPECT_TRUE(shownBoxes().empty());
 }
 
 TEST_F(PictureFromBytesTest, EmptyArrayWarnsAndGivesNoPicture) {
   EXPECT_FALSE(PictureFromBytes({}));
-  ASSERT_EQ(boxes_.shown.size(), 1u);
-  EXPECT_EQ(boxes_.shown[0].text, L"图像生成失败！");
-  EXPECT_TRUE(boxes_.shown[0].warning);
+  ASSERT_EQ(shownBoxes().size(), 1u);
+  EXPECT_EQ(shownBoxes()[0].text, L"图像生成失败！");
+  EXPECT_TRUE(shownBoxes()[0].warningIcon);
 }
 
 ComRef<IPicture> BluePicture(int width, int height) { return FilledPicture(width, height, kBlue); }

@@ -163,7 +163,7 @@ TEST_F(CataloguePickTest, AJtIssueShowsItsDetailWithItemsAndItsPicture) {
   ASSERT_FALSE(e.items.empty());
   ExpectDetail(reference, e);
   ExpectPicture(reference, e, false);
-  EXPECT_TRUE(boxes_.shown.empty());
+  EXPECT_TRUE(boxes_.Shown().empty());
 }
 
 TEST_F(CataloguePickTest, AColonInADetailValueAndANullValueKeepTheirRows) {
@@ -192,7 +192,7 @@ TEST_F(CataloguePickTest, AnUndecodablePictureAfterOneWithAPictureLeavesTheBoxEm
   ASSERT_EQ(ExpectedOf("JT", 12).picture, L"");
   ExpectNoPicture();
   ExpectDetail(reference, ExpectedOf("JT", 12));
-  EXPECT_TRUE(boxes_.shown.empty());
+  EXPECT_TRUE(boxes_.Shown().empty());
 }
 
 TEST_F(CataloguePickTest, ABnIssueHasNoItemsAndItsBigPictureIsShrunkAndOpensTheViewer) {
@@ -232,7 +232,7 @@ TEST_F(CataloguePickTest, ASmallPicturesClickOpensNothingAndATypeChangeClearsThe
 TEST_F(CataloguePickTest, AfterAMissingTypeAJtIssueStillShowsItsItems) {
   ChooseType(kJT);
   ChooseType(kWG);
-  ASSERT_EQ(boxes_.shown.size(), 1u);
+  ASSERT_EQ(boxes_.Shown().size(), 1u);
   Reference reference = MakeReference();
   ClickRow(2);
   const Expected e = ExpectedOf("JT", 2);
@@ -322,10 +322,10 @@ class CatalogueInDamagedFolder : public CataloguePickTest {
 TEST_F(CatalogueInDamagedFolder, ADamagedFileIsReportedAndLeavesNoTypeOpenAndNoCopy) {
   ChooseType(kJT);
   ChooseType(1);
-  ASSERT_EQ(boxes_.shown.size(), 1u);
-  EXPECT_TRUE(boxes_.shown[0].ok);
-  EXPECT_FALSE(boxes_.shown[0].icon);
-  EXPECT_EQ(boxes_.shown[0].title, L"Albrix");
+  ASSERT_EQ(boxes_.Shown().size(), 1u);
+  EXPECT_TRUE(boxes_.Shown()[0].onlyOk);
+  EXPECT_FALSE(boxes_.Shown()[0].anyIcon);
+  EXPECT_EQ(boxes_.Shown()[0].title, L"Albrix");
   EXPECT_EQ(RestoredCopies(), 0);
   EXPECT_FALSE(HasRecords());
   EXPECT_EQ(LongOf(L"cmbTypeList", L"ListIndex"), -1);
@@ -341,7 +341,7 @@ TEST_F(CatalogueInDamagedFolder, ATypeSaidToHaveItemsWithoutTheTableShowsTheMess
   ChooseType(2);
   Reference reference = MakeReference();
   ClickRow(1);
-  EXPECT_EQ(boxes_.shown.size(), 1u);
+  EXPECT_EQ(boxes_.Shown().size(), 1u);
   ExpectDetail(reference, ExpectedOf("BN", 1));
 }
 

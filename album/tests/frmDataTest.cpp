@@ -76,11 +76,11 @@ TEST_F(CatalogueTypeTest, ChoosingATypeListsItsIssuesInIdOrderAndEnablesTheCondi
 
 TEST_F(CatalogueTypeTest, AMissingFileWarnsAndReturnsToTheOpenType) {
   ChooseType(kWG);
-  ASSERT_EQ(boxes_.shown.size(), 1u);
-  EXPECT_EQ(boxes_.shown[0].text,
+  ASSERT_EQ(boxes_.Shown().size(), 1u);
+  EXPECT_EQ(boxes_.Shown()[0].text,
             L"数据文件暂不存在！如果您手中有相关资料，欢迎您提供给作者，让我们共同打造一款信息全面的集邮软件！");
-  EXPECT_EQ(boxes_.shown[0].title, L"Albrix");
-  EXPECT_TRUE(boxes_.shown[0].warning);
+  EXPECT_EQ(boxes_.Shown()[0].title, L"Albrix");
+  EXPECT_TRUE(boxes_.Shown()[0].warningIcon);
   EXPECT_EQ(LongOf(L"cmbTypeList", L"ListIndex"), -1);
   EXPECT_FALSE(HasRecords());
   EXPECT_EQ(LongOf(L"pbxBox", L"Enabled"), 0);
@@ -111,7 +111,7 @@ TEST_P(CatalogueSearchTest, ListsWhatTheSourceHolds) {
   ChooseType(kJT);
   GetParam().fill(*this);
   Search();
-  EXPECT_TRUE(boxes_.shown.empty()) << (boxes_.shown.empty() ? "" : ToAnsi(boxes_.shown[0].text));
+  EXPECT_TRUE(boxes_.Shown().empty()) << (boxes_.Shown().empty() ? "" : ToAnsi(boxes_.Shown()[0].text));
   const std::vector<long> expected = Where(GetParam().keep);
   EXPECT_EQ(ListedIds(), expected);
 }
@@ -195,15 +195,15 @@ TEST_F(CatalogueWindowTest, ABlankSearchAsksAndNoKeepsTheListWhileYesListsAll) {
   SetText(L"cmbName", -1, L"  ");
   boxes_.Answer(IDNO);
   Search();
-  ASSERT_EQ(boxes_.shown.size(), 1u);
-  EXPECT_EQ(boxes_.shown[0].text, L"您没有输入任何条件值，是否需要显示该种邮品的全部记录?");
-  EXPECT_EQ(boxes_.shown[0].title, L"条件查询");
-  EXPECT_TRUE(boxes_.shown[0].yesNo);
-  EXPECT_TRUE(boxes_.shown[0].question);
+  ASSERT_EQ(boxes_.Shown().size(), 1u);
+  EXPECT_EQ(boxes_.Shown()[0].text, L"您没有输入任何条件值，是否需要显示该种邮品的全部记录?");
+  EXPECT_EQ(boxes_.Shown()[0].title, L"条件查询");
+  EXPECT_TRUE(boxes_.Shown()[0].yesNo);
+  EXPECT_TRUE(boxes_.Shown()[0].questionIcon);
   EXPECT_EQ(ListedIds(), pandas);
   boxes_.Answer(IDYES);
   Search();
-  EXPECT_EQ(boxes_.shown.size(), 2u);
+  EXPECT_EQ(boxes_.Shown().size(), 2u);
   EXPECT_EQ(ListedIds(), AllJT());
 }
 
@@ -211,11 +211,11 @@ TEST_F(CatalogueWindowTest, ABadFreeConditionShowsTheProvidersTextAndKeepsTheLis
   ChooseType(kJT);
   SetText(L"cmbOther", -1, L"no_such_column=1");
   Search();
-  ASSERT_EQ(boxes_.shown.size(), 1u);
-  EXPECT_TRUE(boxes_.shown[0].ok);
-  EXPECT_FALSE(boxes_.shown[0].icon);
-  EXPECT_EQ(boxes_.shown[0].title, L"Albrix");
-  EXPECT_TRUE(Contains(boxes_.shown[0].text, L"no_such_column")) << ToAnsi(boxes_.shown[0].text);
+  ASSERT_EQ(boxes_.Shown().size(), 1u);
+  EXPECT_TRUE(boxes_.Shown()[0].onlyOk);
+  EXPECT_FALSE(boxes_.Shown()[0].anyIcon);
+  EXPECT_EQ(boxes_.Shown()[0].title, L"Albrix");
+  EXPECT_TRUE(Contains(boxes_.Shown()[0].text, L"no_such_column")) << ToAnsi(boxes_.Shown()[0].text);
   EXPECT_EQ(ListedIds(), AllJT());
 }
 
@@ -251,9 +251,9 @@ TEST_F(CatalogueWindowTest, APastedYearThatIsNotDigitsIsRefusedWithAWarning) {
   ASSERT_EQ(Text(L"cmbYear", 0), L"19a9");
   const std::vector<long> before = ListedIds();
   Search();
-  ASSERT_EQ(boxes_.shown.size(), 1u);
-  EXPECT_EQ(boxes_.shown[0].title, L"条件查询");
-  EXPECT_TRUE(Contains(boxes_.shown[0].text, L"发行年份")) << ToAnsi(boxes_.shown[0].text);
+  ASSERT_EQ(boxes_.Shown().size(), 1u);
+  EXPECT_EQ(boxes_.Shown()[0].title, L"条件查询");
+  EXPECT_TRUE(Contains(boxes_.Shown()[0].text, L"发行年份")) << ToAnsi(boxes_.Shown()[0].text);
   EXPECT_EQ(ListedIds(), before);
 }
 
@@ -277,7 +277,7 @@ TEST_F(CatalogueWindowTest, ResetEmptiesTheFieldsAndSwitchesWithoutAQuery) {
   EXPECT_EQ(LongOf(L"chkMatchName", L"Value"), 0);
   EXPECT_EQ(LongOf(L"chkMatchNumber", L"Value"), 0);
   EXPECT_EQ(ListedIds(), pandas);
-  EXPECT_TRUE(boxes_.shown.empty());
+  EXPECT_TRUE(boxes_.Shown().empty());
 }
 
 // The look of a header cell: the colour at (1, 11), which the skin's state cell gives.

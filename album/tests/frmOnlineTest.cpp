@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "AlbumControls.h"
+#include "AlbumWindowTest.h"
 #include "ControlPart.h"
 #include "Line.h"
 #include "OnlinePages.h"
+#include "PageProbe.h"
 #include "PictureBox.h"
 #include "frmOnline.h"
-#include "support/BitmapFile.h"
 #include "support/ClosedPort.h"
 #include "support/MessagePump.h"
 
@@ -69,44 +69,11 @@ ComRef<IDispatch> ObjectOf(IDispatch* object, const wchar_t* name) {
   return out;
 }
 
-// A message box the window shows: its text and title, closed with OK by a timer that runs
-// inside the box's own message loop.
-struct SeenBox {
-  std::wstring text, title;
-  bool onlyOk = false;
-};
-std::vector<SeenBox> seenBoxes;
-
-BOOL CALLBACK CloseBox(HWND window, LPARAM) {
-  wchar_t name[16] = {};
-  GetClassNameW(window, name, 16);
-  if (wcscmp(name, L"#32770") != 0 || !IsWindowVisible(window)) return TRUE;
-  SeenBox box;
-  wchar_t text[512] = {};
-  GetDlgItemTextW(window, 0xFFFF, text, 512);
-  box.text = text;
-  GetWindowTextW(window, text, 512);
-  box.title = text;
-  box.onlyOk = GetDlgItem(window, IDOK) && !GetDlgItem(window, IDCANCEL) && !GetDlgItem(window, IDYES);
-  seenBoxes.push_back(box);
-  PostMessageW(window, WM_COMMAND, IDOK, 0);
-  return FALSE;
-}
-
-void CALLBACK LookForBox(HWND, UINT, UINT_PTR, DWORD) { EnumThreadWindows(GetCurrentThreadId(), CloseBox, 0); }
-
-class frmOnlineTest : public ::testing::Test {
+class frmOnlineTest : public AlbumWindowTest {
  protected:
-  void SetUp() override {
-    OleInitialize(nullptr);
-    AddAlbumControls();
-    seenBoxes.clear();
-    boxTimer_ = SetTimer(nullptr, 0, 30, LookForBox);
-  }
   void TearDown() override {
     window_.reset();
-    KillTimer(nullptr, boxTimer_);
-    OleUninitialize();
+    AlbumWindowTest::TearDown();
   }
 
   void Open(const std::wstring& showName) {
@@ -162,32 +129,8 @@ class frmOnlineTest : public ::testing::Test {
   }
   void Leave(int pane) { SendMessageW(ViewWindow(pane), WM_MOUSELEAVE, 0, 0); }
 
-  // What `draw` draws into a memory bitmap of the size given.
-  static std::vector<std::uint32_t> Drawn(int width, int height, const std::function<void(HDC)>& draw) {
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof info.bmiHeader, width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    draw(dc);
-    GdiFlush();
-    const auto* p = static_cast<const std::uint32_t*>(bits);
-    std::vector<std::uint32_t> pixels(p, p + width * height);
-    SelectObject(dc, old);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-    return pixels;
-  }
   // A pane drawn into a memory bitmap, as the window would print it.
-  std::vector<std::uint32_t> Pixels(int pane, int width, int height) {
-    return Drawn(width, height, [&](HDC dc) {
-      ComRef<IViewObject> drawing;
-      View(pane)->QueryInterface(IID_IViewObject, drawing.put_void());
-      RECTL bounds{0, 0, width, height};
-      drawing->Draw(DVASPECT_CONTENT, -1, nullptr, nullptr, nullptr, dc, &bounds, nullptr, nullptr, 0);
-    });
-  }
+  std::vector<std::uint32_t> Pixels(int pane, int width, int height) { return ViewPixels(View(pane), width, height); }
   // The index of links, with the pages they lead to, loaded.
   void OpenIndexOfLinks(const OnlinePages& pages) {
     pages.Serve(L"priceidx.htm", L"links.htm");
@@ -199,40 +142,14 @@ class frmOnlineTest : public ::testing::Test {
   // A drag across text of the pane, then a right click on it; true when a menu opened (it is
   // closed again at once). The pane takes the focus on the way.
   bool DragSelectsOrMenuOpens(int pane, bool* selected) {
-    HWND view = ViewWindow(pane);
-    const int y = pane == 0 ? 110 : 30;  // a line of plain text
-    SendMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, y));
-    SendMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(60, y + 2));
-    SendMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(150, y + 4));
-    SendMessageW(view, WM_LBUTTONUP, 0, MAKELPARAM(150, y + 4));
-    const COLORREF h = GetSysColor(COLOR_HIGHLIGHT);
-    const std::uint32_t highlight = (GetRValue(h) << 16) | (GetGValue(h) << 8) | GetBValue(h);
-    const auto pixels = Pixels(pane, 250, 140);
-    *selected = std::any_of(pixels.begin(), pixels.end(), [&](std::uint32_t p) { return (p & 0xFFFFFF) == highlight; });
+    *selected = DragSelects(View(pane), ViewWindow(pane), pane == 0 ? 110 : 30);  // a line of plain text
     return MenuOpens(pane);
   }
-  bool MenuOpens(int pane) {
-    HWND view = ViewWindow(pane);
-    POINT at{80, 30};
-    ClientToScreen(view, &at);
-    menuSeen_ = false;
-    UINT_PTR timer = SetTimer(nullptr, 0, 20, CloseMenu);
-    SendMessageW(view, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(view), MAKELPARAM(at.x, at.y));
-    KillTimer(nullptr, timer);
-    return menuSeen_;
-  }
-  static void CALLBACK CloseMenu(HWND, UINT, UINT_PTR, DWORD) {
-    HWND menu = FindWindowW(L"#32768", nullptr);
-    if (!menu || !IsWindowVisible(menu)) return;
-    menuSeen_ = true;
-    EndMenu();
-  }
-  static inline bool menuSeen_ = false;
+  bool MenuOpens(int pane) { return test::MenuOpens(ViewWindow(pane)); }
 
   std::unique_ptr<OnlineWindow> window_;
   std::vector<std::wstring> events_;
   std::vector<long> barValues_;  // the progress bar's Value after each event
-  UINT_PTR boxTimer_ = 0;
 
  private:
   void Record(PartEvent& e) {
@@ -366,7 +283,7 @@ TEST_P(IndexLinkTest, AClickedLinkOpensInTheContentPaneWhileTheIndexStays) {
   }
   EXPECT_GT(highest, 0);
   EXPECT_EQ(BarValue(), 0);
-  EXPECT_TRUE(seenBoxes.empty());
+  EXPECT_TRUE(Boxes().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Hrefs, IndexLinkTest,
@@ -410,7 +327,7 @@ TEST_F(frmOnlineTest, ALinkToAMissingPageHidesTheContentPaneWithoutAMessage) {
   EXPECT_FALSE(Part(L"webSite", 1).Visible());
   EXPECT_TRUE(Part(L"webSite", 0).Visible());
   EXPECT_EQ(BarValue(), 0);
-  EXPECT_TRUE(seenBoxes.empty());
+  EXPECT_TRUE(Boxes().empty());
 }
 
 TEST_F(frmOnlineTest, AnIndexThatRefreshesToAnotherPageKeepsItInTheIndexPane) {
@@ -446,15 +363,15 @@ TEST_P(IndexFailureTest, AFailedIndexHidesItsPaneClearsTheBarAndSaysSoWithOk) {
     SetEnvironmentVariableW(deployment::kWebServerVariable,
                             (L"http://127.0.0.1:" + std::to_wstring(ClosedPort())).c_str());
   OpenAndWait(L"price");
-  PumpUntil([] { return !seenBoxes.empty(); });
+  PumpUntil([&] { return !Boxes().empty(); });
   EXPECT_EQ(CountStarting(L"0 NavigateError"), 1u);
   EXPECT_FALSE(Part(L"webSite", 0).Visible());
   EXPECT_FALSE(Part(L"webSite", 1).Visible());
   EXPECT_EQ(BarValue(), 0);
-  ASSERT_EQ(seenBoxes.size(), 1u);
-  EXPECT_EQ(seenBoxes[0].text, L"无法链接到服务器，请检查 Internet 连接是否正常！");
-  EXPECT_EQ(seenBoxes[0].title, L"Albrix");
-  EXPECT_TRUE(seenBoxes[0].onlyOk);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].text, L"无法链接到服务器，请检查 Internet 连接是否正常！");
+  EXPECT_EQ(Boxes()[0].title, L"Albrix");
+  EXPECT_TRUE(Boxes()[0].onlyOk);
 }
 
 INSTANTIATE_TEST_SUITE_P(ClosedPortOr404, IndexFailureTest, ::testing::Bool());
@@ -601,18 +518,7 @@ TEST_F(frmOnlineTest, Picture) {
   Part(L"proLoadPro").Put(L"BarText", v);
   VariantClear(&v);
   ASSERT_TRUE(Part(L"vsbWeb", 1).Enabled());
-  HWND window = window_->Window();
-  SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE);
-  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-  RECT r;
-  GetWindowRect(window, &r);
-  const int width = r.right - r.left, height = r.bottom - r.top;
-  const auto pixels = Drawn(width, height, [&](HDC dc) {
-    HDC screen = GetDC(nullptr);
-    BitBlt(dc, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
-    ReleaseDC(nullptr, screen);
-  });
-  EXPECT_TRUE(SaveBitmap(SCREENSHOT_FILE, width, height, pixels));
+  EXPECT_TRUE(SaveWindowPicture(window_->Window(), SCREENSHOT_FILE));
 }
 
 }  // namespace

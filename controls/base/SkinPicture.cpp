@@ -92,6 +92,10 @@ ComRef<IPicture> ReadPicture(IPropertyBag* bag, const wchar_t* name) {
   ComRef<IPicture> picture;
   VARIANT v;
   VariantInit(&v);
+  // Asked for an object, a bag that keeps a picture as a reference (a window's design data
+  // names a resource of its program) hands over the picture itself.
+  V_VT(&v) = VT_DISPATCH;
+  V_DISPATCH(&v) = nullptr;
   if (SUCCEEDED(bag->Read(name, &v, nullptr)) && (V_VT(&v) == VT_DISPATCH || V_VT(&v) == VT_UNKNOWN) &&
       V_UNKNOWN(&v))
     V_UNKNOWN(&v)->QueryInterface(IID_IPicture, picture.put_void());

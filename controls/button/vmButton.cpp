@@ -33,14 +33,14 @@ void FillGradient(HDC dc, const RECT& r, COLORREF top, COLORREF bottom) {
 vmButton::vmButton() : DispatchControl(ThisLibrary().classes[0], SIZE{81, 25}) { InitProperties(); }
 
 void vmButton::InitProperties() {
-  caption_ = L"vmButton";
+  SetCaption(L"vmButton");
   enabled_ = true;
   backColor_ = kButtonFace;
   foreColor_ = kButtonText;
 }
 
 void vmButton::ReadProperties(IPropertyBag* bag) {
-  caption_ = ReadString(bag, L"Caption", L"vmButton");
+  SetCaption(ReadString(bag, L"Caption", L"vmButton"));
   enabled_ = ReadBool(bag, L"Enabled", true);
   backColor_ = OLE_COLOR(ReadLong(bag, L"BackColor", long(kButtonFace)));
   foreColor_ = OLE_COLOR(ReadLong(bag, L"ForeColor", long(kButtonText)));
@@ -68,7 +68,16 @@ STDMETHODIMP vmButton::get_Caption(BSTR* value) {
 }
 
 STDMETHODIMP vmButton::put_Caption(BSTR value) {
-  return Guarded([&] { return Store(caption_, ToText(value), L"Caption"); });
+  return Guarded([&] {
+    const HRESULT result = Store(caption_, ToText(value), L"Caption");
+    SetAccessKeys(CaptionAccessKey(caption_));
+    return result;
+  });
+}
+
+void vmButton::SetCaption(const std::wstring& caption) {
+  caption_ = caption;
+  SetAccessKeys(CaptionAccessKey(caption_));
 }
 
 STDMETHODIMP vmButton::get_Enabled(VARIANT_BOOL* value) { return Give(value, enabled_ ? VARIANT_TRUE : VARIANT_FALSE); }
@@ -182,6 +191,10 @@ void vmButton::OnKey(UINT message, WPARAM key) {
   }
 }
 
+void vmButton::AccessKeyPress(const MSG&) {
+  if (Interactive()) RaiseEvent(kClick);
+}
+
 bool vmButton::Mnemonic(const MSG& message) {
   // The container hands the default button the Enter key pressed anywhere on its form.
   if (message.message != WM_KEYDOWN || message.wParam != VK_RETURN || !Interactive() || !IsDefault()) return false;
@@ -232,7 +245,7 @@ void vmButton::Paint(HDC dc, const RECT& bounds) {
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, enabled_ ? TranslateColor(foreColor_) : GetSysColor(COLOR_GRAYTEXT));
   std::string ansi = ToAnsi(caption_);
-  DrawTextA(dc, ansi.c_str(), int(ansi.size()), &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  DrawTextA(dc, ansi.c_str(), int(ansi.size()), &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);  // "&" underlines the access key
 
   if (Window() && GetFocus() == Window()) {
     RECT focus = bounds;

@@ -1,6 +1,7 @@
 #pragma once
 // The command button: a caption on a rounded, shaded face; raises Click when the user
-// activates it with the mouse, the space bar, or Enter while it is the default button.
+// activates it with the mouse, the space bar, its caption's access key (Alt with the character
+// after "&"), or Enter while it is the default button.
 #include <string>
 
 #include "DispatchControl.h"
@@ -30,6 +31,7 @@ class vmButton final : public DispatchControl<_vmButton> {
   LRESULT WindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) override;
   void Paint(HDC dc, const RECT& bounds) override;
   bool Mnemonic(const MSG& message) override;
+  void AccessKeyPress(const MSG& message) override;
 
   bool Interactive() const;
   bool IsDefault() const;
@@ -39,6 +41,7 @@ class vmButton final : public DispatchControl<_vmButton> {
   void OnButtonUp(WPARAM keys, LPARAM position);
   void OnKey(UINT message, WPARAM key);
   void SetPressed(bool pressed);
+  void SetCaption(const std::wstring& caption);
 
   std::wstring caption_;
   bool enabled_ = true;

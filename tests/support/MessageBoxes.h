@@ -1,80 +1,86 @@
 #pragma once
-// Answers the message boxes the code under test shows on this thread: a timer that runs
-// inside each box's own message loop reads the box (text, title, buttons, icon) and presses
-// the next queued answer, OK when none is queued.
+// The message boxes the code under test shows on this thread: while a MessageBoxes object
+// lives, a timer that also runs inside a box's own message loop reads every box (text,
+// title, buttons, icon) and presses the next queued answer: OK when none is queued, No in a
+// box that asks Yes or No.
 #include <windows.h>
 
 #include <deque>
 #include <string>
 #include <vector>
 
-#include "AnsiText.h"
-
 namespace albrix::test {
 
 struct ShownBox {
   std::wstring text, title;
-  bool ok = false, yesNo = false;
-  bool question = false, warning = false, icon = false;
+  bool onlyOk = false;        // an OK button and no other
+  bool yesNo = false;         // Yes and No buttons
+  bool warningIcon = false;   // the exclamation-mark icon
+  bool questionIcon = false;  // the question-mark icon
+  bool anyIcon = false;
 };
 
 class MessageBoxes {
  public:
   MessageBoxes() {
-    current = this;
+    State().seen.clear();
+    State().answers.clear();
+    State().answered.clear();
     timer_ = SetTimer(nullptr, 0, 30, Look);
   }
   MessageBoxes(const MessageBoxes&) = delete;
   MessageBoxes& operator=(const MessageBoxes&) = delete;
-  ~MessageBoxes() {
-    KillTimer(nullptr, timer_);
-    current = nullptr;
-  }
+  ~MessageBoxes() { KillTimer(nullptr, timer_); }
 
+  const std::vector<ShownBox>& Shown() const { return State().seen; }
   // The button pressed in the next box (IDOK, IDYES, IDNO ...).
-  void Answer(int button) { answers_.push_back(button); }
-  std::vector<ShownBox> shown;
+  void Answer(int button) { State().answers.push_back(button); }
 
  private:
-  static void CALLBACK Look(HWND, UINT, UINT_PTR, DWORD) {
-    if (current) EnumThreadWindows(GetCurrentThreadId(), Read, 0);
+  struct Boxes {
+    std::vector<ShownBox> seen;
+    std::deque<int> answers;
+    std::vector<HWND> answered;  // pressed, not gone yet
+  };
+  static Boxes& State() {
+    thread_local Boxes boxes;
+    return boxes;
   }
-  static BOOL CALLBACK Read(HWND window, LPARAM) {
-    char name[32] = {};
-    GetClassNameA(window, name, sizeof name);
-    if (std::string(name) != "#32770" || !IsWindowVisible(window)) return TRUE;
-    for (HWND seen : current->handled_)
-      if (seen == window) return TRUE;  // answered, not gone yet
-    current->handled_.push_back(window);
+  static void CALLBACK Look(HWND, UINT, UINT_PTR, DWORD) { EnumThreadWindows(GetCurrentThreadId(), ReadAndAnswer, 0); }
+  static BOOL CALLBACK ReadAndAnswer(HWND window, LPARAM) {
+    wchar_t name[16] = {};
+    GetClassNameW(window, name, 16);
+    if (wcscmp(name, L"#32770") != 0 || !IsWindowVisible(window)) return TRUE;
+    Boxes& state = State();
+    for (HWND done : state.answered)
+      if (done == window) return TRUE;
+    state.answered.push_back(window);
     ShownBox box;
-    char text[1024] = {};
-    GetDlgItemTextA(window, 0xFFFF, text, sizeof text);
-    box.text = FromAnsi(text);
-    GetWindowTextA(window, text, sizeof text);
-    box.title = FromAnsi(text);
+    wchar_t text[1024] = {};
+    GetDlgItemTextW(window, 0xFFFF, text, 1024);
+    box.text = text;
+    GetWindowTextW(window, text, 1024);
+    box.title = text;
     box.yesNo = GetDlgItem(window, IDYES) && GetDlgItem(window, IDNO);
-    box.ok = GetDlgItem(window, IDOK) && !GetDlgItem(window, IDCANCEL) && !box.yesNo;
+    box.onlyOk = GetDlgItem(window, IDOK) && !GetDlgItem(window, IDCANCEL) && !GetDlgItem(window, IDYES);
     for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
       HICON icon = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
       if (!icon) continue;
-      box.icon = true;
-      box.question |= icon == LoadIcon(nullptr, IDI_QUESTION);
-      box.warning |= icon == LoadIcon(nullptr, IDI_EXCLAMATION);
+      box.anyIcon = true;
+      box.warningIcon |= icon == LoadIcon(nullptr, IDI_EXCLAMATION);
+      box.questionIcon |= icon == LoadIcon(nullptr, IDI_QUESTION);
     }
-    current->shown.push_back(box);
+    state.seen.push_back(box);
     int answer = box.yesNo ? IDNO : IDOK;
-    if (!current->answers_.empty()) {
-      answer = current->answers_.front();
-      current->answers_.pop_front();
+    if (!state.answers.empty()) {
+      answer = state.answers.front();
+      state.answers.pop_front();
     }
     PostMessageW(window, WM_COMMAND, answer, 0);
-    return FALSE;
+    return TRUE;
   }
 
-  static inline thread_local MessageBoxes* current = nullptr;
   UINT_PTR timer_ = 0;
-  std::deque<int> answers_;
-  std::vector<HWND> handled_;
 };
 
 }  // namespace albrix::test

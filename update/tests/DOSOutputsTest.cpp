@@ -73,6 +73,34 @@ TEST(DOSOutputsTest, CommandThatCannotStartReturnsEmptyAndRaisesNothing) {
   EXPECT_TRUE(run.chunks.empty());
 }
 
+struct ExitRow {
+  const wchar_t* args;
+  DWORD exitWait;
+  DWORD code;
+};
+
+class DOSOutputsExitTest : public ::testing::TestWithParam<ExitRow> {};
+
+TEST_P(DOSOutputsExitTest, ExitCodeIsReadOnceTheOutputHasEndedAndOnlyWhenTheProcessEnded) {
+  DOSOutputs dos(GetParam().exitWait);
+  Execute(dos, GetParam().args[0] ? Child(GetParam().args) : L"no-such-program-here.exe");
+  EXPECT_EQ(dos.ExitCode(), GetParam().code);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, DOSOutputsExitTest,
+                         ::testing::Values(ExitRow{L"bytes 10", 10000, 0}, ExitRow{L"exit 7", 10000, 7},
+                                           ExitRow{L"linger 300", 10000, 0},
+                                           ExitRow{L"linger 1500", 100, DOSOutputs::kNoExitCode},
+                                           ExitRow{L"", 10000, DOSOutputs::kNoExitCode}));
+
+TEST(DOSOutputsTest, ExitCodeOfAnEarlierRunIsNotKeptWhenTheNextCannotStart) {
+  DOSOutputs dos;
+  Execute(dos, Child(L"exit 0"));
+  ASSERT_EQ(dos.ExitCode(), 0u);
+  Execute(dos, L"no-such-program-here.exe");
+  EXPECT_EQ(dos.ExitCode(), DOSOutputs::kNoExitCode);
+}
+
 TEST(DOSOutputsTest, HundredRunsLeakNoHandles) {
   DOSOutputs dos;
   Execute(dos, Child(L"bytes 10"));  // first use may allocate lasting handles in the runtime

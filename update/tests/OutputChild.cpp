@@ -2,6 +2,8 @@
 //   OutputChild bytes N   N bytes to standard output in one write
 //   OutputChild split     255 bytes, then two Chinese characters, in one write
 //   OutputChild both      "out" to standard output and "err" to standard error
+//   OutputChild exit N    nothing, ending with exit code N
+//   OutputChild linger MS closes its output, then stays MS milliseconds
 #include <windows.h>
 
 #include <cstdlib>
@@ -23,6 +25,12 @@ int main(int argc, char** argv) {
   } else if (argc >= 2 && std::strcmp(argv[1], "both") == 0) {
     Write(STD_OUTPUT_HANDLE, "out");
     Write(STD_ERROR_HANDLE, "err");
+  } else if (argc >= 3 && std::strcmp(argv[1], "exit") == 0) {
+    return std::atoi(argv[2]);
+  } else if (argc >= 3 && std::strcmp(argv[1], "linger") == 0) {
+    CloseHandle(GetStdHandle(STD_OUTPUT_HANDLE));
+    CloseHandle(GetStdHandle(STD_ERROR_HANDLE));
+    Sleep(static_cast<DWORD>(std::atoi(argv[2])));
   } else {
     return 2;
   }

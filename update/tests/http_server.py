@@ -11,7 +11,9 @@ Besides the files it answers two paths that break the rules on purpose:
   /special/headers         the request's own headers, as text
   /special/charset/CS/NAME the file NAME as "text/html; charset=CS"
 A file beside a served file asks for more: FILE.charset sends FILE as "text/html; charset=" and
-its text, FILE.redirect answers FILE with a redirect (302) to the address it holds.
+its text, FILE.redirect answers FILE with a redirect (302) to the address it holds, FILE.cut
+sends only the first half of FILE and then closes: with the full Content-Length when it holds
+"length", without any when it holds "nolength".
 Anything missing is a 404 with an HTML page, as real servers send.
 """
 import http.server
@@ -81,6 +83,19 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             self.send_header("Location", target)
             self.send_header("Content-Length", "0")
             self.end_headers()
+            return True
+        cut = read(path + ".cut")
+        if cut in ("length", "nolength") and os.path.isfile(path):
+            with open(path, "rb") as f:
+                data = f.read()
+            self.send_response(200)
+            self.send_header("Content-Type", "application/octet-stream")
+            if cut == "length":
+                self.send_header("Content-Length", str(len(data)))
+            self.end_headers()
+            self.wfile.write(data[: len(data) // 2])
+            self.wfile.flush()
+            self.close_connection = True
             return True
         charset = read(path + ".charset")
         if charset and os.path.isfile(path):

@@ -13,6 +13,15 @@ BYTE VirtualKeyOf(wchar_t c) {
 }
 }  // namespace
 
+std::wstring CaptionAccessKey(const std::wstring& caption) {
+  for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
+    if (caption[i] != L'&') continue;
+    if (caption[i + 1] != L'&') return caption.substr(i + 1, 1);
+    ++i;  // a literal ampersand
+  }
+  return L"";
+}
+
 AccessKeyTable::~AccessKeyTable() {
   if (table_) DestroyAcceleratorTable(table_);
 }

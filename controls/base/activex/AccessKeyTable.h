@@ -9,6 +9,10 @@
 
 namespace albrix {
 
+// The access key a caption marks the way button and label captions do: the character after the
+// first single "&" ("&&" shows one ampersand and marks nothing); empty when none is marked.
+std::wstring CaptionAccessKey(const std::wstring& caption);
+
 class AccessKeyTable {
  public:
   AccessKeyTable() = default;

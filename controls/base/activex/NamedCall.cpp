@@ -18,6 +18,13 @@ VARIANT NamedCall::Bool(bool value) {
   return v;
 }
 
+VARIANT NamedCall::Text(const std::wstring& text) {
+  VARIANT v;
+  V_VT(&v) = VT_BSTR;
+  V_BSTR(&v) = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+  return v;
+}
+
 HRESULT NamedCall::Get(const wchar_t* name, std::vector<VARIANT> args, VARIANT* result) const {
   return Invoke(name, DISPATCH_PROPERTYGET, std::move(args), result);
 }
@@ -28,6 +35,15 @@ HRESULT NamedCall::Put(const wchar_t* name, std::vector<VARIANT> args) const {
 
 HRESULT NamedCall::Call(const wchar_t* name, std::vector<VARIANT> args) const {
   return Invoke(name, DISPATCH_METHOD, std::move(args), nullptr);
+}
+
+ComRef<IDispatch> NamedCall::Object(const wchar_t* name) const {
+  VARIANT value;
+  VariantInit(&value);
+  ComRef<IDispatch> object;
+  if (SUCCEEDED(Get(name, {}, &value)) && V_VT(&value) == VT_DISPATCH) object = ComRef<IDispatch>(V_DISPATCH(&value));
+  VariantClear(&value);
+  return object;
 }
 
 HRESULT NamedCall::Invoke(const wchar_t* name, WORD flags, std::vector<VARIANT> args, VARIANT* result) const {

@@ -4,7 +4,10 @@
 // identifiers differ.
 #include <oaidl.h>
 
+#include <string>
 #include <vector>
+
+#include "ComRef.h"
 
 namespace albrix {
 
@@ -17,9 +20,13 @@ class NamedCall {
   HRESULT Get(const wchar_t* name, std::vector<VARIANT> args, VARIANT* result) const;
   HRESULT Put(const wchar_t* name, std::vector<VARIANT> args) const;
   HRESULT Call(const wchar_t* name, std::vector<VARIANT> args) const;
+  // An object property (a document's body, say); none when it cannot be read or holds no object.
+  ComRef<IDispatch> Object(const wchar_t* name) const;
 
   static VARIANT Long(long value);
   static VARIANT Bool(bool value);
+  // A new string the caller frees (VariantClear).
+  static VARIANT Text(const std::wstring& text);
 
  private:
   HRESULT Invoke(const wchar_t* name, WORD flags, std::vector<VARIANT> args, VARIANT* result) const;

@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "ControlLibraryFile.h"
@@ -349,6 +351,29 @@ TEST_F(ButtonTest, PropertiesSurviveAStream) {
   EXPECT_EQ(L"下一步", read.Text());
 }
 
+TEST_F(ButtonTest, TheCaptionsAccessKeyClicksAnEnabledButtonInRunMode) {
+  Site();
+  Variant cancel(L"取消(&C)"), off(false), noKey(L"A&&B");
+  ASSERT_EQ(S_OK, Put(container.Control(), kCaption, cancel).hr);
+  auto oleControl = control.As<IOleControl>(IID_IOleControl);
+  CONTROLINFO info{};
+  info.cb = sizeof(CONTROLINFO);
+  ASSERT_EQ(S_OK, oleControl->GetControlInfo(&info));
+  EXPECT_EQ(1, info.cAccel);
+  MSG other{container.Window(), WM_SYSKEYDOWN, 'X', 0, 0, {}};
+  EXPECT_EQ(S_FALSE, oleControl->OnMnemonic(&other));
+  MSG key{container.Window(), WM_SYSKEYDOWN, 'C', 0, 0, {}};
+  EXPECT_EQ(S_OK, oleControl->OnMnemonic(&key));
+  EXPECT_EQ(1u, Clicks());
+  ASSERT_EQ(S_OK, Put(container.Control(), kEnabled, off).hr);
+  oleControl->OnMnemonic(&key);
+  EXPECT_EQ(1u, Clicks());
+  // A caption without a marked key takes the key away.
+  ASSERT_EQ(S_OK, Put(container.Control(), kCaption, noKey).hr);
+  ASSERT_EQ(S_OK, oleControl->GetControlInfo(&info));
+  EXPECT_EQ(0, info.cAccel);
+}
+
 // ---- drawing
 
 int Brightness(COLORREF c) { return GetRValue(c) + GetGValue(c) + GetBValue(c); }
@@ -395,6 +420,29 @@ TEST_F(ButtonTest, CaptionIsDrawnInTheAmbientFont) {
   int large = ink(20);
   EXPECT_GT(small, 5);
   EXPECT_GT(large, small * 2);
+}
+
+// The ampersand that marks the access key is not drawn: the key's character is underlined.
+TEST_F(ButtonTest, TheAccessKeysAmpersandIsNotDrawnButTheKeyIsUnderlined) {
+  Site();
+  // The box round the caption's dark pixels inside the border.
+  auto inkBox = [&](const wchar_t* caption) {
+    Variant text(caption);
+    Put(container.Control(), kCaption, text);
+    ControlPicture picture(control.get(), 81, 25);
+    RECT box{81, 25, 0, 0};
+    for (int y = 3; y < 22; ++y)
+      for (int x = 3; x < 78; ++x)
+        if (Brightness(picture.At(x, y)) < 400) {
+          box.left = std::min<LONG>(box.left, x), box.right = std::max<LONG>(box.right, x + 1);
+          box.top = std::min<LONG>(box.top, y), box.bottom = std::max<LONG>(box.bottom, y + 1);
+        }
+    return box;
+  };
+  const RECT plain = inkBox(L"C"), marked = inkBox(L"&C"), literal = inkBox(L"&&C");
+  EXPECT_LE(marked.right - marked.left, plain.right - plain.left + 2);  // no ampersand beside it
+  EXPECT_GT(marked.bottom, plain.bottom);                               // the underline below it
+  EXPECT_GT(literal.right - literal.left, plain.right - plain.left + 3);  // "&&" shows one
 }
 
 TEST_F(ButtonTest, DefaultButtonHasAHighlightedBorder) {

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "AccessKeyTable.h"
 #include "DispatchCalls.h"
 #include "FontHolder.h"
 #include "OleApartment.h"
@@ -145,6 +146,17 @@ TEST_F(SurfaceServicesTest, OnMnemonicAnswersOnlyTheAccessKeys) {
   MSG key{window, WM_SYSKEYDOWN, 'B', 0, 0, {}};
   EXPECT_EQ(S_OK, oleControl->OnMnemonic(&key));
   EXPECT_EQ(1u, container.Events().Count(kAccessKeyPress));
+}
+
+TEST(CaptionAccessKeyTest, TheCharacterAfterTheFirstSingleAmpersandIsTheKey) {
+  const struct {
+    const wchar_t* caption;
+    const wchar_t* key;
+  } rows[] = {
+      {L"取消(&C)", L"C"}, {L"&Open", L"O"},    {L"A&&B", L""},      {L"A&&&B", L"B"},
+      {L"Save &as &b", L"a"}, {L"end&", L""}, {L"no key", L""}, {L"", L""},
+  };
+  for (const auto& row : rows) EXPECT_EQ(row.key, CaptionAccessKey(row.caption)) << row.caption;
 }
 
 TEST_F(SurfaceServicesTest, ReleasingTheLeftButtonInsideAfterPressingItInsideClicks) {

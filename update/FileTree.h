@@ -1,0 +1,22 @@
+#pragma once
+// Whole folders at once: what they hold, making them, removing them.
+#include <string>
+#include <vector>
+
+namespace albrix {
+
+// The files below `folder` (which ends with "\"), as paths relative to it, folders first
+// visited in the order the platform lists them; empty when the folder is missing.
+std::vector<std::wstring> FilesBelow(const std::wstring& folder);
+
+// Removes `folder` with everything in it (read-only files too); true when it is gone.
+bool RemoveTree(const std::wstring& folder);
+
+// Creates every missing folder of `folder` (which ends with "\") and answers those it made,
+// outermost first; false when the folder is not there afterwards.
+bool CreateFolders(const std::wstring& folder, std::vector<std::wstring>* made = nullptr);
+
+bool IsFolder(const std::wstring& path);
+bool Exists(const std::wstring& path);
+
+}  // namespace albrix

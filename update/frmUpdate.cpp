@@ -1,0 +1,335 @@
+#include "frmUpdate.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cwctype>
+
+#include "AlbumWindow.h"
+#include "ControlPart.h"
+#include "Deployment.h"
+#include "FileTree.h"
+#include "Installation.h"
+#include "Label.h"
+#include "MessageLoop.h"
+#include "MsgBox.h"
+#include "PProfile.h"
+#include "PlatformError.h"
+#include "UpdateSupport.h"
+#include "VersionBlock.h"
+#include "VersionFile.h"
+
+namespace albrix {
+
+namespace {
+
+const wchar_t kTitle[] = L"DalvoStamvo在线升级";
+constexpr UINT kStartDelay = 1000;  // milliseconds from showing to the connection check
+
+std::wstring Lower(std::wstring text) {
+  for (wchar_t& c : text) c = static_cast<wchar_t>(std::towlower(c));
+  return text;
+}
+
+bool EndsWith(const std::wstring& text, const std::wstring& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+long FileSize(const std::wstring& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data) || data.nFileSizeHigh != 0) return -1;
+  return static_cast<long>(data.nFileSizeLow);
+}
+
+}  // namespace
+
+frmUpdate::frmUpdate(std::wstring programFolder)
+    : Form(L"frmUpdate"),
+      programFolder_(std::move(programFolder)),
+      workFolder_(programFolder_ + L"update\\"),
+      profile_(programFolder_ + L"info.dat"),
+      versionFile_(programFolder_ + L"update.dat"),
+      Timer1([this] { Timer1_Timer(); }, kStartDelay) {
+  SetMainForm();
+  On(L"cmdStartDownload", L"Click", [this](PartEvent&) { cmdStartDownload_Click(); });
+  On(L"cmdCancel", L"Click", [this](PartEvent&) { cmdCancel_Click(); });
+}
+
+frmUpdate::~frmUpdate() = default;
+
+ControlPart& frmUpdate::proCurPro() const { return Get<ControlPart>(L"proCurPro"); }
+ControlPart& frmUpdate::proTotal() const { return Get<ControlPart>(L"proTotal"); }
+ControlPart& frmUpdate::lstFilelist() const { return Get<ControlPart>(L"lstFilelist"); }
+
+void frmUpdate::OnLoad() {
+  ShowWindow(Window(), SW_SHOWNORMAL);
+  UpdateWindow(Window());
+  PumpPending();
+  if (!Loaded()) return;
+  Get<Label>(L"labProVer", 0).SetCaption(ReadIniString(L"UPDATE", L"ProVer", profile_));
+  Get<Label>(L"labDatVer", 0).SetCaption(ReadIniString(L"UPDATE", L"DatVer", profile_));
+  proCurPro().PutLong(L"Max", WholeNumber(ReadIniString(L"UPDATE", L"ServerInfoSize", profile_)));
+  Timer1.SetEnabled(true);
+}
+
+void frmUpdate::Timer1_Timer() {
+  Timer1.SetEnabled(false);
+  mClsDownFile = std::make_unique<DownloadFile>();
+  mClsDownFile->DownloadComplate = [this] { mClsDownFile_DownloadComplate(); };
+  mClsDownFile->DownloadFailed = [this](const std::wstring& description, long number) {
+    mClsDownFile_DownloadFailed(description, number);
+  };
+  mClsDownFile->DownloadCanceled = [this] { mClsDownFile_DownloadCanceled(); };
+  mClsDownFile->GetFileZise = [this](long size) { mClsDownFile_GetFileZise(size); };
+  mClsDownFile->BytesReceived = [this](long total) { mClsDownFile_BytesReceived(total); };
+  proCurPro().PutText(L"BarText", L"正在连接服务器......");
+  if (mClsDownFile->CheckinternetConnection()) {
+    proCurPro().PutText(L"BarText", L"下载版本信息文件");
+    phase_ = Phase::VersionFile;
+    expectedSize_ = 0;
+    Download(deployment::WebAddress(deployment::kUpdateFolder, deployment::kVersionFile), versionFile_);
+    return;
+  }
+  if (MsgBox(L"无法连接到服务器！", MB_RETRYCANCEL | MB_ICONWARNING, kTitle) == IDRETRY) {
+    Timer1.SetEnabled(true);
+  } else {
+    Unload();
+  }
+}
+
+void frmUpdate::Download(const std::wstring& url, const std::wstring& file) {
+  currentFile_ = file;
+  transferring_ = true;
+  try {
+    mClsDownFile->Download(url, file);
+  } catch (const PlatformError& error) {
+    // The local file could not be written: a failed transfer like any other.
+    mClsDownFile_DownloadFailed(error.Description(), static_cast<long>(error.Number()));
+  }
+}
+
+void frmUpdate::mClsDownFile_DownloadComplate() {
+  transferring_ = false;
+  if (phase_ == Phase::VersionFile) {
+    proCurPro().PutLong(L"Value", proCurPro().GetLong(L"Max"));
+    ListUpdateFiles();
+    return;
+  }
+  // A file shorter or longer than its line says is no whole file.
+  if (expectedSize_ > 0 && FileSize(currentFile_) != expectedSize_) {
+    mClsDownFile_DownloadFailed(L"下载 " + currentName_ + L" 失败！", DownloadFile::kFailedNumber);
+    return;
+  }
+  proTotal().PutLong(L"Value", proTotal().GetLong(L"Value") + 1);
+  DownloadNext(nextIndex_);
+}
+
+void frmUpdate::ListUpdateFiles() {
+  const VersionFile version(versionFile_);
+  const std::wstring newestProgram = version.NewestProgramVersion(), newestData = version.NewestDataVersion();
+  Get<Label>(L"labProVer", 1).SetCaption(newestProgram);
+  Get<Label>(L"labDatVer", 1).SetCaption(newestData);
+  const std::wstring installedProgram = Get<Label>(L"labProVer", 0).Caption();
+  const std::wstring installedData = Get<Label>(L"labDatVer", 0).Caption();
+  if (!SameVersion(newestProgram, installedProgram)) AddSection(L"Pro" + installedProgram);
+  if (!SameVersion(newestData, installedData)) AddSection(L"Data" + installedData);
+  const long count = lstFilelist().GetLong(L"ListCount");
+  std::vector<std::wstring> keys;
+  for (long i = 0; i < count; ++i) keys.push_back(lstFilelist().GetText(L"List", {LongArg(i)}));
+  if (!version.KeepsInside(keys)) {
+    // Nothing has been fetched yet, and nothing will be.
+    MsgBox(L"版本信息文件有误，无法升级！", MB_ICONWARNING, kTitle);
+    Unload();
+    return;
+  }
+  if (count == 0) {
+    MsgBox(L"您安装的已是最新版本，无需升级！", MB_ICONINFORMATION, kTitle);
+    Unload();
+    return;
+  }
+  lstFilelist().PutBool(L"Selected", true, {LongArg(-1)});
+  Part& frame = Require(L"fraListFrame");
+  frame.ZOrder(0);
+  frame.SetVisible(true);
+}
+
+void frmUpdate::AddSection(const std::wstring& section) {
+  for (const OfferedFile& file : VersionFile(versionFile_).Offered(section)) {
+    VARIANT text;
+    V_VT(&text) = VT_BSTR;
+    V_BSTR(&text) = SysAllocStringLen(file.key.data(), static_cast<UINT>(file.key.size()));
+    lstFilelist().Call(L"AddItem", {text});
+    VariantClear(&text);
+    lstFilelist().PutLong(L"ItemData", file.size, {LongArg(lstFilelist().GetLong(L"NewIndex"))});
+  }
+}
+
+void frmUpdate::cmdStartDownload_Click() {
+  Require(L"fraListFrame").SetVisible(false);
+  proTotal().PutLong(L"Max", lstFilelist().GetLong(L"SelCount"));
+  phase_ = Phase::UpdateFiles;
+  CreateFolders(workFolder_);
+  DownloadNext(nextIndex_);
+}
+
+void frmUpdate::DownloadNext(long nextIndex) {
+  const long count = lstFilelist().GetLong(L"ListCount");
+  for (long i = nextIndex; i < count; ++i) {
+    if (!lstFilelist().GetBool(L"Selected", {LongArg(i)})) continue;
+    currentName_ = ItemName(i);
+    expectedSize_ = ItemSize(i);
+    proCurPro().PutLong(L"Max", expectedSize_);
+    proCurPro().PutText(L"BarText", currentName_ + L"(#V#/#M#)");
+    nextIndex_ = i + 1;
+    const std::wstring file = workFolder_ + currentName_;
+    downloaded_.push_back(file);
+    Download(deployment::WebAddress(deployment::kUpdateFolder, currentName_), file);
+    return;
+  }
+  Install();
+}
+
+void frmUpdate::mClsDownFile_GetFileZise(long size) {
+  proCurPro().PutLong(L"Value", 0);
+  if (size != 0) proCurPro().PutLong(L"Max", size);
+}
+
+void frmUpdate::mClsDownFile_BytesReceived(long total) { proCurPro().PutLong(L"Value", total); }
+
+void frmUpdate::mClsDownFile_DownloadFailed(const std::wstring& description, long number) {
+  transferring_ = false;
+  RemoveDownloads();
+  MsgBox(std::to_wstring(number) + L": " + description, MB_OK, kTitle);
+}
+
+void frmUpdate::mClsDownFile_DownloadCanceled() {
+  transferring_ = false;
+  RemoveDownloads();
+  Unload();
+}
+
+bool frmUpdate::ConfirmCancel() {
+  return MsgBox(L"真的要取消升级过程?", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2,
+                VersionBlock::OfProgram().productName) == IDYES;
+}
+
+// The button does what closing the window does.
+void frmUpdate::cmdCancel_Click() {
+  if (OnQueryUnload()) Unload();
+}
+
+// Nothing stops an installation; a running transfer asks first, and a Yes stops it after its
+// current block (it waits while the question is open), its end then closing the window.
+bool frmUpdate::OnQueryUnload() {
+  if (installing_) return false;
+  if (!transferring_) return true;
+  if (ConfirmCancel() && transferring_) mClsDownFile->CancelDownload();
+  return false;
+}
+
+std::vector<long> frmUpdate::TickedItems() const {
+  std::vector<long> ticked;
+  const long count = lstFilelist().GetLong(L"ListCount");
+  for (long i = 0; i < count; ++i)
+    if (lstFilelist().GetBool(L"Selected", {LongArg(i)})) ticked.push_back(i);
+  return ticked;
+}
+
+std::wstring frmUpdate::ItemName(long index) const {
+  return FileNameOfKey(lstFilelist().GetText(L"List", {LongArg(index)}));
+}
+
+long frmUpdate::ItemSize(long index) const { return lstFilelist().GetLong(L"ItemData", {LongArg(index)}); }
+
+void frmUpdate::Install() {
+  installing_ = true;
+  proCurPro().PutText(L"BarText", L"更新文件 #%#");
+  proCurPro().PutLong(L"Value", 0);
+  proCurPro().PutLong(L"Max", proTotal().GetLong(L"Max"));
+  Installation installation(programFolder_, workFolder_);
+  std::wstring albumItem, failed;
+  if (!Stage(installation, albumItem, failed)) return InstallFailed(failed);
+  // The album's program file cannot be replaced while the album runs.
+  if (!albumItem.empty() && !AlbumWindow(programFolder_, profile_).Close()) return InstallFailed(albumItem);
+  if (!installation.Commit()) return InstallFailed(installation.FailedItem());
+  if (!WriteVersions()) {
+    installation.Undo();
+    return InstallFailed(L"info.dat");
+  }
+  installation.Finish();
+  // The new updater stays: the album puts it in place at its next start.
+  downloaded_.erase(std::remove_if(downloaded_.begin(), downloaded_.end(),
+                                   [](const std::wstring& file) { return EndsWith(Lower(file), L"\\update.ex_"); }),
+                    downloaded_.end());
+  RemoveDownloads();
+  installing_ = false;
+  MsgBox(L"已成功升级至最新版本！", MB_ICONINFORMATION, kTitle);
+  Unload();
+}
+
+bool frmUpdate::Stage(Installation& installation, std::wstring& albumItem, std::wstring& failed) {
+  const VersionFile version(versionFile_);
+  const std::wstring stageRoot = workFolder_ + L"stage\\";
+  RemoveTree(stageRoot);
+  auto& tool = mClsCallCommandline;
+  tool = std::make_unique<DOSOutputs>();
+  int staged = 0;
+  for (long item : TickedItems()) {
+    const std::wstring name = ItemName(item), lower = Lower(name);
+    const std::wstring source = workFolder_ + name;
+    std::wstring folder = version.TargetFolder(name);
+    if (!folder.empty()) folder = AddBackslash(folder);
+    failed = name;
+    if (lower == L"update.ex_") {
+      // Nothing: it stays in "update\" for the album to put in place.
+    } else if (EndsWith(lower, L".pak")) {
+      const std::wstring stage = stageRoot + std::to_wstring(++staged);
+      tool->ExecuteCommand(L"unpack x -o+ \"" + source + L"\" \"" + stage + L"\"");
+      if (tool->ExitCode() != 0) return false;
+      installation.AddFolder(stage + L"\\", folder, name);
+    } else if (lower == L"albrix.ex_") {
+      albumItem = name;
+      installation.Add(source, folder + AlbumWindow(programFolder_, profile_).ExeName() + L".exe", name);
+    } else {
+      installation.Add(source, folder + name, name);
+    }
+    proCurPro().PutLong(L"Value", proCurPro().GetLong(L"Value") + 1);
+  }
+  return true;
+}
+
+bool frmUpdate::WriteVersions() {
+  const std::wstring oldProgram = ReadIniString(L"UPDATE", L"ProVer", profile_);
+  const std::wstring oldData = ReadIniString(L"UPDATE", L"DatVer", profile_);
+  const std::wstring newProgram = Get<Label>(L"labProVer", 1).Caption();
+  const std::wstring newData = Get<Label>(L"labDatVer", 1).Caption();
+  WriteIniString(L"UPDATE", L"ProVer", newProgram, profile_);
+  WriteIniString(L"UPDATE", L"DatVer", newData, profile_);
+  if (ReadIniString(L"UPDATE", L"ProVer", profile_) == newProgram &&
+      ReadIniString(L"UPDATE", L"DatVer", profile_) == newData)
+    return true;
+  WriteIniString(L"UPDATE", L"ProVer", oldProgram, profile_);
+  WriteIniString(L"UPDATE", L"DatVer", oldData, profile_);
+  return false;
+}
+
+void frmUpdate::InstallFailed(const std::wstring& name) {
+  RemoveDownloads();
+  installing_ = false;
+  MsgBox(L"无法安装 " + name + L"！升级已取消，程序未作任何更改。", MB_ICONWARNING, kTitle);
+  Unload();
+}
+
+void frmUpdate::RemoveDownloads() {
+  for (const std::wstring& file : downloaded_) DeleteFileW(file.c_str());
+  downloaded_.clear();
+  RemoveTree(workFolder_ + L"stage\\");
+}
+
+void frmUpdate::OnUnload() {
+  Timer1.SetEnabled(false);
+  AlbumWindow(programFolder_, profile_).RestoreOrStart();
+  DeleteFileW(versionFile_.c_str());
+}
+
+}  // namespace albrix

@@ -1,0 +1,209 @@
+// The installation step on real folders: new files go in all together or not at all.
+#include "Installation.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+
+#include "FileTree.h"
+#include "FolderContents.h"
+#include "Handle.h"
+#include "support/Files.h"
+#include "support/TempFolder.h"
+
+namespace albrix::test {
+namespace {
+
+class InstallationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(CreateDirectoryW(program.c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW((program + L"update").c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW((program + L"data").c_str(), nullptr));
+    ASSERT_TRUE(WriteBytes(program + L"Albrix.exe", "old program"));
+    ASSERT_TRUE(WriteBytes(program + L"data\\JT.dat", "old catalogue"));
+    ASSERT_TRUE(WriteBytes(program + L"readme.txt", "old notes"));
+  }
+  // A new file in the working folder, as a finished transfer leaves it.
+  std::wstring Source(const std::wstring& name, const std::string& bytes) {
+    const std::wstring path = work + name;
+    EXPECT_TRUE(WriteBytes(path, bytes));
+    return path;
+  }
+  FolderContents Installed() {
+    return ContentsOf(program, [](const std::wstring& path) { return path.compare(0, 7, L"update\\") == 0; });
+  }
+
+  TempFolder temp;
+  std::wstring program = temp / L"Program Folder\\";
+  std::wstring work = program + L"update\\";
+};
+
+TEST_F(InstallationTest, CommitReplacesFilesAndMakesNewFoldersAndFinishLeavesNoBackups) {
+  Installation installation(program, work);
+  installation.Add(Source(L"Albrix.ex_", "new program"), L"Albrix.exe", L"Albrix.ex_");
+  installation.Add(Source(L"JT.dat", "new catalogue"), L"data\\JT.dat", L"JT.dat");
+  installation.Add(Source(L"map.dat", "new map"), L"data\\maps\\world\\map.dat", L"map.dat");
+  ASSERT_TRUE(installation.Commit());
+  installation.Finish();
+  EXPECT_EQ(Installed(), (FolderContents{{L"Albrix.exe", "new program"},
+                                         {L"data\\", ""},
+                                         {L"data\\JT.dat", "new catalogue"},
+                                         {L"data\\maps\\", ""},
+                                         {L"data\\maps\\world\\", ""},
+                                         {L"data\\maps\\world\\map.dat", "new map"},
+                                         {L"readme.txt", "old notes"}}));
+  // The sources are the caller's; nothing else is left in the working folder.
+  EXPECT_EQ(ContentsOf(work),
+            (FolderContents{{L"Albrix.ex_", "new program"}, {L"JT.dat", "new catalogue"}, {L"map.dat", "new map"}}));
+}
+
+TEST_F(InstallationTest, AFolderGoesInWithItsSubfoldersBelowItsTarget) {
+  const std::wstring stage = work + L"stage\\";
+  ASSERT_TRUE(CreateFolders(stage + L"pictures\\1990\\"));
+  ASSERT_TRUE(WriteBytes(stage + L"BN.dat", "new BN"));
+  ASSERT_TRUE(WriteBytes(stage + L"pictures\\1990\\a.jpg", "a picture"));
+  Installation installation(program, work);
+  installation.AddFolder(stage, L"data", L"set.pak");
+  ASSERT_TRUE(installation.Commit());
+  installation.Finish();
+  const FolderContents installed = Installed();
+  EXPECT_EQ(installed.at(L"data\\BN.dat"), "new BN");
+  EXPECT_EQ(installed.at(L"data\\pictures\\1990\\a.jpg"), "a picture");
+  EXPECT_EQ(installed.at(L"data\\JT.dat"), "old catalogue");
+}
+
+// Every way a step can fail, at the end of a list of steps that went well: everything is
+// put back, the made folders and the backups are gone, and the failing item is named.
+struct FailureRow {
+  const char* what;
+  bool (*arrange)(const std::wstring& program, const std::wstring& work);
+};
+
+class InstallationFailureTest : public InstallationTest, public ::testing::WithParamInterface<FailureRow> {};
+
+TEST_P(InstallationFailureTest, AFailingStepUndoesEveryStepBeforeIt) {
+  Installation installation(program, work);
+  installation.Add(Source(L"Albrix.ex_", "new program"), L"Albrix.exe", L"Albrix.ex_");
+  installation.Add(Source(L"map.dat", "new map"), L"data\\maps\\map.dat", L"map.dat");
+  installation.Add(Source(L"notes.txt", "new notes"), L"readme.txt", L"notes.txt");
+  installation.Add(Source(L"JT.dat", "new catalogue"), L"data\\new\\JT.dat", L"JT.dat");
+  ASSERT_TRUE(GetParam().arrange(program, work));
+  const FolderContents before = Installed();
+  EXPECT_FALSE(installation.Commit());
+  EXPECT_EQ(installation.FailedItem(), L"JT.dat");
+  EXPECT_EQ(Installed(), before);
+  EXPECT_FALSE(Exists(work + L"backup"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, InstallationFailureTest,
+    ::testing::Values(
+        FailureRow{"the new file is missing",
+                   [](const std::wstring&, const std::wstring& work) {
+                     return DeleteFileW((work + L"JT.dat").c_str()) != FALSE;
+                   }},
+        FailureRow{"a file sits where the target's folder goes",
+                   [](const std::wstring& program, const std::wstring&) {
+                     return WriteBytes(program + L"data\\new", "not a folder");
+                   }}),
+    [](const ::testing::TestParamInfo<FailureRow>& info) {
+      std::string name;
+      for (const char* c = info.param.what; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+      return name;
+    });
+
+TEST_F(InstallationTest, AFileOpenWithoutSharingFailsBeforeItIsReplacedAndGoesInOnceReleased) {
+  const FolderContents before = Installed();
+  Installation installation(program, work);
+  installation.Add(Source(L"Albrix.ex_", "new program"), L"Albrix.exe", L"Albrix.ex_");
+  installation.Add(Source(L"JT.dat", "new catalogue"), L"data\\JT.dat", L"JT.dat");
+  {
+    Handle held(CreateFileW((program + L"data\\JT.dat").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(held);
+    EXPECT_FALSE(installation.Commit());
+    EXPECT_EQ(installation.FailedItem(), L"JT.dat");
+  }
+  EXPECT_EQ(Installed(), before);
+  ASSERT_TRUE(installation.Commit());
+  installation.Finish();
+  EXPECT_EQ(ReadBytes(program + L"data\\JT.dat"), "new catalogue");
+  EXPECT_EQ(ReadBytes(program + L"Albrix.exe"), "new program");
+}
+
+TEST_F(InstallationTest, UndoAfterACommitPutsEverythingBack) {
+  const FolderContents before = Installed();
+  Installation installation(program, work);
+  installation.Add(Source(L"JT.dat", "new catalogue"), L"data\\JT.dat", L"JT.dat");
+  installation.Add(Source(L"map.dat", "new map"), L"maps\\map.dat", L"map.dat");
+  ASSERT_TRUE(installation.Commit());
+  ASSERT_NE(Installed(), before);
+  installation.Undo();
+  EXPECT_EQ(Installed(), before);
+  EXPECT_FALSE(Exists(work + L"backup"));
+}
+
+TEST_F(InstallationTest, AnInstallationNeitherFinishedNorUndoneIsUndoneWhenItGoes) {
+  const FolderContents before = Installed();
+  {
+    Installation installation(program, work);
+    installation.Add(Source(L"JT.dat", "new catalogue"), L"data\\JT.dat", L"JT.dat");
+    ASSERT_TRUE(installation.Commit());
+  }
+  EXPECT_EQ(Installed(), before);
+}
+
+TEST_F(InstallationTest, TwoFilesForOnePlaceLeaveTheLastAndUndoBackToTheFirstOriginal) {
+  const FolderContents before = Installed();
+  Installation installation(program, work);
+  installation.Add(Source(L"one.txt", "first"), L"readme.txt", L"one.txt");
+  installation.Add(Source(L"two.txt", "second"), L"readme.txt", L"two.txt");
+  ASSERT_TRUE(installation.Commit());
+  EXPECT_EQ(ReadBytes(program + L"readme.txt"), "second");
+  installation.Undo();
+  EXPECT_EQ(Installed(), before);
+}
+
+TEST_F(InstallationTest, ABackupFolderLeftByAnEarlierRunIsNeitherUsedNorRemoved) {
+  ASSERT_TRUE(CreateDirectoryW((work + L"backup").c_str(), nullptr));
+  ASSERT_TRUE(WriteBytes(work + L"backup\\0", "kept"));
+  Installation installation(program, work);
+  installation.Add(Source(L"notes.txt", "new notes"), L"readme.txt", L"notes.txt");
+  ASSERT_TRUE(installation.Commit());
+  installation.Finish();
+  EXPECT_EQ(ReadBytes(work + L"backup\\0"), "kept");
+  EXPECT_EQ(ReadBytes(program + L"readme.txt"), "new notes");
+}
+
+TEST_F(InstallationTest, ATargetLeavingTheProgramFolderFailsAndWritesNothingOutside) {
+  Installation installation(program, work);
+  installation.Add(Source(L"notes.txt", "new notes"), L"readme.txt", L"notes.txt");
+  installation.Add(Source(L"x", "escaped"), L"..\\x", L"x");
+  const FolderContents outside = ContentsOf(temp.Path());
+  EXPECT_FALSE(installation.Commit());
+  EXPECT_EQ(installation.FailedItem(), L"x");
+  EXPECT_EQ(ContentsOf(temp.Path()), outside);
+}
+
+struct PlaceRow {
+  const wchar_t* target;
+  bool inside;
+};
+
+class StaysInsideTest : public ::testing::TestWithParam<PlaceRow> {};
+
+TEST_P(StaysInsideTest, OnlyRelativePathsWithoutParentStepsStayInside) {
+  EXPECT_EQ(Installation::StaysInside(GetParam().target), GetParam().inside);
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, StaysInsideTest,
+                         ::testing::Values(PlaceRow{L"", true}, PlaceRow{L"data\\JT.dat", true},
+                                           PlaceRow{L"a..b\\c..", true}, PlaceRow{L".\\x", true},
+                                           PlaceRow{L"..", false}, PlaceRow{L"..\\x", false},
+                                           PlaceRow{L"data\\..\\..\\x", false}, PlaceRow{L"data/../x", false},
+                                           PlaceRow{L"\\x", false}, PlaceRow{L"/x", false},
+                                           PlaceRow{L"\\\\server\\share\\x", false}, PlaceRow{L"C:\\x", false},
+                                           PlaceRow{L"C:x", false}, PlaceRow{L"data\\..", false}));
+
+}  // namespace
+}  // namespace albrix::test
