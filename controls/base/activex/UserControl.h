@@ -50,6 +50,13 @@ class UserControl : public IOleObject,
   static void WriteLong(IPropertyBag* bag, const wchar_t* name, long value);
   static void WriteBool(IPropertyBag* bag, const wchar_t* name, bool value);
   static void WriteString(IPropertyBag* bag, const wchar_t* name, const std::wstring& value);
+  // A value is left out when it equals its default.
+  static void WriteIf(IPropertyBag* bag, const wchar_t* name, long value, long fallback) {
+    if (value != fallback) WriteLong(bag, name, value);
+  }
+  static void WriteIf(IPropertyBag* bag, const wchar_t* name, bool value, bool fallback) {
+    if (value != fallback) WriteBool(bag, name, value);
+  }
 
   // IUnknown
   STDMETHODIMP QueryInterface(REFIID iid, void** object) override;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "BstrText.h"
 #include "ComGuard.h"
 #include "ComboTheme.h"
 #include "ErrorText.h"
@@ -17,38 +18,26 @@ namespace {
 const wchar_t kSource[] = L"Korrin控件组 - 组合框";
 constexpr int kDownButtonSkin = 0;  // slot and bitmap resource 101
 constexpr int kVSSkin = 1;          // slot and bitmap resource 102
-constexpr int kSkinResources[UniformSkin::kSlots] = {101, 102};
-const wchar_t* const kSkinKeys[UniformSkin::kSlots] = {L"DownButtonSkin", L"VSSkin"};
 
 VARIANT_BOOL Bool(bool value) { return value ? VARIANT_TRUE : VARIANT_FALSE; }
-std::wstring ToText(BSTR value) { return std::wstring(value ? value : L"", SysStringLen(value)); }
 
-HRESULT GiveText(const std::wstring& text, BSTR* result) {
-  if (!result) return E_POINTER;
-  *result = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
-  return *result || text.empty() ? S_OK : E_OUTOFMEMORY;
-}
-
-void WriteIf(IPropertyBag* bag, const wchar_t* name, long value, long fallback) {
-  if (value != fallback) UserControl::WriteLong(bag, name, value);
-}
-void WriteIf(IPropertyBag* bag, const wchar_t* name, bool value, bool fallback) {
-  if (value != fallback) UserControl::WriteBool(bag, name, value);
-}
 OLE_COLOR ReadColour(IPropertyBag* bag, const wchar_t* name, OLE_COLOR fallback) {
   return static_cast<OLE_COLOR>(UserControl::ReadLong(bag, name, static_cast<long>(fallback)));
 }
 void WriteColour(IPropertyBag* bag, const wchar_t* name, OLE_COLOR value, OLE_COLOR fallback) {
-  WriteIf(bag, name, static_cast<long>(value), static_cast<long>(fallback));
+  UserControl::WriteIf(bag, name, static_cast<long>(value), static_cast<long>(fallback));
 }
 
 }  // namespace
 
 vmComboBox::vmComboBox()
-    : Base(ThisLibrary().classes[0], SIZE{120, 21}), font_([this] { RefreshSurface(); }), input_(*this) {
-  // A member of the shared skins from creation (Uniform is on by default), so a skin put
-  // before the host initialises or loads the control is counted and released with the last.
-  UniformSkin::Join(*this, nullptr);
+    : Base(ThisLibrary().classes[0], SIZE{120, 21}),
+      skins_({101, L"DownButtonSkin"}, {102, L"VSSkin"},
+             [this](int slot) {
+               if (slot == kDownButtonSkin && Window()) InvalidateRect(Window(), nullptr, FALSE);
+             }),
+      font_([this] { RefreshSurface(); }),
+      input_(*this) {
   NewEditor();
 }
 
@@ -474,22 +463,10 @@ STDMETHODIMP vmComboBox::put_SelStart(long setting) {
 
 // ---- skins
 
-IPicture* vmComboBox::CurrentSkin(int slot) const {
-  return uniform_ ? UniformSkin::Picture(slot) : ownSkins_[slot].get();
-}
+IPicture* vmComboBox::CurrentSkin(int slot) const { return skins_.Current(slot); }
 
 HRESULT vmComboBox::PutSkin(IPictureDisp* setting, int slot, const wchar_t* name) {
-  ComRef<IPicture> picture;
-  if (!setting) {
-    picture = LoadBitmapPicture(kSkinResources[slot]);
-  } else {
-    setting->QueryInterface(IID_IPicture, picture.put_void());
-    if (PictureType(picture.get()) != PICTYPE_BITMAP) return RaiseError(2048, kSource, L"不支持的图片格式!");
-  }
-  if (uniform_)
-    UniformSkin::Replace(picture.get(), slot);  // every Uniform combo box of the thread takes it now
-  else
-    ownSkins_[slot] = picture;
+  if (!skins_.Put(setting, slot)) return RaiseError(2048, kSource, L"不支持的图片格式!");
   PropertyChanged(name);
   if (slot == kDownButtonSkin) RefreshSurface();
   return S_OK;
@@ -508,29 +485,17 @@ STDMETHODIMP vmComboBox::putref_VSSkin(IPictureDisp* setting) {
   return Guarded([&]() -> HRESULT { return PutSkin(setting, kVSSkin, L"VSSkin"); });
 }
 
-void vmComboBox::SharedSkinReplaced(int slot, IPicture*) {
-  if (slot == kDownButtonSkin && Window()) InvalidateRect(Window(), nullptr, FALSE);
-}
-
 STDMETHODIMP vmComboBox::get_Uniform(VARIANT_BOOL* result) {
-  return Guarded([&]() -> HRESULT { return Give(result, Bool(uniform_)); });
+  return Guarded([&]() -> HRESULT { return Give(result, Bool(skins_.Uniform())); });
 }
 STDMETHODIMP vmComboBox::put_Uniform(VARIANT_BOOL setting) {
   return Guarded([&]() -> HRESULT {
     if (UserMode()) return RaiseError(382, kSource, StandardErrorText(382));
     const bool uniform = setting != VARIANT_FALSE;
-    if (uniform == uniform_ || theme_) return S_OK;
-    uniform_ = uniform;
+    if (uniform == skins_.Uniform() || theme_) return S_OK;
+    skins_.SetUniform(uniform);
     PropertyChanged(L"Uniform");
-    if (uniform) {
-      // With no shared skins yet, this instance's own become them.
-      UniformSkin::Join(*this, ownSkins_[0].get(), ownSkins_[1].get());
-      for (ComRef<IPicture>& own : ownSkins_) own.reset();
-      if (autoRefresh_) RefreshSurface();
-    } else {
-      for (int slot = 0; slot < UniformSkin::kSlots; ++slot) ownSkins_[slot] = UniformSkin::Picture(slot);
-      UniformSkin::Leave(*this);
-    }
+    if (uniform && autoRefresh_) RefreshSurface();
     return S_OK;
   });
 }
@@ -558,7 +523,6 @@ void vmComboBox::Defaults() {
   disabledBorderColor_ = 0x8A8A8A;
   disabledTextColor_ = 0xA6A6A6;
   matching_ = kMatchNone;
-  uniform_ = true;
   theme_ = false;
 }
 
@@ -567,15 +531,9 @@ void vmComboBox::Defaults() {
 void vmComboBox::CreateStore() { store_.Create(HWND_MESSAGE, ItemStore::Flags{sorted_, false}); }
 
 void vmComboBox::InitProperties() {
-  UniformSkin::Leave(*this);  // a second initialisation starts from no skin
-  for (ComRef<IPicture>& own : ownSkins_) own.reset();
   Defaults();
   font_.SetCopyOf(AmbientFont().get());
-  // The first combo box to bring a picture sets each shared slot.
-  ComRef<IPicture> defaults[UniformSkin::kSlots];
-  for (int slot = 0; slot < UniformSkin::kSlots; ++slot)
-    if (!UniformSkin::Picture(slot)) defaults[slot] = LoadBitmapPicture(kSkinResources[slot]);
-  UniformSkin::Join(*this, defaults[0].get(), defaults[1].get());
+  skins_.InitNew();
   CreateStore();
   NewEditor();
   AttachWindow();
@@ -583,8 +541,7 @@ void vmComboBox::InitProperties() {
 }
 
 void vmComboBox::ReadProperties(IPropertyBag* bag) {
-  UniformSkin::Leave(*this);
-  for (ComRef<IPicture>& own : ownSkins_) own.reset();
+  skins_.Drop();
   backColor_ = ReadColour(bag, L"BackColor", 0xFAFAFA);
   enabled_ = ReadBool(bag, L"Enabled", true);
   if (Window() && UserMode()) EnableWindow(Window(), enabled_);
@@ -612,7 +569,7 @@ void vmComboBox::ReadProperties(IPropertyBag* bag) {
   disabledBorderColor_ = ReadColour(bag, L"DisabledBorderColor", 0x8A8A8A);
   disabledTextColor_ = ReadColour(bag, L"DisabledTextColor", 0xA6A6A6);
   matching_ = ReadLong(bag, L"Matching", kMatchNone);
-  uniform_ = ReadBool(bag, L"Uniform", true);
+  const bool uniform = ReadBool(bag, L"Uniform", true);
   theme_ = ReadBool(bag, L"Theme", false);
 
   CreateStore();
@@ -621,18 +578,7 @@ void vmComboBox::ReadProperties(IPropertyBag* bag) {
   else
     NewEditor();
   store_.Load(bag);
-
-  // With Uniform only the first instance's saved skins become the shared ones.
-  ComRef<IPicture> saved[UniformSkin::kSlots];
-  for (int slot = 0; slot < UniformSkin::kSlots; ++slot)
-    if (!uniform_ || !UniformSkin::Picture(slot)) {
-      saved[slot] = ReadPicture(bag, kSkinKeys[slot]);
-      if (PictureType(saved[slot].get()) != PICTYPE_BITMAP) saved[slot] = LoadBitmapPicture(kSkinResources[slot]);
-    }
-  if (uniform_)
-    UniformSkin::Join(*this, saved[0].get(), saved[1].get());
-  else
-    for (int slot = 0; slot < UniformSkin::kSlots; ++slot) ownSkins_[slot] = saved[slot];
+  skins_.Read(bag, uniform);
   AttachWindow();
   RefreshSurface();
 }
@@ -651,9 +597,9 @@ void vmComboBox::WriteProperties(IPropertyBag* bag) {
   WriteIf(bag, L"Sorted", sorted_, false);
   WriteIf(bag, L"AutoRefresh", autoRefresh_, true);
   WriteIf(bag, L"ShowItemCount", showItemCount_, 10);
-  WriteIf(bag, L"Uniform", uniform_, true);
-  WritePicture(bag, L"VSSkin", CurrentSkin(kVSSkin));
-  WritePicture(bag, L"DownButtonSkin", CurrentSkin(kDownButtonSkin));
+  WriteIf(bag, L"Uniform", skins_.Uniform(), true);
+  skins_.Write(bag, kVSSkin);
+  skins_.Write(bag, kDownButtonSkin);
   IFont* font = font_.Font();
   const ComRef<IFont> ambient = AmbientFont();
   if (font && !(ambient && FontHolder::SameLook(font, ambient.get()))) FontHolder::Write(bag, L"Font", font);
@@ -672,7 +618,7 @@ void vmComboBox::WriteProperties(IPropertyBag* bag) {
 void vmComboBox::Terminate() {
   // The list goes without events: capture, timer and window.
   DropList();
-  UniformSkin::Leave(*this);
+  skins_.Drop();
   DetachWindow();
   store_.Destroy();
   ComboTheme::Close();

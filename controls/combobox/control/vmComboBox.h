@@ -23,7 +23,7 @@
 #include "ItemStore.h"
 #include "SubclassTarget.h"
 #include "SurfaceInput.h"
-#include "UniformSkin.h"
+#include "SkinPair.h"
 #include "VSBar.h"
 #include "XTimer.h"
 
@@ -35,7 +35,6 @@ enum ComboMatching : long { kMatchNone = 0, kMatchFill = 1, kMatchShowList = 2 }
 
 class vmComboBox final : public DispatchControl<_vmComboBox>,
                          private SubclassTarget,
-                         private UniformSkin::Member,
                          private SurfaceEvents,
                          private DropDownWindow::Owner {
   using Base = DispatchControl<_vmComboBox>;
@@ -156,7 +155,6 @@ class vmComboBox final : public DispatchControl<_vmComboBox>,
   HRESULT SetListIndex(long index);
   void RaiseSelectedIndexChanged(long index);
   IPicture* CurrentSkin(int slot) const;
-  void SharedSkinReplaced(int slot, IPicture* picture) override;
   void AttachWindow();
   void DetachWindow();
   void RetainTarget() noexcept override { AddRef(); }
@@ -215,6 +213,7 @@ class vmComboBox final : public DispatchControl<_vmComboBox>,
   void ListMouseMove(short button, long x, long y) override;
   void ListMouseUp(short button, long x, long y, bool click) override;
 
+  SkinPair skins_;
   ItemStore store_;
   std::unique_ptr<Edit> edit_;
   FontHolder font_;
@@ -249,9 +248,7 @@ class vmComboBox final : public DispatchControl<_vmComboBox>,
   OLE_COLOR disabledBorderColor_ = 0x8A8A8A;
   OLE_COLOR disabledTextColor_ = 0xA6A6A6;
   long matching_ = kMatchNone;
-  bool uniform_ = true;
   bool theme_ = false;
-  ComRef<IPicture> ownSkins_[UniformSkin::kSlots];
 };
 
 }  // namespace albrix

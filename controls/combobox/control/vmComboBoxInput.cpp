@@ -15,6 +15,9 @@ LRESULT vmComboBox::WindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) 
   if (!window || SubclassedWindow() != window) return ClassWindowProc(window, message, wp, lp);
   switch (message) {
     case WM_SETFOCUS:
+      // Focused by the keyboard too, the control is the active object: the host hands it its
+      // keys (Enter and Esc of an open list) before the form's own.
+      if (!UIActive()) Quietly([&] { UIActivate(); });
       Quietly([&] {
         if (edit_) {
           edit_->SelectAll();

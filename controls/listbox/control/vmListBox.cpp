@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "BstrText.h"
 #include "ComGuard.h"
 #include "ErrorText.h"
 #include "Module.h"
@@ -15,39 +16,21 @@ namespace albrix {
 namespace {
 
 const wchar_t kSource[] = L"Korrin控件组 - 列表框";
-constexpr int kVSSkin = 0;       // slot and bitmap resource 101
+constexpr int kVSSkin = 0;        // slot and bitmap resource 101
 constexpr int kCheckBoxSkin = 1;  // slot and bitmap resource 102
-constexpr int kSkinResources[UniformSkin::kSlots] = {101, 102};
-const wchar_t* const kSkinKeys[UniformSkin::kSlots] = {L"VSSkin", L"CheckBoxSkin"};
 
 VARIANT_BOOL Bool(bool value) { return value ? VARIANT_TRUE : VARIANT_FALSE; }
-std::wstring ToText(BSTR value) { return std::wstring(value ? value : L"", SysStringLen(value)); }
-
-HRESULT GiveText(const std::wstring& text, BSTR* result) {
-  if (!result) return E_POINTER;
-  *result = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
-  return *result || text.empty() ? S_OK : E_OUTOFMEMORY;
-}
-
-void WriteIf(IPropertyBag* bag, const wchar_t* name, long value, long fallback) {
-  if (value != fallback) UserControl::WriteLong(bag, name, value);
-}
-void WriteIf(IPropertyBag* bag, const wchar_t* name, bool value, bool fallback) {
-  if (value != fallback) UserControl::WriteBool(bag, name, value);
-}
 
 }  // namespace
 
 vmListBox::vmListBox()
     : Base(ThisLibrary().classes[0], SIZE{120, 100}),
+      skins_({101, L"VSSkin"}, {102, L"CheckBoxSkin"}, [this](int slot) { SharedSkinReplaced(slot); }),
       font_([this] {
         LayoutPass();
         PaintList(7);
       }),
       input_(*this) {
-  // A member of the shared skins from creation (Uniform is on by default), so a skin put
-  // before the host initialises or loads the control is counted and released with the last.
-  UniformSkin::Join(*this, nullptr);
   SettingsPush();
 }
 
@@ -564,22 +547,10 @@ STDMETHODIMP vmListBox::put_Theme(VARIANT_BOOL setting) {
 
 // ---- skins
 
-IPicture* vmListBox::CurrentSkin(int slot) const {
-  return uniform_ ? UniformSkin::Picture(slot) : ownSkins_[slot].get();
-}
+IPicture* vmListBox::CurrentSkin(int slot) const { return skins_.Current(slot); }
 
-HRESULT vmListBox::PutSkin(IPictureDisp* setting, int slot, int defaultResource, const wchar_t* name) {
-  ComRef<IPicture> picture;
-  if (!setting) {
-    picture = LoadBitmapPicture(defaultResource);
-  } else {
-    setting->QueryInterface(IID_IPicture, picture.put_void());
-    if (PictureType(picture.get()) != PICTYPE_BITMAP) return RaiseError(2048, kSource, L"不支持的图片格式!");
-  }
-  if (uniform_)
-    UniformSkin::Replace(picture.get(), slot);  // every Uniform list box of the thread takes it now
-  else
-    ownSkins_[slot] = picture;
+HRESULT vmListBox::PutSkin(IPictureDisp* setting, int slot, const wchar_t* name) {
+  if (!skins_.Put(setting, slot)) return RaiseError(2048, kSource, L"不支持的图片格式!");
   PropertyChanged(name);
   LayoutPass();
   return S_OK;
@@ -590,7 +561,7 @@ STDMETHODIMP vmListBox::get_VSSkin(IPictureDisp** result) {
 }
 STDMETHODIMP vmListBox::putref_VSSkin(IPictureDisp* setting) {
   return Guarded([&]() -> HRESULT {
-    return PutSkin(setting, kVSSkin, kSkinResources[kVSSkin], L"VSSkin");
+    return PutSkin(setting, kVSSkin, L"VSSkin");
   });
 }
 
@@ -602,37 +573,31 @@ STDMETHODIMP vmListBox::get_CheckBoxSkin(IPictureDisp** result) {
 STDMETHODIMP vmListBox::putref_CheckBoxSkin(IPictureDisp* setting) {
   return Guarded([&]() -> HRESULT {
     if (style_ != kStyleCheck) return S_OK;
-    const HRESULT hr = PutSkin(setting, kCheckBoxSkin, kSkinResources[kCheckBoxSkin], L"CheckBoxSkin");
+    const HRESULT hr = PutSkin(setting, kCheckBoxSkin, L"CheckBoxSkin");
     if (SUCCEEDED(hr)) PaintList(7);
     return hr;
   });
 }
 
-void vmListBox::SharedSkinReplaced(int slot, IPicture*) {
+void vmListBox::SharedSkinReplaced(int slot) {
   if (slot == kVSSkin && !theme_) engine_->SetSkinHandle(BitmapOf(CurrentSkin(kVSSkin)));
   if (Window()) InvalidateRect(Window(), nullptr, FALSE);
 }
 
 STDMETHODIMP vmListBox::get_Uniform(VARIANT_BOOL* result) {
-  return Guarded([&]() -> HRESULT { return Give(result, Bool(uniform_)); });
+  return Guarded([&]() -> HRESULT { return Give(result, Bool(skins_.Uniform())); });
 }
 STDMETHODIMP vmListBox::put_Uniform(VARIANT_BOOL setting) {
   return Guarded([&]() -> HRESULT {
     if (UserMode()) return RaiseError(382, kSource, StandardErrorText(382));
     const bool uniform = setting != VARIANT_FALSE;
-    if (uniform == uniform_ || theme_) return S_OK;
-    uniform_ = uniform;
+    if (uniform == skins_.Uniform() || theme_) return S_OK;
+    skins_.SetUniform(uniform);
     PropertyChanged(L"Uniform");
     if (uniform) {
-      // With no shared skins yet, this instance's own become them.
-      UniformSkin::Join(*this, ownSkins_[kVSSkin].get(), ownSkins_[kCheckBoxSkin].get());
-      for (ComRef<IPicture>& own : ownSkins_) own.reset();
       engine_->SetSkinHandle(BitmapOf(CurrentSkin(kVSSkin)));
       LayoutPass();
       PaintList(7);
-    } else {
-      for (int slot = 0; slot < UniformSkin::kSlots; ++slot) ownSkins_[slot] = UniformSkin::Picture(slot);
-      UniformSkin::Leave(*this);
     }
     return S_OK;
   });
@@ -653,7 +618,6 @@ void vmListBox::Defaults() {
   focusStyle_ = 0;
   integralHeight_ = false;
   style_ = kStyleStand;
-  uniform_ = true;
   disabledBorderColor_ = 0x8A8A8A;
   disabledBackColor_ = 0xF0F0F0;
   sorted_ = false;
@@ -690,15 +654,9 @@ bool vmListBox::RebuildStore() {
 }
 
 void vmListBox::InitProperties() {
-  UniformSkin::Leave(*this);  // a second initialisation starts from no skin
-  for (ComRef<IPicture>& own : ownSkins_) own.reset();
   Defaults();
   font_.SetCopyOf(AmbientFont().get());
-  // The first list to bring a picture sets each shared slot.
-  ComRef<IPicture> defaults[UniformSkin::kSlots];
-  for (int slot = 0; slot < UniformSkin::kSlots; ++slot)
-    if (!UniformSkin::Picture(slot)) defaults[slot] = LoadBitmapPicture(kSkinResources[slot]);
-  UniformSkin::Join(*this, defaults[kVSSkin].get(), defaults[kCheckBoxSkin].get());
+  skins_.InitNew();
   SettingsPush();
   CreateStore();
   AttachWindow();
@@ -706,8 +664,7 @@ void vmListBox::InitProperties() {
 }
 
 void vmListBox::ReadProperties(IPropertyBag* bag) {
-  UniformSkin::Leave(*this);
-  for (ComRef<IPicture>& own : ownSkins_) own.reset();
+  skins_.Drop();
   ComRef<IFont> font = FontHolder::Read(bag, L"Font");
   if (font)
     font_.Set(font.get());
@@ -727,7 +684,7 @@ void vmListBox::ReadProperties(IPropertyBag* bag) {
   integralHeight_ = ReadBool(bag, L"IntegralHeight", false);
   style_ = std::clamp(ReadLong(bag, L"Style", kStyleStand), static_cast<long>(kStyleStand),
                       static_cast<long>(kStyleMultipleSelect));
-  uniform_ = ReadBool(bag, L"Uniform", true);
+  const bool uniform = ReadBool(bag, L"Uniform", true);
   disabledBorderColor_ = static_cast<OLE_COLOR>(ReadLong(bag, L"DisabledBorderColor", 0x8A8A8A));
   disabledBackColor_ = static_cast<OLE_COLOR>(ReadLong(bag, L"DisabledBackColor", 0xF0F0F0));
   sorted_ = ReadBool(bag, L"Sorted", false);
@@ -739,18 +696,7 @@ void vmListBox::ReadProperties(IPropertyBag* bag) {
   autoClick_ = ReadBool(bag, L"AutoClick", true);
   getHoverItem_ = ReadBool(bag, L"GetHoverItem", false);
   theme_ = ReadBool(bag, L"Theme", false);
-
-  ComRef<IPicture> saved[UniformSkin::kSlots];
-  // With Uniform only the first instance's saved skins become the shared ones.
-  for (int slot = 0; slot < UniformSkin::kSlots; ++slot)
-    if (!uniform_ || !UniformSkin::Picture(slot)) {
-      saved[slot] = ReadPicture(bag, kSkinKeys[slot]);
-      if (PictureType(saved[slot].get()) != PICTYPE_BITMAP) saved[slot] = LoadBitmapPicture(kSkinResources[slot]);
-    }
-  if (uniform_)
-    UniformSkin::Join(*this, saved[kVSSkin].get(), saved[kCheckBoxSkin].get());
-  else
-    for (int slot = 0; slot < UniformSkin::kSlots; ++slot) ownSkins_[slot] = saved[slot];
+  skins_.Read(bag, uniform);
 
   SettingsPush();
   CreateStore();
@@ -773,11 +719,11 @@ void vmListBox::WriteProperties(IPropertyBag* bag) {
   WriteIf(bag, L"TextColor", static_cast<long>(textColor_), 0);
   WriteIf(bag, L"DisabledTextColor", static_cast<long>(disabledTextColor_), 0xA6A6A6);
   WriteIf(bag, L"BorderColor", static_cast<long>(borderColor_), 0x585858);
-  WritePicture(bag, L"VSSkin", CurrentSkin(kVSSkin));
+  skins_.Write(bag, kVSSkin);
   WriteIf(bag, L"FocusStyle", focusStyle_, 0);
   WriteIf(bag, L"IntegralHeight", integralHeight_, false);
   WriteIf(bag, L"Style", style_, kStyleStand);
-  WriteIf(bag, L"Uniform", uniform_, true);
+  WriteIf(bag, L"Uniform", skins_.Uniform(), true);
   WriteIf(bag, L"DisabledBorderColor", static_cast<long>(disabledBorderColor_), 0x8A8A8A);
   WriteIf(bag, L"DisabledBackColor", static_cast<long>(disabledBackColor_), 0xF0F0F0);
   WriteIf(bag, L"Sorted", sorted_, false);
@@ -785,7 +731,7 @@ void vmListBox::WriteProperties(IPropertyBag* bag) {
   WriteIf(bag, L"SBTopSize", sbTopSize_, 3);
   WriteIf(bag, L"SBStretchSkin", sbStretchSkin_, false);
   store_.Save(bag);
-  WritePicture(bag, L"CheckBoxSkin", CurrentSkin(kCheckBoxSkin));
+  skins_.Write(bag, kCheckBoxSkin);
   WriteIf(bag, L"AutoRefresh", autoRefresh_, true);
   WriteIf(bag, L"ItemSpace", itemSpace_, 2);
   WriteIf(bag, L"AutoClick", autoClick_, true);
@@ -794,7 +740,7 @@ void vmListBox::WriteProperties(IPropertyBag* bag) {
 }
 
 void vmListBox::Terminate() {
-  UniformSkin::Leave(*this);
+  skins_.Drop();
   StopAutoScroll();
   DetachWindow();
   store_.Destroy();

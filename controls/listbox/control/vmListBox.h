@@ -21,7 +21,7 @@
 #include "ItemStore.h"
 #include "SubclassTarget.h"
 #include "SurfaceInput.h"
-#include "UniformSkin.h"
+#include "SkinPair.h"
 #include "VSBar.h"
 #include "XTimer.h"
 
@@ -32,7 +32,6 @@ enum ListStyle : long { kStyleStand = 0, kStyleCheck = 1, kStyleMultipleSelect =
 
 class vmListBox final : public DispatchControl<_vmListBox>,
                         private SubclassTarget,
-                        private UniformSkin::Member,
                         private SurfaceEvents {
   using Base = DispatchControl<_vmListBox>;
 
@@ -162,11 +161,11 @@ class vmListBox final : public DispatchControl<_vmListBox>,
   HRESULT ItemError(long number) const;
   HRESULT PutColour(OLE_COLOR& stored, OLE_COLOR value, const wchar_t* name, bool repaint);
   HRESULT PutFlag(bool& stored, VARIANT_BOOL value, const wchar_t* name);
-  HRESULT PutSkin(IPictureDisp* setting, int slot, int defaultResource, const wchar_t* name);
+  HRESULT PutSkin(IPictureDisp* setting, int slot, const wchar_t* name);
   void BringIntoView(long index, bool topWhenAbove);
   void ClampTopIndex();
   void OnEngineEvent(long& value);
-  void SharedSkinReplaced(int slot, IPicture* picture) override;
+  void SharedSkinReplaced(int slot);
   IPicture* CurrentSkin(int slot) const;
   void AttachWindow();
   void DetachWindow();
@@ -215,6 +214,7 @@ class vmListBox final : public DispatchControl<_vmListBox>,
   void SurfaceClick() override;
   void SurfaceDblClick() override;
 
+  SkinPair skins_;
   ItemStore store_;
   std::unique_ptr<VSBar> engine_;
   FontHolder font_;
@@ -240,7 +240,6 @@ class vmListBox final : public DispatchControl<_vmListBox>,
   long focusStyle_ = 0;
   bool integralHeight_ = false;
   long style_ = kStyleStand;
-  bool uniform_ = true;
   OLE_COLOR disabledBorderColor_ = 0x8A8A8A;
   OLE_COLOR disabledBackColor_ = 0xF0F0F0;
   bool sorted_ = false;
@@ -252,7 +251,6 @@ class vmListBox final : public DispatchControl<_vmListBox>,
   bool autoClick_ = true;
   bool getHoverItem_ = false;
   bool theme_ = false;
-  ComRef<IPicture> ownSkins_[UniformSkin::kSlots];
 };
 
 }  // namespace albrix

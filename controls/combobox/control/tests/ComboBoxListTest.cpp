@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "ComboBoxTesting.h"
+#include "support/MessagePump.h"
 
 namespace albrix::test {
 namespace {
@@ -82,6 +83,35 @@ TEST_F(ComboBoxListTest, ALongListShowsShowItemCountRowsAndScrollsThemWithTheWhe
   // LargeChange 9: the last row shows item 11.
   Hover(list, 9);
   EXPECT_EQ(11, GetLong(kListIndex));
+}
+
+TEST_F(ComboBoxListTest, AShowItemCountBelowOneShowsOneRowWithABar) {
+  Open(kDropDownList, 3);
+  ASSERT_EQ(S_OK, PutLong(kShowItemCount, 0).hr);
+  HWND list = PressButton();
+  ASSERT_TRUE(list);
+  const RECT bounds = Bounds(list);
+  EXPECT_EQ(bounds.bottom - bounds.top, RowHeight() + 6);
+  EXPECT_EQ(0, GetLong(kShowItemCount));  // kept as given
+  Send(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0);
+  Hover(list, 0);
+  EXPECT_EQ(1, GetLong(kListIndex));  // the wheel scrolled the one row
+}
+
+TEST_F(ComboBoxListTest, ARowPressDraggedBelowTheListScrollsItUntilTheLastItem) {
+  Open(kDropDownList, 12);
+  HWND list = PressButton();
+  ASSERT_TRUE(list);
+  const int height = static_cast<int>(Bounds(list).bottom - Bounds(list).top);
+  ToList(list, WM_MOUSEMOVE, 0, kRowX, RowY(2));
+  ToList(list, WM_LBUTTONDOWN, MK_LBUTTON, kRowX, RowY(2));
+  ToList(list, WM_MOUSEMOVE, MK_LBUTTON, kRowX, height - 1);
+  // Each tick scrolls a row and makes the new last row current, up to the end of the list.
+  PumpUntil([this] { return GetLong(kListIndex) == 11; }, "the last item current");
+  EXPECT_EQ(0u, Count(kSelectedIndexChangedEvent));
+  ToList(list, WM_LBUTTONUP, 0, kRowX, RowY(9));
+  EXPECT_FALSE(OpenList());
+  EXPECT_EQ(Arguments(kSelectedIndexChangedEvent), (Indexes{11}));
 }
 
 TEST_F(ComboBoxListTest, AControlNearTheScreenBottomOpensItsListAboveItself) {

@@ -11,6 +11,7 @@
 
 #include "ControlLibraryFile.h"
 #include "DispatchCalls.h"
+#include "ItemListCalls.h"
 #include "OleApartment.h"
 #include "TestContainer.h"
 #include "VelmoComboBox.h"
@@ -77,8 +78,10 @@ inline LPARAM At(int x, int y) {
   return MAKELPARAM(static_cast<WORD>(static_cast<short>(x)), static_cast<WORD>(static_cast<short>(y)));
 }
 
-class ComboBoxTest : public ::testing::Test {
+class ComboBoxTest : public ::testing::Test, protected ItemListCalls {
  protected:
+  ComboBoxTest() : ItemListCalls(container, {kList, kItemData, kListCount, kAddItem}) {}
+
   void Site(RECT position = RECT{10, 10, 160, 31}, bool userMode = true, IPropertyBag* saved = nullptr) {
     control = library.Create(CLSID_vmComboBox);
     ASSERT_TRUE(control);
@@ -89,99 +92,15 @@ class ComboBoxTest : public ::testing::Test {
     ASSERT_EQ(S_OK, container.Site(control.get(), options));
   }
 
-  IDispatch* Control() const { return container.Control(); }
-  HWND Window() const { return container.ControlWindow(); }
-
-  long GetLong(DISPID id) {
-    Variant v;
-    EXPECT_EQ(S_OK, Get(Control(), id, v).hr);
-    EXPECT_EQ(S_OK, VariantChangeType(&v, &v, 0, VT_I4));
-    return v.lVal;
-  }
-  bool GetBool(DISPID id) {
-    Variant v;
-    EXPECT_EQ(S_OK, Get(Control(), id, v).hr);
-    return v.vt == VT_BOOL && v.boolVal != VARIANT_FALSE;
-  }
   std::wstring GetText(DISPID id) {
     Variant v;
     EXPECT_EQ(S_OK, Get(Control(), id, v).hr);
     return v.Text();
   }
-  CallResult PutLong(DISPID id, long value) {
-    Variant v(value);
-    return Put(Control(), id, v);
-  }
-  CallResult PutBool(DISPID id, bool value) {
-    Variant v(value);
-    return Put(Control(), id, v);
-  }
   CallResult PutText(DISPID id, const wchar_t* text) {
     Variant v(text);
     return Put(Control(), id, v);
   }
-  CallResult GetAt(DISPID id, long index, Variant& result) {
-    Variant arg(index);
-    return Invoke(Control(), id, DISPATCH_PROPERTYGET, &arg, 1, &result);
-  }
-  // An indexed property write; DISPPARAMS hold the value first, then the index.
-  CallResult PutAt(DISPID id, long index, VARIANT& value) {
-    VARIANT args[2];
-    args[0] = value;
-    VariantInit(&args[1]);
-    args[1].vt = VT_I4;
-    args[1].lVal = index;
-    return Invoke(Control(), id, DISPATCH_PROPERTYPUT, args, 2, nullptr);
-  }
-  std::wstring ListAt(long index) {
-    Variant v;
-    EXPECT_EQ(S_OK, GetAt(kList, index, v).hr);
-    return v.Text();
-  }
-  long ItemDataAt(long index) {
-    Variant v;
-    EXPECT_EQ(S_OK, GetAt(kItemData, index, v).hr);
-    return v.lVal;
-  }
-  CallResult SetItemData(long index, long value) {
-    Variant v(value);
-    return PutAt(kItemData, index, v);
-  }
-  CallResult AddItem(const wchar_t* text) {
-    Variant arg(text);
-    return Invoke(Control(), kAddItem, DISPATCH_METHOD, &arg, 1, nullptr);
-  }
-  CallResult AddItemAt(const wchar_t* text, long index) {
-    VARIANT args[2];
-    VariantInit(&args[0]);
-    args[0].vt = VT_I4;
-    args[0].lVal = index;
-    Variant item(text);
-    args[1] = item;
-    return Invoke(Control(), kAddItem, DISPATCH_METHOD, args, 2, nullptr);
-  }
-  void AddItems(long count, const wchar_t* prefix = L"项目") {
-    for (long i = 0; i < count; ++i) ASSERT_EQ(S_OK, AddItem((prefix + std::to_wstring(i)).c_str()).hr);
-  }
-  CallResult CallMethod(DISPID id, long argument) {
-    Variant arg(argument);
-    return Invoke(Control(), id, DISPATCH_METHOD, &arg, 1, nullptr);
-  }
-  std::vector<std::wstring> Items() {
-    std::vector<std::wstring> items;
-    const long count = GetLong(kListCount);
-    for (long i = 0; i < count; ++i) items.push_back(ListAt(i));
-    return items;
-  }
-  std::size_t Count(DISPID event) { return container.Events().Count(event); }
-  // The Long argument of each event of one kind, in order.
-  std::vector<long> Arguments(DISPID event) {
-    std::vector<long> values;
-    for (const RecordedEvent& e : container.Events().Events())
-      if (e.id == event && !e.args.empty()) values.push_back(e.args[0].lVal);
-    return values;
-  }
-  LRESULT Send(UINT message, WPARAM wp = 0, LPARAM lp = 0) { return SendMessageW(Window(), message, wp, lp); }
 
   OleApartment ole;
   ControlLibraryFile library{L"VelmoComboBox.ocx"};

@@ -11,6 +11,7 @@
 
 #include "ControlLibraryFile.h"
 #include "DispatchCalls.h"
+#include "ItemListCalls.h"
 #include "OleApartment.h"
 #include "TestContainer.h"
 #include "VelmoListBox.h"
@@ -59,8 +60,10 @@ inline TEXTMETRICW AmbientTextMetrics() {
 
 inline long AmbientTextHeight() { return AmbientTextMetrics().tmHeight; }
 
-class ListBoxTest : public ::testing::Test {
+class ListBoxTest : public ::testing::Test, protected ItemListCalls {
  protected:
+  ListBoxTest() : ItemListCalls(container, {kList, kItemData, kListCount, kAddItem}) {}
+
   // Sites a new control of the given client size (the default shows `rows` rows of the
   // ambient font with ItemSpace 2).
   void Site(SIZE size, bool userMode = true, IPropertyBag* saved = nullptr) {
@@ -76,58 +79,12 @@ class ListBoxTest : public ::testing::Test {
   static long RowHeight() { return AmbientTextHeight() + 2; }
   static long HeightForRows(long rows) { return rows * RowHeight() + 6; }
 
-  IDispatch* Control() const { return container.Control(); }
-  HWND Window() const { return container.ControlWindow(); }
   SIZE ClientSize() const {
     RECT r{};
     GetClientRect(Window(), &r);
     return SIZE{r.right, r.bottom};
   }
 
-  // A number (a Long, or a colour) read back.
-  long GetLong(DISPID id) {
-    Variant v;
-    EXPECT_EQ(S_OK, Get(Control(), id, v).hr);
-    EXPECT_EQ(S_OK, VariantChangeType(&v, &v, 0, VT_I4));
-    return v.lVal;
-  }
-  bool GetBool(DISPID id) {
-    Variant v;
-    EXPECT_EQ(S_OK, Get(Control(), id, v).hr);
-    return v.vt == VT_BOOL && v.boolVal != VARIANT_FALSE;
-  }
-  CallResult PutLong(DISPID id, long value) {
-    Variant v(value);
-    return Put(Control(), id, v);
-  }
-  CallResult PutBool(DISPID id, bool value) {
-    Variant v(value);
-    return Put(Control(), id, v);
-  }
-  // An indexed property read: List(i), ItemData(i), Selected(i).
-  CallResult GetAt(DISPID id, long index, Variant& result) {
-    Variant arg(index);
-    return Invoke(Control(), id, DISPATCH_PROPERTYGET, &arg, 1, &result);
-  }
-  // An indexed property write; DISPPARAMS hold the value first, then the index.
-  CallResult PutAt(DISPID id, long index, VARIANT& value) {
-    VARIANT args[2];
-    args[0] = value;
-    VariantInit(&args[1]);
-    args[1].vt = VT_I4;
-    args[1].lVal = index;
-    return Invoke(Control(), id, DISPATCH_PROPERTYPUT, args, 2, nullptr);
-  }
-  std::wstring ListAt(long index) {
-    Variant v;
-    EXPECT_EQ(S_OK, GetAt(kList, index, v).hr);
-    return v.Text();
-  }
-  long ItemDataAt(long index) {
-    Variant v;
-    EXPECT_EQ(S_OK, GetAt(kItemData, index, v).hr);
-    return v.lVal;
-  }
   bool SelectedAt(long index) {
     Variant v;
     EXPECT_EQ(S_OK, GetAt(kSelected, index, v).hr);
@@ -136,36 +93,6 @@ class ListBoxTest : public ::testing::Test {
   CallResult SetSelected(long index, bool selected) {
     Variant v(selected);
     return PutAt(kSelected, index, v);
-  }
-  CallResult SetItemData(long index, long value) {
-    Variant v(value);
-    return PutAt(kItemData, index, v);
-  }
-  CallResult AddItem(const wchar_t* text) {
-    Variant arg(text);
-    return Invoke(Control(), kAddItem, DISPATCH_METHOD, &arg, 1, nullptr);
-  }
-  CallResult AddItemAt(const wchar_t* text, long index) {
-    VARIANT args[2];
-    VariantInit(&args[0]);
-    args[0].vt = VT_I4;
-    args[0].lVal = index;
-    Variant item(text);
-    args[1] = item;
-    return Invoke(Control(), kAddItem, DISPATCH_METHOD, args, 2, nullptr);
-  }
-  void AddItems(long count, const wchar_t* prefix = L"项目") {
-    for (long i = 0; i < count; ++i) ASSERT_EQ(S_OK, AddItem((prefix + std::to_wstring(i)).c_str()).hr);
-  }
-  CallResult CallMethod(DISPID id, long argument) {
-    Variant arg(argument);
-    return Invoke(Control(), id, DISPATCH_METHOD, &arg, 1, nullptr);
-  }
-  std::vector<std::wstring> Items() {
-    std::vector<std::wstring> items;
-    const long count = GetLong(kListCount);
-    for (long i = 0; i < count; ++i) items.push_back(ListAt(i));
-    return items;
   }
   std::vector<long> SelectedItems() {
     Variant v;
@@ -183,15 +110,6 @@ class ListBoxTest : public ::testing::Test {
     }
     return items;
   }
-  std::size_t Count(DISPID event) { return container.Events().Count(event); }
-  // The Long argument of each event of one kind, in order.
-  std::vector<long> Arguments(DISPID event) {
-    std::vector<long> values;
-    for (const RecordedEvent& e : container.Events().Events())
-      if (e.id == event && !e.args.empty()) values.push_back(e.args[0].lVal);
-    return values;
-  }
-  LRESULT Send(UINT message, WPARAM wp = 0, LPARAM lp = 0) { return SendMessageW(Window(), message, wp, lp); }
 
   OleApartment ole;
   ControlLibraryFile library{L"VelmoListBox.ocx"};

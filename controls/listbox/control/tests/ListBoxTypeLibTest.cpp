@@ -9,7 +9,7 @@
 
 #include "ComRef.h"
 #include "ListBoxTesting.h"
-#include "TypeLibReader.h"
+#include "TypeLibFixture.h"
 
 namespace albrix::test {
 namespace {
@@ -61,12 +61,6 @@ const Member kMembers[] = {
     {L"Theme", 0x68030042, kGet | kLet, L"VARIANT_BOOL", L"返回/设置一个值，决定控件是否使用桌面主题外观。"},
 };
 
-struct Event {
-  const wchar_t* name;
-  const wchar_t* parameters;
-  const wchar_t* help;
-};
-
 const Event kEvents[] = {
     {L"Click", L"", L"用户在对象上按下然后释放一个鼠标按钮时发生。"},
     {L"DblClick", L"", L"当在一个对象上按下和释放鼠标按钮并再次按下和释放鼠标按钮时，该事件发生。"},
@@ -95,173 +89,37 @@ constexpr GUID kEventInterface{0x8E6ED75C, 0xFC8E, 0x4AE1, {0x98, 0xF6, 0x34, 0x
 constexpr GUID kPage{0xD9F7774D, 0x04C0, 0x470B, {0xBA, 0x89, 0x85, 0x38, 0x94, 0x2B, 0x3D, 0x28}};
 constexpr GUID kPageInterface{0x9C8C466F, 0x8581, 0x42DC, {0xA2, 0xAF, 0xDD, 0x43, 0xE0, 0x07, 0x55, 0xB4}};
 
-class ListBoxTypeLibTest : public ::testing::Test {
+class ListBoxTypeLibTest : public TypeLibFixture {
  protected:
-  void SetUp() override { ASSERT_EQ(S_OK, LoadTypeLibEx(L"VelmoListBox.ocx", REGKIND_NONE, typeLib.put())); }
-  ComRef<ITypeInfo> Info(const GUID& guid) {
-    ComRef<ITypeInfo> info;
-    EXPECT_EQ(S_OK, typeLib->GetTypeInfoOfGuid(guid, info.put()));
-    return info;
-  }
-  // The interface at position i of a class, with its implementation flags.
-  ComRef<ITypeInfo> Implemented(ITypeInfo* coclass, UINT i, INT* flags) {
-    HREFTYPE reference = 0;
-    ComRef<ITypeInfo> implemented;
-    EXPECT_EQ(S_OK, coclass->GetRefTypeOfImplType(i, &reference));
-    EXPECT_EQ(S_OK, coclass->GetRefTypeInfo(reference, implemented.put()));
-    coclass->GetImplTypeFlags(i, flags);
-    return implemented;
-  }
-  static GUID GuidOf(ITypeInfo* info) {
-    TYPEATTR* attributes = nullptr;
-    info->GetTypeAttr(&attributes);
-    const GUID guid = attributes->guid;
-    info->ReleaseTypeAttr(attributes);
-    return guid;
-  }
-
-  ComRef<ITypeLib> typeLib;
+  void SetUp() override { Load(L"VelmoListBox.ocx"); }
 };
 
 TEST_F(ListBoxTypeLibTest, LibraryIdentityAndVersion) {
-  TLIBATTR* attributes = nullptr;
-  ASSERT_EQ(S_OK, typeLib->GetLibAttr(&attributes));
-  EXPECT_TRUE(IsEqualGUID(kLibrary, attributes->guid));
-  EXPECT_EQ(1, attributes->wMajorVerNum);
-  EXPECT_EQ(2, attributes->wMinorVerNum);
-  EXPECT_EQ(0x409u, attributes->lcid);
-  typeLib->ReleaseTLibAttr(attributes);
+  ExpectLibrary(kLibrary, 1, 2);
   EXPECT_TRUE(IsEqualGUID(CLSID_vmListBox, kClass));
 }
 
 TEST_F(ListBoxTypeLibTest, ControlClassNamesItsDualInterfaceAndItsEventInterface) {
-  ComRef<ITypeInfo> coclass = Info(kClass);
-  ASSERT_TRUE(coclass);
-  std::wstring name;
-  Documentation(coclass.get(), MEMBERID_NIL, &name);
-  EXPECT_EQ(L"vmListBox", name);
-  TYPEATTR* attributes = nullptr;
-  coclass->GetTypeAttr(&attributes);
-  EXPECT_TRUE(attributes->wTypeFlags & TYPEFLAG_FCONTROL);
-  ASSERT_EQ(2, attributes->cImplTypes);
-  coclass->ReleaseTypeAttr(attributes);
-  INT flags = 0;
-  ComRef<ITypeInfo> dual = Implemented(coclass.get(), 0, &flags);
-  EXPECT_TRUE(IsEqualGUID(kDual, GuidOf(dual.get())));
-  EXPECT_EQ(IMPLTYPEFLAG_FDEFAULT, flags);
-  Documentation(dual.get(), MEMBERID_NIL, &name);
-  EXPECT_EQ(L"_vmListBox", name);
-  ComRef<ITypeInfo> events = Implemented(coclass.get(), 1, &flags);
-  EXPECT_TRUE(IsEqualGUID(kEventInterface, GuidOf(events.get())));
-  EXPECT_EQ(IMPLTYPEFLAG_FDEFAULT | IMPLTYPEFLAG_FSOURCE, flags);
-  Documentation(events.get(), MEMBERID_NIL, &name);
-  EXPECT_EQ(L"__vmListBox", name);
+  ExpectControlClass(kClass, L"vmListBox", kDual, kEventInterface);
 }
 
-TEST_F(ListBoxTypeLibTest, PropertyPageClassNamesItsInterface) {
-  ComRef<ITypeInfo> coclass = Info(kPage);
-  ASSERT_TRUE(coclass);
-  std::wstring name;
-  Documentation(coclass.get(), MEMBERID_NIL, &name);
-  EXPECT_EQ(L"ppgItem", name);
-  INT flags = 0;
-  ComRef<ITypeInfo> page = Implemented(coclass.get(), 0, &flags);
-  EXPECT_TRUE(IsEqualGUID(kPageInterface, GuidOf(page.get())));
-  Documentation(page.get(), MEMBERID_NIL, &name);
-  EXPECT_EQ(L"_ppgItem", name);
-}
+TEST_F(ListBoxTypeLibTest, PropertyPageClassNamesItsInterface) { ExpectPageClass(kPage, &kPageInterface); }
 
-TEST_F(ListBoxTypeLibTest, MembersInOrderWithIdentifiersAccessTypesAndHelpStrings) {
-  ComRef<ITypeInfo> dispatch = Info(kDual);
-  HREFTYPE reference = 0;
-  ASSERT_EQ(S_OK, dispatch->GetRefTypeOfImplType(-1, &reference));  // the interface view of the dual
-  ComRef<ITypeInfo> vtable;
-  ASSERT_EQ(S_OK, dispatch->GetRefTypeInfo(reference, vtable.put()));
-  const std::vector<Seen> seen = ReadMembers(vtable.get());
-  ASSERT_EQ(std::size(kMembers), seen.size());
-  for (std::size_t i = 0; i < seen.size(); ++i) {
-    const Member& member = kMembers[i];
-    SCOPED_TRACE(member.name);
-    EXPECT_EQ(member.name, seen[i].name);
-    EXPECT_EQ(member.id, seen[i].id);
-    EXPECT_EQ(member.access, seen[i].access);
-    EXPECT_EQ(member.type, seen[i].type);
-    EXPECT_EQ(member.help, seen[i].help);
-    DISPID id = 0;
-    LPOLESTR name = const_cast<LPOLESTR>(member.name);
-    EXPECT_EQ(S_OK, dispatch->GetIDsOfNames(&name, 1, &id));
-    EXPECT_EQ(member.id, id);
-  }
-}
+TEST_F(ListBoxTypeLibTest, MembersInOrderWithIdentifiersAccessTypesAndHelpStrings) { ExpectMembers(kDual, kMembers); }
 
 TEST_F(ListBoxTypeLibTest, OptionalIndexesDefaultToMinusOne) {
-  ComRef<ITypeInfo> dispatch = Info(kDual);
-  for (const DISPID method : {DISPID(kAddItem), DISPID(kFindItem)}) {
-    for (UINT i = 0;; ++i) {
-      FUNCDESC* desc = nullptr;
-      if (FAILED(dispatch->GetFuncDesc(i, &desc))) break;
-      if (desc->memid == method) {
-        const ELEMDESC& last = desc->lprgelemdescParam[desc->cParams - 1];
-        EXPECT_TRUE(last.paramdesc.wParamFlags & PARAMFLAG_FOPT);
-        ASSERT_TRUE(last.paramdesc.wParamFlags & PARAMFLAG_FHASDEFAULT);
-        EXPECT_EQ(-1, V_I4(&last.paramdesc.pparamdescex->varDefaultValue));
-      }
-      dispatch->ReleaseFuncDesc(desc);
-    }
-  }
+  EXPECT_EQ(-1, LastDefault(kDual, kAddItem));
+  EXPECT_EQ(-1, LastDefault(kDual, kFindItem));
 }
 
-TEST_F(ListBoxTypeLibTest, EventsNumberedInOrderWithArgumentsByReference) {
-  ComRef<ITypeInfo> events = Info(kEventInterface);
-  TYPEATTR* attributes = nullptr;
-  events->GetTypeAttr(&attributes);
-  ASSERT_EQ(std::size(kEvents), attributes->cFuncs);
-  events->ReleaseTypeAttr(attributes);
-  for (UINT i = 0; i < std::size(kEvents); ++i) {
-    SCOPED_TRACE(kEvents[i].name);
-    FUNCDESC* desc = nullptr;
-    ASSERT_EQ(S_OK, events->GetFuncDesc(i, &desc));
-    EXPECT_EQ(MEMBERID(i + 1), desc->memid);
-    std::wstring name, parameters;
-    EXPECT_EQ(kEvents[i].help, Documentation(events.get(), desc->memid, &name));
-    EXPECT_EQ(kEvents[i].name, name);
-    for (SHORT p = 0; p < desc->cParams; ++p) {
-      parameters += (p ? L"," : L"") + TypeName(events.get(), desc->lprgelemdescParam[p].tdesc);
-      EXPECT_EQ(PARAMFLAG_FIN | PARAMFLAG_FOUT, desc->lprgelemdescParam[p].paramdesc.wParamFlags);
-    }
-    EXPECT_EQ(kEvents[i].parameters, parameters);
-    events->ReleaseFuncDesc(desc);
-  }
-}
-
-struct EnumCase {
-  const GUID* guid;
-  const wchar_t* name;
-  std::vector<std::pair<std::wstring, long>> values;
-};
+TEST_F(ListBoxTypeLibTest, EventsNumberedInOrderWithArgumentsByReference) { ExpectEvents(kEventInterface, kEvents); }
 
 TEST_F(ListBoxTypeLibTest, EnumerationsCarryTheirNamesAndValues) {
-  const EnumCase cases[] = {
-      {&kStyleEnum, L"vmLBStyleConst", {{L"Stand", 0}, {L"Check", 1}, {L"MultipleSelect", 2}}},
-      {&kFocusStyleEnum, L"vmLBFocusStyleConst", {{L"Stand", 0}, {L"Rectangle", 1}, {L"Line", 2}, {L"None", 3}}},
-  };
-  for (const EnumCase& c : cases) {
-    ComRef<ITypeInfo> info = Info(*c.guid);
-    ASSERT_TRUE(info);
-    std::wstring name;
-    Documentation(info.get(), MEMBERID_NIL, &name);
-    EXPECT_EQ(c.name, name);
-    std::vector<std::pair<std::wstring, long>> values;
-    for (UINT i = 0;; ++i) {
-      VARDESC* desc = nullptr;
-      if (FAILED(info->GetVarDesc(i, &desc))) break;
-      std::wstring valueName;
-      Documentation(info.get(), desc->memid, &valueName);
-      values.emplace_back(valueName, V_I4(desc->lpvarValue));
-      info->ReleaseVarDesc(desc);
-    }
-    EXPECT_EQ(c.values, values) << c.name;
-  }
+  EXPECT_EQ(Enumeration(kStyleEnum),
+            (std::make_pair(std::wstring(L"vmLBStyleConst"), EnumValues{{L"Stand", 0}, {L"Check", 1}, {L"MultipleSelect", 2}})));
+  EXPECT_EQ(Enumeration(kFocusStyleEnum),
+            (std::make_pair(std::wstring(L"vmLBFocusStyleConst"),
+                            EnumValues{{L"Stand", 0}, {L"Rectangle", 1}, {L"Line", 2}, {L"None", 3}})));
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The list box library's registration writes the page's class key (a server, no control)
-// and its removal takes it away again.
+// Each list library's registration writes its page's class key (a server, no control) and
+// its removal takes it away again.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -11,7 +11,11 @@
 namespace albrix {
 namespace {
 
-const wchar_t kPageKey[] = L"CLSID\\{D9F7774D-04C0-470B-BA89-8538942B3D28}";
+struct Library {
+  const wchar_t* file;
+  const wchar_t* pageKey;
+} const kLibraries[] = {{L"VelmoListBox.ocx", L"CLSID\\{D9F7774D-04C0-470B-BA89-8538942B3D28}"},
+                        {L"VelmoComboBox.ocx", L"CLSID\\{91ECBA27-134D-4DAF-902C-9CAAD0749CF3}"}};
 
 std::wstring Value(const std::wstring& key, const wchar_t* name) {
   wchar_t data[MAX_PATH] = {};
@@ -29,19 +33,22 @@ bool Exists(const std::wstring& key) {
 }
 
 TEST(ItemPageRegistryTest, RegisteringTheLibraryWritesThePagesServerAndRemovingItTakesItAway) {
-  test::ControlLibraryFile library(L"VelmoListBox.ocx");
-  auto* enroll = library.Export<HRESULT STDAPICALLTYPE()>("DllRegisterServer");
-  auto* remove = library.Export<HRESULT STDAPICALLTYPE()>("DllUnregisterServer");
-  ASSERT_TRUE(enroll && remove);
-  ASSERT_EQ(S_OK, enroll());
-  const std::wstring key = kPageKey;
-  wchar_t path[MAX_PATH] = {};
-  GetModuleFileNameW(library.Module(), path, MAX_PATH);
-  EXPECT_EQ(Value(key + L"\\InprocServer32", nullptr), path);
-  EXPECT_EQ(Value(key + L"\\InprocServer32", L"ThreadingModel"), L"Apartment");
-  EXPECT_FALSE(Exists(key + L"\\Control"));
-  EXPECT_EQ(S_OK, remove());
-  EXPECT_FALSE(Exists(key));
+  for (const Library& l : kLibraries) {
+    SCOPED_TRACE(testing::Message() << l.file);
+    test::ControlLibraryFile library(l.file);
+    auto* enroll = library.Export<HRESULT STDAPICALLTYPE()>("DllRegisterServer");
+    auto* remove = library.Export<HRESULT STDAPICALLTYPE()>("DllUnregisterServer");
+    ASSERT_TRUE(enroll && remove);
+    ASSERT_EQ(S_OK, enroll());
+    const std::wstring key = l.pageKey;
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(library.Module(), path, MAX_PATH);
+    EXPECT_EQ(Value(key + L"\\InprocServer32", nullptr), path);
+    EXPECT_EQ(Value(key + L"\\InprocServer32", L"ThreadingModel"), L"Apartment");
+    EXPECT_FALSE(Exists(key + L"\\Control"));
+    EXPECT_EQ(S_OK, remove());
+    EXPECT_FALSE(Exists(key));
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "ComRef.h"
@@ -99,25 +100,32 @@ class ItemPage {
   HWND window_ = nullptr;
 };
 
+// The combo box's classes (its library's header would name the page class as the list
+// box's does).
+const CLSID kComboBoxClass = {0x128BFF0C, 0x5B5E, 0x4FD1, {0x80, 0x28, 0x23, 0xE2, 0xD9, 0x63, 0xCC, 0x77}};
+const CLSID kComboBoxPage = {0x91ECBA27, 0x134D, 0x4DAF, {0x90, 0x2C, 0x9C, 0xAA, 0xD0, 0x74, 0x9C, 0xF3}};
+
 struct Target {
   const char* name;
-  bool listBox;
+  const wchar_t* library;  // nullptr: the in-memory item list with the combo box's members
+  const CLSID* control;
 };
 
 class ItemPageTest : public testing::TestWithParam<Target> {
  protected:
   void SetUp() override {
-    if (!GetParam().listBox) return;
-    control_ = library_.Create(CLSID_vmListBox);
+    if (!GetParam().library) return;
+    library_ = std::make_unique<test::ControlLibraryFile>(GetParam().library);
+    control_ = library_->Create(*GetParam().control);
     ASSERT_TRUE(control_);
     test::TestContainer::Options options;
     options.position = RECT{10, 10, 160, 110};
     ASSERT_EQ(S_OK, container_.Site(control_.get(), options));
   }
   void TearDown() override {
-    if (GetParam().listBox) container_.Unsite();
+    if (GetParam().library) container_.Unsite();
   }
-  IDispatch* Control() { return GetParam().listBox ? container_.Control() : &combo_; }
+  IDispatch* Control() { return GetParam().library ? container_.Control() : &combo_; }
   // The page on the control, showing.
   void Open() {
     ASSERT_EQ(S_OK, page_.Select({Control()}));
@@ -125,7 +133,7 @@ class ItemPageTest : public testing::TestWithParam<Target> {
   }
 
   test::OleApartment apartment_;
-  test::ControlLibraryFile library_{L"VelmoListBox.ocx"};
+  std::unique_ptr<test::ControlLibraryFile> library_;
   test::TestContainer container_;
   ComRef<IUnknown> control_;
   test::ComboItems combo_;
@@ -278,7 +286,9 @@ TEST_P(ItemPageTest, EnterBreaksTheLineOnceAndPressesNoDefaultButton) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Controls, ItemPageTest,
-                         testing::Values(Target{"ListBox", true}, Target{"ComboBoxMembers", false}),
+                         testing::Values(Target{"ListBox", L"VelmoListBox.ocx", &CLSID_vmListBox},
+                                         Target{"ComboBox", L"VelmoComboBox.ocx", &kComboBoxClass},
+                                         Target{"ComboBoxMembers", nullptr, nullptr}),
                          [](const testing::TestParamInfo<Target>& info) { return std::string(info.param.name); });
 
 class ItemPageTextTest : public testing::Test {
@@ -367,6 +377,25 @@ TEST_F(ItemPageTextTest, TheListBoxLibraryServesThePageAndTheListBoxNamesItsPage
   EXPECT_TRUE(IsEqualCLSID(pages.pElems[0], CLSID_ppgItem));
   EXPECT_TRUE(IsEqualCLSID(pages.pElems[1], CLSID_CColorPropPage));
   EXPECT_TRUE(IsEqualCLSID(pages.pElems[2], CLSID_CPicturePropPage));
+  CoTaskMemFree(pages.pElems);
+}
+
+TEST_F(ItemPageTextTest, TheComboBoxLibraryServesItsOwnPageAndTheComboBoxNamesItAlone) {
+  test::ControlLibraryFile library(L"VelmoComboBox.ocx");
+  {
+    ComRef<IUnknown> object = library.Create(kComboBoxPage);
+    ASSERT_TRUE(object);
+    ComRef<IPropertyPage> page = object.As<IPropertyPage>(IID_IPropertyPage);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(Title(page.get()), L"列表清单");
+  }
+  ComRef<IUnknown> control = library.Create(kComboBoxClass);
+  ComRef<ISpecifyPropertyPages> named = control.As<ISpecifyPropertyPages>(IID_ISpecifyPropertyPages);
+  ASSERT_TRUE(named);
+  CAUUID pages{};
+  ASSERT_EQ(S_OK, named->GetPages(&pages));
+  ASSERT_EQ(pages.cElems, 1u);
+  EXPECT_TRUE(IsEqualCLSID(pages.pElems[0], kComboBoxPage));
   CoTaskMemFree(pages.pElems);
 }
 
