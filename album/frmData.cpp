@@ -39,7 +39,6 @@ const wchar_t* const kSortKeys[] = {nullptr, L"名称", L"发行时间", L"发�
 // The program's default message-box title.
 std::wstring DefaultTitle() { return VersionBlock::OfProgram().productName; }
 
-VARIANT LongArg(long value) { return NamedCall::Long(value); }
 VARIANT BoolArg(bool value) { return NamedCall::Bool(value); }
 
 // A string argument that frees itself.
@@ -57,15 +56,6 @@ class TextArg {
  private:
   VARIANT v_;
 };
-
-long LongOf(ControlPart& part, const wchar_t* member) {
-  VARIANT v;
-  VariantInit(&v);
-  long value = 0;
-  if (SUCCEEDED(part.Get(member, &v)) && SUCCEEDED(VariantChangeType(&v, &v, 0, VT_I4))) value = V_I4(&v);
-  VariantClear(&v);
-  return value;
-}
 
 // Swallows a key: the event's key argument becomes 0.
 void SwallowKey(VARIANT& key) {
@@ -133,7 +123,7 @@ void frmData::OnLoad() {
   ReadIniSection(L"LIST", names, bases, GetAppPath() + L"data\\Type.dat");
   ControlPart& types = Control(L"cmbTypeList");
   for (const std::wstring& name : names) types.Call(L"AddItem", {TextArg(name).get()});
-  Control(L"pbxBox").Put(L"Enabled", BoolArg(false));
+  Control(L"pbxBox").PutBool(L"Enabled", false);
   ControlPart& list = Control(L"dlsList");
   for (long i = 0; i < 4; ++i) {
     const HeaderCell& cell = kHeader[i];
@@ -144,7 +134,7 @@ void frmData::OnLoad() {
 
 void frmData::cmbTypeList_SelectedIndexChanged(long listIdx) {
   ControlPart& types = Control(L"cmbTypeList");
-  Control(L"pbxBox").Put(L"Enabled", BoolArg(listIdx >= 0));
+  Control(L"pbxBox").PutBool(L"Enabled", listIdx >= 0);
   const long shown = std::wcstol(types.Tag().c_str(), nullptr, 10);
   if (listIdx == shown) return;
 
@@ -153,7 +143,7 @@ void frmData::cmbTypeList_SelectedIndexChanged(long listIdx) {
   const long w = (static_cast<long>(base.size()) + 5) * 6;
   if (GetFileAttributesW((GetDataPath() + base + L".dat").c_str()) == INVALID_FILE_ATTRIBUTES) {
     MsgBox(kMissingFile, MB_ICONEXCLAMATION, DefaultTitle());
-    types.Put(L"ListIndex", LongArg(shown));
+    types.PutLong(L"ListIndex", shown);
     return;
   }
   // Read only now: a missing file must leave the open type as it was, items and all.
@@ -163,7 +153,7 @@ void frmData::cmbTypeList_SelectedIndexChanged(long listIdx) {
   ControlPart& list = Control(L"dlsList");
   list.Call(L"UpdateHeader", {LongArg(0), TextArg(kHeader[0].caption).get(), LongArg(w), BoolArg(false), LongArg(w)});
   ShowRecords(catalogue_.Records());
-  list.Put(L"SortIndex", LongArg(0));
+  list.PutLong(L"SortIndex", 0);
   list.SetFocus();
 }
 
@@ -177,10 +167,10 @@ bool frmData::OpenType(const std::wstring& base) {
     // Nothing of the type is left open: the window goes back to having no type.
     MsgBox(error.Description(), MB_OK, DefaultTitle());
     ShowRecords(nullptr);
-    Control(L"dlsList").Put(L"SortIndex", LongArg(-1));
+    Control(L"dlsList").PutLong(L"SortIndex", -1);
     Control(L"cmbTypeList").SetTag(L"-1");
-    Control(L"cmbTypeList").Put(L"ListIndex", LongArg(-1));
-    Control(L"pbxBox").Put(L"Enabled", BoolArg(false));
+    Control(L"cmbTypeList").PutLong(L"ListIndex", -1);
+    Control(L"pbxBox").PutBool(L"Enabled", false);
     return false;
   }
 }
@@ -219,26 +209,18 @@ void frmData::ShowRecords(const RecordsetPtr& records) {
   list.Call(L"Refresh", {});
 }
 
-std::wstring frmData::TextOf(const wchar_t* part, int index) {
-  VARIANT v;
-  VariantInit(&v);
-  std::wstring text;
-  if (SUCCEEDED(Control(part, index).Get(L"Text", &v)) && SUCCEEDED(VariantChangeType(&v, &v, 0, VT_BSTR)))
-    text.assign(V_BSTR(&v), SysStringLen(V_BSTR(&v)));
-  VariantClear(&v);
-  return text;
-}
+std::wstring frmData::TextOf(const wchar_t* part, int index) { return Control(part, index).GetText(L"Text"); }
 
 void frmData::SetText(const wchar_t* part, int index, const std::wstring& text) {
-  Control(part, index).Put(L"Text", TextArg(text).get());
+  Control(part, index).PutText(L"Text", text);
 }
 
 SearchFields frmData::ConditionFields() {
   SearchFields fields;
   fields.name = TextOf(L"cmbName");
-  fields.matchName = LongOf(Control(L"chkMatchName"), L"Value") != 0;
+  fields.matchName = Control(L"chkMatchName").GetLong(L"Value") != 0;
   fields.number = TextOf(L"cmbNumber");
-  fields.matchNumber = LongOf(Control(L"chkMatchNumber"), L"Value") != 0;
+  fields.matchNumber = Control(L"chkMatchNumber").GetLong(L"Value") != 0;
   fields.designer = TextOf(L"cmbSeJi");
   fields.yearFrom = TextOf(L"cmbYear", 0);
   fields.yearTo = TextOf(L"cmbYear", 1);
@@ -260,7 +242,7 @@ void frmData::cmdTremOK_Click() {
   ShowRecords(found);
   // The list comes back in id order, whatever column was marked before.
   ControlPart& list = Control(L"dlsList");
-  list.Put(L"SortIndex", LongArg(0));
+  list.PutLong(L"SortIndex", 0);
   list.SetFocus();
 }
 
@@ -270,7 +252,7 @@ void frmData::cmdTremReset_Click() {
     SetText(L"cmbYear", i, L"");
     SetText(L"txtNumber", i, L"");
   }
-  for (const wchar_t* match : {L"chkMatchName", L"chkMatchNumber"}) Control(match).Put(L"Value", LongArg(0));
+  for (const wchar_t* match : {L"chkMatchName", L"chkMatchNumber"}) Control(match).PutLong(L"Value", 0);
 }
 
 void frmData::dlsList_HeaderClick(long index) {
@@ -284,7 +266,7 @@ void frmData::dlsList_HeaderClick(long index) {
   }
   RecordsetPtr sorted = OpenQuery(sql);
   ShowRecords(sorted);
-  Control(L"dlsList").Put(L"SortIndex", LongArg(sorted ? index : -1));
+  Control(L"dlsList").PutLong(L"SortIndex", sorted ? index : -1);
 }
 
 void frmData::ClearPicture() {

@@ -4,7 +4,6 @@
 
 #include "ControlPart.h"
 #include "DrawHelpers.h"
-#include "NamedCall.h"
 #include "PictureBox.h"
 #include "frmData.h"
 
@@ -69,7 +68,7 @@ bool frmData::SetConditionLimit() {
   Part* termFrame = Find(L"pbxTermFrame");
   Part* box = Find(L"pbxBox");
   if (!termFrame || !box) return false;  // still loading
-  Control(L"pbxBox").Put(L"MinY", NamedCall::Long(termFrame->Height() - box->Height()));
+  Control(L"pbxBox").PutLong(L"MinY", termFrame->Height() - box->Height());
   return true;
 }
 
@@ -87,7 +86,7 @@ void frmData::pbxMingxi_Resize() {
   Part* viewport = Find(L"pbxMingxiFrame");
   Part* box = Find(L"pbxMingxi");
   if (!viewport || !box) return;  // still loading
-  Control(L"pbxMingxi").Put(L"MinY", NamedCall::Long(viewport->Height() - box->Height()));
+  Control(L"pbxMingxi").PutLong(L"MinY", viewport->Height() - box->Height());
 }
 
 }  // namespace albrix

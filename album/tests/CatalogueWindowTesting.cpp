@@ -162,22 +162,10 @@ void CatalogueWindowTest::Type(const wchar_t* name, int index, const std::wstrin
   }
 }
 
-std::wstring CatalogueWindowTest::Text(const wchar_t* name, int index) {
-  VARIANT v;
-  VariantInit(&v);
-  std::wstring text;
-  if (SUCCEEDED(Control(name, index).Get(L"Text", &v)) && V_VT(&v) == VT_BSTR)
-    text.assign(V_BSTR(&v), SysStringLen(V_BSTR(&v)));
-  VariantClear(&v);
-  return text;
-}
+std::wstring CatalogueWindowTest::Text(const wchar_t* name, int index) { return Control(name, index).GetText(L"Text"); }
 
 void CatalogueWindowTest::SetText(const wchar_t* name, int index, const std::wstring& text) {
-  VARIANT v;
-  V_VT(&v) = VT_BSTR;
-  V_BSTR(&v) = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
-  Control(name, index).Put(L"Text", v);
-  VariantClear(&v);
+  ASSERT_EQ(Control(name, index).PutText(L"Text", text), S_OK);
 }
 
 long CatalogueWindowTest::LongOf(const wchar_t* name, const wchar_t* member, int index) {
@@ -191,10 +179,7 @@ long CatalogueWindowTest::LongOf(const wchar_t* name, const wchar_t* member, int
 }
 
 void CatalogueWindowTest::PutLong(const wchar_t* name, const wchar_t* member, long value, int index) {
-  VARIANT v;
-  V_VT(&v) = VT_I4;
-  V_I4(&v) = value;
-  ASSERT_EQ(Control(name, index).Put(member, v), S_OK);
+  ASSERT_EQ(Control(name, index).PutLong(member, value), S_OK);
 }
 
 void CatalogueWindowTest::Search() { ClickButton(L"cmdTremOK"); }

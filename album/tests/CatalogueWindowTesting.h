@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "AlbumControls.h"
+#include "AnsiText.h"
 #include "ControlPart.h"
 #include "PictureBox.h"
 #include "SampleData.h"
