@@ -222,9 +222,13 @@ TEST_F(CataloguePickTest, ABnIssueHasNoItemsAndItsBigPictureIsShrunkAndOpensTheV
 TEST_F(CataloguePickTest, ASmallPicturesClickOpensNothingAndATypeChangeClearsThePicture) {
   ChooseType(kJT);
   ClickRow(1);
+  viewerPicture = {};
+  const UINT_PTR timer = SetTimer(nullptr, 0, 30, LookForViewer);  // closes a viewer, should one open
   HWND image = PartOf(L"pbxImage").Window();
   SendMessageW(image, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 20));
-  SendMessageW(image, WM_LBUTTONUP, 0, MAKELPARAM(20, 20));  // returns at once: no modal viewer
+  SendMessageW(image, WM_LBUTTONUP, 0, MAKELPARAM(20, 20));
+  KillTimer(nullptr, timer);
+  EXPECT_EQ(viewerPicture.cx, 0) << "no viewer";
   ChooseType(kBN);
   ExpectNoPicture();
 }
