@@ -1,6 +1,9 @@
 include(GoogleTest)
 enable_testing()
 
+# Tests save their screenshots here; any one of them may be the first to run.
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/artifacts)
+
 # albrix_test(NAME SOURCES... [LIBS libs...] [PROPERTIES name value...]): a GoogleTest
 # executable run under Wine; PROPERTIES are added to each of its tests (a RESOURCE_LOCK, say).
 function(albrix_test name)

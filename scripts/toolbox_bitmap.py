@@ -134,7 +134,8 @@ def write_bmp(path, width, height, picture):
 
 
 if __name__ == "__main__":
-    kinds = {"button": button, "progressbar": progressbar, "vsbar": vsbar, "hsbar": hsbar, "listbox": listbox, "combobox": combobox,
+    kinds = {"button": button, "progressbar": progressbar, "vsbar": vsbar, "hsbar": hsbar, "listbox": listbox,
+             "combobox": combobox,
              "optionbutton": optionbutton, "checkbox": checkbox, "tooltip": tooltip, "frame": frame,
              "hyperlink": hyperlink}
     write_bmp(sys.argv[2], W, H, kinds[sys.argv[1]])

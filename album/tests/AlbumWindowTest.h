@@ -29,6 +29,14 @@ class AlbumWindowTest : public ::testing::Test {
   }
   const std::vector<ShownBox>& Boxes() const { return boxes_->Shown(); }
 
+  // The window given a client area of `width` by `height` pixels, where it stands.
+  static void ResizeClient(HWND window, long width, long height) {
+    RECT frame{0, 0, width, height};
+    AdjustWindowRectEx(&frame, GetWindowLongW(window, GWL_STYLE), FALSE, GetWindowLongW(window, GWL_EXSTYLE));
+    SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+  }
+
   // The whole window, frame and all, brought to the front and drawn afresh, read from its own
   // surface and saved as a BMP file.
   static bool SaveWindowPicture(HWND window, const std::string& file) {

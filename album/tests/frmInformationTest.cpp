@@ -161,13 +161,7 @@ class frmInformationTest : public AlbumWindowTest {
     return InkedLines(ViewPixels(View(), width, height), width, height);
   }
 
-  void Resize(long width, long height) {
-    RECT frame{0, 0, width, height};
-    AdjustWindowRectEx(&frame, GetWindowLongW(window_->Window(), GWL_STYLE), FALSE,
-                       GetWindowLongW(window_->Window(), GWL_EXSTYLE));
-    SetWindowPos(window_->Window(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
-                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
-  }
+  void Resize(long width, long height) { ResizeClient(window_->Window(), width, height); }
 
   TempFolder folder_;
   std::unique_ptr<KnowledgeWindow> window_;

@@ -22,6 +22,7 @@
 #include "frmOnline.h"
 #include "support/ClosedPort.h"
 #include "support/MessagePump.h"
+#include "support/WindowCapture.h"
 
 namespace albrix::test {
 namespace {
@@ -146,6 +147,8 @@ class frmOnlineTest : public AlbumWindowTest {
     return MenuOpens(pane);
   }
   bool MenuOpens(int pane) { return test::MenuOpens(ViewWindow(pane)); }
+
+  void Resize(long width, long height) { ResizeClient(window_->Window(), width, height); }
 
   std::unique_ptr<OnlineWindow> window_;
   std::vector<std::wstring> events_;
@@ -434,11 +437,7 @@ TEST_P(LayoutTest, PanelsBarsPanesLinesAndTheCloseButtonFollowTheWindowSize) {
   OnlinePages pages;
   pages.Serve(L"priceidx.htm", L"short.htm");
   OpenAndWait(L"price");
-  RECT frame{0, 0, GetParam().width, GetParam().height};
-  AdjustWindowRectEx(&frame, GetWindowLongW(window_->Window(), GWL_STYLE), FALSE,
-                     GetWindowLongW(window_->Window(), GWL_EXSTYLE));
-  SetWindowPos(window_->Window(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
-               SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+  Resize(GetParam().width, GetParam().height);
   ASSERT_EQ(window_->ScaleWidth(), GetParam().width);
   ASSERT_EQ(window_->ScaleHeight(), GetParam().height);
   const long w = GetParam().width, h = GetParam().height;
@@ -487,6 +486,47 @@ TEST_P(LayoutTest, PanelsBarsPanesLinesAndTheCloseButtonFollowTheWindowSize) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, LayoutTest, ::testing::Values(SizeRow{900, 650}, SizeRow{700, 480}));
+
+class CloseButtonTest : public frmOnlineTest, public ::testing::WithParamInterface<SizeRow> {};
+
+// Read from the window as it shows, the progress bar shown as after a clicked link: at the
+// window's first size, narrower or wider, the close button shows whole, just as it draws
+// itself, caption and all.
+TEST_P(CloseButtonTest, NothingInTheBottomBarHidesTheCloseButtonOrItsCaption) {
+  OnlinePages pages;
+  pages.Serve(L"priceidx.htm", L"short.htm");
+  OpenAndWait(L"price");
+  Part(L"proLoadPro").SetVisible(true);
+  Resize(GetParam().width, GetParam().height);
+  HWND window = window_->Window();
+  SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE);
+  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  WindowCapture shown(window, GetParam().width, GetParam().height);
+  RECT button;
+  GetWindowRect(Part(L"cmdExit").Window(), &button);
+  MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&button), 2);
+  const int width = button.right - button.left, height = button.bottom - button.top;
+  const auto drawn = ViewPixels(Part(L"cmdExit").Object(), width, height);
+
+  int hidden = 0, strokes = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const COLORREF c = shown.At(button.left + x, button.top + y);
+      const std::uint32_t own = drawn[y * width + x];
+      hidden += c != RGB((own >> 16) & 0xFF, (own >> 8) & 0xFF, own & 0xFF);
+      // The caption's dark grey strokes, inside the border and the focus rectangle.
+      const int darkest = std::min({GetRValue(c), GetGValue(c), GetBValue(c)});
+      const int lightest = std::max({GetRValue(c), GetGValue(c), GetBValue(c)});
+      const bool inner = x >= 5 && x < width - 5 && y >= 5 && y < height - 5;
+      strokes += inner && lightest < 0xA0 && lightest - darkest < 0x20;
+    }
+  EXPECT_EQ(hidden, 0);
+  EXPECT_GT(strokes, 40);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, CloseButtonTest,
+                         ::testing::Values(SizeRow{780, 540}, SizeRow{700, 480}, SizeRow{620, 480},
+                                           SizeRow{900, 650}));
 
 TEST_F(frmOnlineTest, TheCloseButtonUnloadsTheWindowAndDropsItsDocuments) {
   OnlinePages pages;

@@ -8,8 +8,11 @@ disabled arrow. A face keeps its top and bottom 3 rows for the ends (the middle 
 stretched to the button's height). The arrow cells are drawn on the mask colour (magenta),
 which the control draws transparent.
 """
-import struct
+import os
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
+from toolbox_bitmap import write_bmp  # noqa: E402  (the build's BMP writer)
 
 CELL_W, CELL_H = 17, 18
 MAGENTA = (0xFF, 0x00, 0xFF)
@@ -44,22 +47,5 @@ def pixel(x, y):
     return arrow(cell == 5, cx, y)
 
 
-def main(path):
-    width, height = 6 * CELL_W, CELL_H
-    rows = []
-    for y in reversed(range(height)):  # bottom-up
-        row = bytearray()
-        for x in range(width):
-            r, g, b = pixel(x, y)
-            row += bytes((b, g, r))
-        row += b"\0" * ((4 - len(row) % 4) % 4)
-        rows.append(bytes(row))
-    pixels = b"".join(rows)
-    header = struct.pack("<2sIHHI", b"BM", 54 + len(pixels), 0, 0, 54)
-    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
-    with open(path, "wb") as f:
-        f.write(header + info + pixels)
-
-
 if __name__ == "__main__":
-    main(sys.argv[1])
+    write_bmp(sys.argv[1], 6 * CELL_W, CELL_H, pixel)

@@ -79,6 +79,8 @@ HWND OpenList() {
 class ComboBoxFormTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The real pointer rests far from where the list opens, before any window exists.
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
     OleInitialize(nullptr);
     boxesShown = 0;
     form_ = std::make_unique<TestForm>(kDesign);

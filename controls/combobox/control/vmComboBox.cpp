@@ -36,7 +36,7 @@ vmComboBox::vmComboBox()
              [this](int slot) {
                if (slot == kDownButtonSkin && Window()) InvalidateRect(Window(), nullptr, FALSE);
              }),
-      font_([this] { RefreshSurface(); }),
+      font_([this] { FontChanged(); }),
       input_(*this) {
   NewEditor();
 }
@@ -109,33 +109,34 @@ STDMETHODIMP vmComboBox::putref_Font(IFontDisp* setting) {
     const HRESULT hr = font_.Put(setting);
     if (FAILED(hr)) return hr;
     PropertyChanged(L"Font");
-    RefreshSurface();
+    FontChanged();
     return S_OK;
   });
 }
 
+// An open list was measured and drawn in the old font: it closes, as when cancelled.
+void vmComboBox::FontChanged() {
+  CloseDropDown(false);
+  RefreshSurface();
+}
+
 STDMETHODIMP vmComboBox::get_MousePointer(MousePointerConstants* result) {
-  return Guarded([&]() -> HRESULT {
-    return Give(result, static_cast<MousePointerConstants>(mousePointer_));
-  });
+  return Guarded([&]() -> HRESULT { return Give(result, static_cast<MousePointerConstants>(pointer_.Kind())); });
 }
 STDMETHODIMP vmComboBox::put_MousePointer(MousePointerConstants setting) {
   return Guarded([&]() -> HRESULT {
-    if (!ValidMousePointer(setting)) return InvalidPropertyValue(kSource);
-    mousePointer_ = setting;
+    if (!pointer_.SetKind(setting)) return InvalidPropertyValue(kSource);
     PropertyChanged(L"MousePointer");
     return S_OK;
   });
 }
 
 STDMETHODIMP vmComboBox::get_MouseIcon(IPictureDisp** result) {
-  return Guarded([&]() -> HRESULT { return GivePicture(mouseIcon_.get(), result); });
+  return Guarded([&]() -> HRESULT { return pointer_.GiveIcon(result); });
 }
 STDMETHODIMP vmComboBox::putref_MouseIcon(IPictureDisp* setting) {
   return Guarded([&]() -> HRESULT {
-    ComRef<IPicture> icon;
-    if (setting) setting->QueryInterface(IID_IPicture, icon.put_void());
-    mouseIcon_ = icon;
+    pointer_.SetIcon(setting);
     PropertyChanged(L"MouseIcon");
     return S_OK;
   });
@@ -507,8 +508,7 @@ void vmComboBox::Defaults() {
   enabled_ = true;
   borderStyle_ = 1;
   style_ = kDropDownCombo;
-  mousePointer_ = 0;
-  mouseIcon_.reset();
+  pointer_.Reset();
   textColor_ = 0;
   borderColor_ = 0x585858;
   sorted_ = false;
@@ -548,8 +548,8 @@ void vmComboBox::ReadProperties(IPropertyBag* bag) {
   borderStyle_ = ReadLong(bag, L"BorderStyle", 1);
   style_ = std::clamp(ReadLong(bag, L"Style", kDropDownCombo), static_cast<long>(kDropDownCombo),
                       static_cast<long>(kDropDownList));
-  mousePointer_ = ReadLong(bag, L"MousePointer", 0);
-  mouseIcon_ = ReadPicture(bag, L"MouseIcon");
+  pointer_.ReadKind(bag);
+  pointer_.ReadIcon(bag);
   textColor_ = ReadColour(bag, L"TextColor", 0);
   borderColor_ = ReadColour(bag, L"BorderColor", 0x585858);
   sorted_ = ReadBool(bag, L"Sorted", false);
@@ -590,8 +590,8 @@ void vmComboBox::WriteProperties(IPropertyBag* bag) {
   WriteIf(bag, L"BorderStyle", borderStyle_, 1);
   store_.Save(bag);
   WriteIf(bag, L"Style", style_, kDropDownCombo);
-  WriteIf(bag, L"MousePointer", mousePointer_, 0);
-  if (mouseIcon_) WritePicture(bag, L"MouseIcon", mouseIcon_.get());
+  pointer_.WriteKind(bag);
+  pointer_.WriteIcon(bag);
   WriteColour(bag, L"TextColor", textColor_, 0);
   WriteColour(bag, L"BorderColor", borderColor_, 0x585858);
   WriteIf(bag, L"Sorted", sorted_, false);

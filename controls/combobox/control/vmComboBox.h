@@ -21,6 +21,7 @@
 #include "Edit.h"
 #include "FontHolder.h"
 #include "ItemStore.h"
+#include "MousePointer.h"
 #include "SubclassTarget.h"
 #include "SurfaceInput.h"
 #include "SkinPair.h"
@@ -163,6 +164,7 @@ class vmComboBox final : public DispatchControl<_vmComboBox>,
   bool Focused() const;
   std::wstring ItemText(long index) const;
   HFONT FontHandle() const;
+  void FontChanged();
 
   // ---- vmComboBoxPaint.cpp: the closed control
   void RefreshSurface();
@@ -232,8 +234,7 @@ class vmComboBox final : public DispatchControl<_vmComboBox>,
   bool enabled_ = true;  // the window's state while there is no window
   long borderStyle_ = 1;
   long style_ = kDropDownCombo;
-  long mousePointer_ = 0;
-  ComRef<IPicture> mouseIcon_;
+  SurfacePointer pointer_;
   OLE_COLOR textColor_ = 0;
   OLE_COLOR borderColor_ = 0x585858;
   bool sorted_ = false;

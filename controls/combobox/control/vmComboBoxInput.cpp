@@ -34,6 +34,8 @@ LRESULT vmComboBox::WindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) 
       Quietly([&] { DrawComboBox(true); });
       break;
     case WM_ENABLE: {
+      // A disabled control keeps no list open.
+      if (!wp) Quietly([&] { CloseDropDown(false); });
       const LRESULT result = ClassWindowProc(window, message, wp, lp);
       Quietly([&] { DrawComboBox(true); });
       return result;
@@ -109,12 +111,7 @@ LRESULT vmComboBox::ClassWindowProc(HWND window, UINT message, WPARAM wp, LPARAM
       case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
       case WM_SETCURSOR:
-        if (LOWORD(lp) == HTCLIENT) {
-          if (HCURSOR cursor = CursorFor(mousePointer_, mouseIcon_.get())) {
-            SetCursor(cursor);
-            return TRUE;
-          }
-        }
+        if (pointer_.SetCursorFor(lp)) return TRUE;
         break;
       default:
         input_.Relay(window, message, wp, lp);

@@ -3,16 +3,45 @@
 // identifier: numbers and flags read and written, indexed properties, the item members, and
 // the events it raised. Each control passes its own identifiers of the item members.
 #include <windows.h>
+#include <olectl.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "ComRef.h"
 #include "DispatchCalls.h"
 #include "TestContainer.h"
 
 namespace albrix::test {
+
+// The test container's ambient font (9-point 宋体), as the controls take it.
+inline ComRef<IFont> AmbientFont() {
+  FONTDESC desc{};
+  desc.cbSizeofstruct = sizeof desc;
+  desc.lpstrName = const_cast<LPOLESTR>(L"宋体");
+  desc.cySize.Lo = 90000;
+  desc.sWeight = FW_NORMAL;
+  desc.sCharset = GB2312_CHARSET;
+  ComRef<IFont> font;
+  OleCreateFontIndirect(&desc, IID_IFont, font.put_void());
+  return font;
+}
+
+// Measures with the ambient font selected into a screen context.
+template <class Measure>
+auto WithAmbientFont(Measure measure) {
+  const ComRef<IFont> font = AmbientFont();
+  HFONT handle = nullptr;
+  if (font) font->get_hFont(&handle);
+  HDC screen = GetDC(nullptr);
+  const HGDIOBJ old = SelectObject(screen, handle);
+  const auto result = measure(screen);
+  SelectObject(screen, old);
+  ReleaseDC(nullptr, screen);
+  return result;
+}
 
 class ItemListCalls {
  public:

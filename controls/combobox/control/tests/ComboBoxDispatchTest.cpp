@@ -176,6 +176,25 @@ TEST_F(ComboBoxDispatchTest, AnIconSkinIsRefusedAndNothingRestoresTheDefault) {
   }
 }
 
+TEST_F(ComboBoxDispatchTest, UniformInstancesShareTheirSkinsAndAnOwnSkinStaysOwn) {
+  TestContainer other, designed;
+  ComRef<IUnknown> second = library.Create(CLSID_vmComboBox), third = library.Create(CLSID_vmComboBox);
+  ASSERT_EQ(S_OK, other.Site(second.get()));
+  TestContainer::Options design;
+  design.userMode = false;
+  ASSERT_EQ(S_OK, designed.Site(third.get(), design));
+  Variant off(false);
+  ASSERT_EQ(S_OK, Put(designed.Control(), kUniform, off).hr);  // at design time only
+  const ComRef<IPictureDisp> strip = BitmapPicture(60, 10, RGB(1, 2, 3));
+  ASSERT_EQ(S_OK, PutRef(Control(), kDownButtonSkin, strip.get()).hr);
+  EXPECT_EQ(PictureHandle(GetPicture(other.Control(), kDownButtonSkin).get()), PictureHandle(strip.get()));
+  EXPECT_NE(PictureHandle(GetPicture(designed.Control(), kDownButtonSkin).get()), PictureHandle(strip.get()));
+  const ComRef<IPictureDisp> own = BitmapPicture(30, 5, RGB(4, 5, 6));
+  ASSERT_EQ(S_OK, PutRef(designed.Control(), kVSSkin, own.get()).hr);
+  EXPECT_EQ(PictureHandle(GetPicture(designed.Control(), kVSSkin).get()), PictureHandle(own.get()));
+  EXPECT_NE(PictureHandle(GetPicture(Control(), kVSSkin).get()), PictureHandle(own.get()));
+}
+
 TEST_F(ComboBoxDispatchTest, FindItemWithAStartOutsideTheListSearchesItAll) {
   AddItem(L"apple");
   AddItem(L"Banana");
@@ -199,6 +218,15 @@ TEST_F(ComboBoxDispatchTest, FindItemWithAStartOutsideTheListSearchesItAll) {
     ASSERT_EQ(S_OK, Invoke(Control(), kFindItem, DISPATCH_METHOD, args, 3, &result).hr);
     EXPECT_EQ(c.found, result.lVal) << c.text << " " << c.start;
   }
+  // Without a start (optional, by reference): from the top.
+  VARIANT args[2];
+  VariantInit(&args[0]);
+  args[0].vt = VT_BOOL, args[0].boolVal = VARIANT_FALSE;
+  Variant text(L"b");
+  args[1] = text;
+  Variant result;
+  ASSERT_EQ(S_OK, Invoke(Control(), kFindItem, DISPATCH_METHOD, args, 2, &result).hr);
+  EXPECT_EQ(1, result.lVal);
 }
 
 TEST_F(ComboBoxDispatchTest, ClearAndRemoveLeaveNoCurrentItem) {

@@ -17,12 +17,7 @@ class ComboBoxLifetimeTest : public ComboBoxTest {
     PutLong(kStyle, style);
     PutBool(kTheme, theme);
     AddItems(12);
-    RECT client{};
-    GetClientRect(Window(), &client);
-    const LPARAM button = At(client.right - 8, client.bottom / 2);
-    Send(WM_LBUTTONDOWN, MK_LBUTTON, button);
-    Send(WM_LBUTTONUP, 0, button);
-    HWND list = OpenList();
+    HWND list = PressButton();
     ASSERT_TRUE(list);
     SendMessageW(list, WM_MOUSEMOVE, 0, At(20, 8));
     Send(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0);
@@ -51,12 +46,7 @@ TEST_F(ComboBoxLifetimeTest, TwoHundredLivesWithAnOpenedListKeepNoDrawingObjects
 TEST_F(ComboBoxLifetimeTest, AControlEndedWithItsListOpenTakesTheListWithIt) {
   Site();
   AddItems(3);
-  RECT client{};
-  GetClientRect(Window(), &client);
-  const LPARAM button = At(client.right - 8, client.bottom / 2);
-  Send(WM_LBUTTONDOWN, MK_LBUTTON, button);
-  Send(WM_LBUTTONUP, 0, button);
-  HWND list = OpenList();
+  HWND list = PressButton();
   ASSERT_TRUE(list);
   container.Events().Clear();
   container.Unsite();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "ComboBoxTesting.h"
+#include "TestPictures.h"
 #include "support/MessagePump.h"
 
 namespace albrix::test {
@@ -13,6 +14,12 @@ namespace {
 
 using Indexes = std::vector<long>;
 constexpr int kRowX = 40;  // inside the rows of every list
+
+// The real pointer rests far from where the lists open, from before any window of the
+// process exists (its input arrives late): a list shown under it would hear of it, a move
+// without buttons, which hot tracks a row and stops a drag's auto-scroll.
+const bool kPointerParked =
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1) != FALSE;
 
 class ComboBoxListTest : public ComboBoxTest {
  protected:
@@ -24,15 +31,6 @@ class ComboBoxListTest : public ComboBoxTest {
       ASSERT_EQ(S_OK, PutLong(kListIndex, current).hr);
     }
     container.Events().Clear();
-  }
-  // A press on the control's button and its release: the list opens and takes the capture.
-  HWND PressButton() {
-    RECT client{};
-    GetClientRect(Window(), &client);
-    const LPARAM at = At(client.right - 8, client.bottom / 2);
-    Send(WM_LBUTTONDOWN, MK_LBUTTON, at);
-    Send(WM_LBUTTONUP, 0, at);
-    return OpenList();
   }
   static int RowY(long row) { return 3 + static_cast<int>(row * RowHeight() + RowHeight() / 2); }
   static void ToList(HWND list, UINT message, WPARAM wp, int x, int y) { SendMessageW(list, message, wp, At(x, y)); }
@@ -231,6 +229,29 @@ TEST_F(ComboBoxListTest, LosingTheFocusCancelsTheOpenList) {
   EXPECT_FALSE(OpenList());
   EXPECT_EQ(1, GetLong(kListIndex));
   EXPECT_NE(GetCapture(), list);
+}
+
+TEST_F(ComboBoxListTest, DisablingTheControlCancelsTheOpenList) {
+  Open(kDropDownList, 5, 1);
+  HWND list = PressButton();
+  Hover(list, 3);
+  ASSERT_EQ(S_OK, PutBool(kEnabled, false).hr);
+  EXPECT_FALSE(OpenList());
+  EXPECT_EQ(1, GetLong(kListIndex));
+  EXPECT_NE(GetCapture(), list);
+  EXPECT_EQ(0u, Count(kSelectedIndexChangedEvent));
+}
+
+TEST_F(ComboBoxListTest, ANewFontClosesTheOpenListWithoutAWord) {
+  Open(kDropDownList, 5, 1);
+  HWND list = PressButton();
+  Hover(list, 3);
+  const ComRef<IFont> font = AmbientFont();
+  ComRef<IDispatch> fontDisp = font.As<IDispatch>(IID_IDispatch);
+  ASSERT_EQ(S_OK, PutRef(Control(), kFont, fontDisp.get()).hr);
+  EXPECT_FALSE(OpenList());
+  EXPECT_EQ(1, GetLong(kListIndex));
+  EXPECT_EQ(0u, Count(kSelectedIndexChangedEvent));
 }
 
 TEST_F(ComboBoxListTest, FillCompletesTheTypedTextAndSelectsTheTail) {

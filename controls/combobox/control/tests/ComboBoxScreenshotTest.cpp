@@ -99,12 +99,7 @@ TEST_F(ComboBoxScreenshotTest, StylesBordersStatesAndAnOpenList) {
   Host(0);
   PutLong(kStyle, kDropDownList);
   PutLong(kListIndex, 5);  // the bar starts at the current item, as far as it goes (2): row 3
-  RECT client{};
-  GetClientRect(Window(), &client);
-  const LPARAM button = At(client.right - 8, client.bottom / 2);
-  Send(WM_LBUTTONDOWN, MK_LBUTTON, button);
-  Send(WM_LBUTTONUP, 0, button);
-  HWND list = OpenList();
+  HWND list = PressButton();
   ASSERT_TRUE(list);
   RECT bounds{};
   GetWindowRect(list, &bounds);

@@ -40,23 +40,11 @@ inline const wchar_t kSource[] = L"Korrin控件组 - 组合框";
 // The height of a list row: the text height of a blank in the container's ambient font
 // (9-point 宋体), plus 2.
 inline long RowHeight() {
-  FONTDESC desc{};
-  desc.cbSizeofstruct = sizeof desc;
-  desc.lpstrName = const_cast<LPOLESTR>(L"宋体");
-  desc.cySize.Lo = 90000;
-  desc.sWeight = FW_NORMAL;
-  desc.sCharset = GB2312_CHARSET;
-  ComRef<IFont> font;
-  OleCreateFontIndirect(&desc, IID_IFont, font.put_void());
-  HFONT handle = nullptr;
-  if (font) font->get_hFont(&handle);
-  HDC screen = GetDC(nullptr);
-  const HGDIOBJ old = SelectObject(screen, handle);
-  SIZE blank{};
-  GetTextExtentPoint32A(screen, " ", 1, &blank);
-  SelectObject(screen, old);
-  ReleaseDC(nullptr, screen);
-  return blank.cy + 2;
+  return WithAmbientFont([](HDC dc) {
+    SIZE blank{};
+    GetTextExtentPoint32A(dc, " ", 1, &blank);
+    return blank.cy + 2;
+  });
 }
 
 inline BOOL CALLBACK FindOpenList(HWND window, LPARAM found) {
@@ -92,6 +80,15 @@ class ComboBoxTest : public ::testing::Test, protected ItemListCalls {
     ASSERT_EQ(S_OK, container.Site(control.get(), options));
   }
 
+  // A press on the control's button and its release: the list opens and takes the capture.
+  HWND PressButton() {
+    RECT client{};
+    GetClientRect(Window(), &client);
+    const LPARAM at = At(client.right - 8, client.bottom / 2);
+    Send(WM_LBUTTONDOWN, MK_LBUTTON, at);
+    Send(WM_LBUTTONUP, 0, at);
+    return OpenList();
+  }
   std::wstring GetText(DISPID id) {
     Variant v;
     EXPECT_EQ(S_OK, Get(Control(), id, v).hr);

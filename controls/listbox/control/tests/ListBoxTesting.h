@@ -39,23 +39,11 @@ inline const wchar_t kSource[] = L"Korrin控件组 - 列表框";
 
 // The text metrics of the container's ambient font (9-point 宋体), as the control measures them.
 inline TEXTMETRICW AmbientTextMetrics() {
-  FONTDESC desc{};
-  desc.cbSizeofstruct = sizeof desc;
-  desc.lpstrName = const_cast<LPOLESTR>(L"宋体");
-  desc.cySize.Lo = 90000;
-  desc.sWeight = FW_NORMAL;
-  desc.sCharset = GB2312_CHARSET;
-  ComRef<IFont> font;
-  OleCreateFontIndirect(&desc, IID_IFont, font.put_void());
-  HFONT handle = nullptr;
-  if (font) font->get_hFont(&handle);
-  HDC screen = GetDC(nullptr);
-  const HGDIOBJ old = SelectObject(screen, handle);
-  TEXTMETRICW metrics{};
-  GetTextMetricsW(screen, &metrics);
-  SelectObject(screen, old);
-  ReleaseDC(nullptr, screen);
-  return metrics;
+  return WithAmbientFont([](HDC dc) {
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    return metrics;
+  });
 }
 
 inline long AmbientTextHeight() { return AmbientTextMetrics().tmHeight; }
