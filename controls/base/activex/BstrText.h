@@ -1,6 +1,7 @@
 #pragma once
 // Strings across the automation boundary: the text a BSTR holds (null is empty), and a
 // text handed out as a new BSTR.
+#include <windows.h>
 #include <oleauto.h>
 
 #include <string>

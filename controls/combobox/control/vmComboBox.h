@@ -4,8 +4,9 @@
 // drop-down list window that shows the items of the hidden item store with its own VSBar
 // scroll bar. It can draw with the visual style instead (Theme).
 //
-// vmComboBox.cpp holds the published members, persistence and life cycle; vmComboBoxPaint.cpp
-// the drawing of the closed control; vmComboBoxInput.cpp the window's messages, mouse, keys
+// vmComboBox.cpp holds the published members, persistence and life cycle; vmComboBoxItems.cpp
+// the item members, the current item and the text; vmComboBoxPaint.cpp the drawing of the
+// closed control; vmComboBoxInput.cpp the window's messages, mouse, keys
 // and the editor; vmComboBoxList.cpp the drop-down list. At run time SubclassProc sits in
 // front of the framework's window procedure and hands every message to WindowProc.
 #include "VelmoComboBox.h"
@@ -141,7 +142,7 @@ class vmComboBox final : public DispatchControl<_vmComboBox>,
   ~vmComboBox() override;
 
  private:
-  // ---- vmComboBox.cpp: members, persistence, life cycle
+  // ---- vmComboBox.cpp and vmComboBoxItems.cpp: members, persistence, life cycle
   void Defaults();
   void InitProperties() override;
   void ReadProperties(IPropertyBag* bag) override;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "ComboBoxTesting.h"
 #include "TestPictures.h"
 #include "support/MessagePump.h"
@@ -42,6 +44,14 @@ class ComboBoxListTest : public ComboBoxTest {
     ToList(list, WM_LBUTTONUP, 0, kRowX, RowY(row));
   }
   void Key(WORD code, UINT message = WM_KEYDOWN) { Send(message, code, 0); }
+  // Two items of which only the second begins with b; b typed into the empty field.
+  void TypeBWith(long matching) {
+    Open(kDropDownCombo, 0);
+    AddItem(L"apple");
+    AddItem(L"banana");
+    ASSERT_EQ(S_OK, PutLong(kMatching, matching).hr);
+    Send(WM_CHAR, 'b', 0);
+  }
   static RECT Bounds(HWND window) {
     RECT r{};
     GetWindowRect(window, &r);
@@ -221,45 +231,35 @@ TEST_F(ComboBoxListTest, AltDownOpensTheListWithTheCaptureAndRaisesKeyDownWithAl
   EXPECT_EQ(Arguments(kSelectedIndexChangedEvent), (Indexes{0, 1, 1}));
 }
 
-TEST_F(ComboBoxListTest, LosingTheFocusCancelsTheOpenList) {
-  Open(kDropDownList, 5, 1);
-  HWND list = PressButton();
-  Hover(list, 3);
-  Send(WM_KILLFOCUS, 0, 0);
-  EXPECT_FALSE(OpenList());
-  EXPECT_EQ(1, GetLong(kListIndex));
-  EXPECT_NE(GetCapture(), list);
-}
-
-TEST_F(ComboBoxListTest, DisablingTheControlCancelsTheOpenList) {
-  Open(kDropDownList, 5, 1);
-  HWND list = PressButton();
-  Hover(list, 3);
-  ASSERT_EQ(S_OK, PutBool(kEnabled, false).hr);
-  EXPECT_FALSE(OpenList());
-  EXPECT_EQ(1, GetLong(kListIndex));
-  EXPECT_NE(GetCapture(), list);
-  EXPECT_EQ(0u, Count(kSelectedIndexChangedEvent));
-}
-
-TEST_F(ComboBoxListTest, ANewFontClosesTheOpenListWithoutAWord) {
-  Open(kDropDownList, 5, 1);
-  HWND list = PressButton();
-  Hover(list, 3);
-  const ComRef<IFont> font = AmbientFont();
-  ComRef<IDispatch> fontDisp = font.As<IDispatch>(IID_IDispatch);
-  ASSERT_EQ(S_OK, PutRef(Control(), kFont, fontDisp.get()).hr);
-  EXPECT_FALSE(OpenList());
-  EXPECT_EQ(1, GetLong(kListIndex));
-  EXPECT_EQ(0u, Count(kSelectedIndexChangedEvent));
+TEST_F(ComboBoxListTest, LosingTheFocusDisablingOrANewFontCancelsTheOpenList) {
+  struct Case {
+    const char* name;
+    std::function<void()> act;
+  } const cases[] = {
+      {"FocusLost", [this] { Send(WM_KILLFOCUS, 0, 0); }},
+      {"Disabled", [this] { ASSERT_EQ(S_OK, PutBool(kEnabled, false).hr); }},
+      {"NewFont",
+       [this] {
+         const ComRef<IDispatch> font = AmbientFont().As<IDispatch>(IID_IDispatch);
+         ASSERT_EQ(S_OK, PutRef(Control(), kFont, font.get()).hr);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open(kDropDownList, 5, 1);
+    HWND list = PressButton();
+    Hover(list, 3);
+    c.act();
+    EXPECT_FALSE(OpenList());
+    EXPECT_EQ(1, GetLong(kListIndex));
+    EXPECT_NE(GetCapture(), list);
+    EXPECT_EQ(0u, Count(kSelectedIndexChangedEvent));
+    container.Unsite();
+  }
 }
 
 TEST_F(ComboBoxListTest, FillCompletesTheTypedTextAndSelectsTheTail) {
-  Open(kDropDownCombo, 0);
-  AddItem(L"apple");
-  AddItem(L"banana");
-  ASSERT_EQ(S_OK, PutLong(kMatching, 1).hr);
-  Send(WM_CHAR, 'b', 0);
+  TypeBWith(1);
   EXPECT_EQ(GetText(kText), L"banana");
   EXPECT_EQ(1, GetLong(kSelStart));
   EXPECT_EQ(5, GetLong(kSelLength));
@@ -268,6 +268,22 @@ TEST_F(ComboBoxListTest, FillCompletesTheTypedTextAndSelectsTheTail) {
   Send(WM_KEYDOWN, VK_BACK, 0);
   EXPECT_EQ(GetText(kText), L"b");  // a deletion completes nothing
   EXPECT_EQ(3u, Count(kChangeEvent));
+}
+
+TEST_F(ComboBoxListTest, ShowListOpensOnAMatchAndClosesWhenNothingMatches) {
+  TypeBWith(2);
+  HWND list = OpenList();
+  ASSERT_TRUE(list);
+  EXPECT_EQ(GetCapture(), list);
+  EXPECT_EQ(1, GetLong(kListIndex));  // shown current, the text as typed
+  EXPECT_EQ(GetText(kText), L"b");
+  Send(WM_CHAR, 'x', 0);
+  EXPECT_FALSE(OpenList());
+  EXPECT_EQ(-1, GetLong(kListIndex));
+  EXPECT_EQ(GetText(kText), L"bx");
+  EXPECT_EQ(1u, Count(kDropDownEvent));
+  EXPECT_EQ(2u, Count(kChangeEvent));
+  EXPECT_EQ(0u, Count(kSelectedIndexChangedEvent));
 }
 
 TEST_F(ComboBoxListTest, ADoubleByteCharacterReachesTheEditor) {
