@@ -3,47 +3,38 @@
 #include <oleauto.h>
 
 #include <map>
+#include <type_traits>
 #include <vector>
 
+#include "PerThread.h"
 
 namespace albrix {
 
 namespace {
 
-// Libraries loaded for this thread's controls. A library is freed with the thread's data
-// only when it says it can be unloaded (no object of it is left).
-class LoadedLibraries {
- public:
-  LoadedLibraries() = default;
-  LoadedLibraries(const LoadedLibraries&) = delete;
-  LoadedLibraries& operator=(const LoadedLibraries&) = delete;
-  ~LoadedLibraries() {
-    for (auto& [path, module] : modules_) {
-      using CanUnload = HRESULT(STDAPICALLTYPE*)();
-      auto canUnload = reinterpret_cast<CanUnload>(reinterpret_cast<void*>(GetProcAddress(module, "DllCanUnloadNow")));
-      if (!canUnload || canUnload() == S_OK) FreeLibrary(module);
-    }
-  }
-  HMODULE Load(const std::wstring& path) {
-    auto found = modules_.find(path);
-    if (found != modules_.end()) return found->second;
-    HMODULE module = LoadLibraryW(path.c_str());
-    if (module) modules_[path] = module;
-    return module;
-  }
+// Libraries loaded for this thread's controls, by path. They stay loaded while the process
+// runs (as the platform's own loader keeps the libraries it loads for COM), so a control
+// made again later finds its library's module data as it left it.
+thread_local PerThread<std::map<std::wstring, HMODULE>> libraries;
+static_assert(std::is_trivially_destructible_v<decltype(libraries)>);
 
- private:
-  std::map<std::wstring, HMODULE> modules_;
-};
-
-thread_local LoadedLibraries libraries;
+HMODULE LoadLibraryOnce(const std::wstring& path) {
+  std::map<std::wstring, HMODULE>& modules = libraries.Get();
+  auto found = modules.find(path);
+  if (found != modules.end()) return found->second;
+  HMODULE module = LoadLibraryW(path.c_str());
+  if (module) modules[path] = module;
+  libraries.Trim();
+  return module;
+}
 
 struct ProgramControl {
   std::wstring progId;
   CLSID clsid;
   ClassObjectSource source;
 };
-thread_local std::vector<ProgramControl> programControls;
+thread_local PerThread<std::vector<ProgramControl>> programControls;
+static_assert(std::is_trivially_destructible_v<decltype(programControls)>);
 
 ComRef<IUnknown> FromClassObject(ClassObjectSource source, REFCLSID clsid) {
   ComRef<IClassFactory> factory;
@@ -78,7 +69,7 @@ ComRef<IUnknown> FromLibraryFile(const std::wstring& path, const std::wstring& c
   if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) return {};
   CLSID clsid;
   if (!ClassIdFromTypeLibrary(path, className, &clsid)) return {};
-  HMODULE module = libraries.Load(path);
+  HMODULE module = LoadLibraryOnce(path);
   if (!module) return {};
   auto get = reinterpret_cast<ClassObjectSource>(reinterpret_cast<void*>(GetProcAddress(module, "DllGetClassObject")));
   return get ? FromClassObject(get, clsid) : ComRef<IUnknown>();
@@ -92,17 +83,19 @@ std::wstring LibraryFileOf(const std::wstring& libraryName) {
 }
 
 void AddProgramControl(const std::wstring& progId, const CLSID& clsid, ClassObjectSource source) {
-  for (ProgramControl& own : programControls)
+  std::vector<ProgramControl>& controls = programControls.Get();
+  for (ProgramControl& own : controls)
     if (_wcsicmp(own.progId.c_str(), progId.c_str()) == 0) {
       own = {progId, clsid, source};
       return;
     }
-  programControls.push_back({progId, clsid, source});
+  controls.push_back({progId, clsid, source});
 }
 
 ComRef<IUnknown> CreateControl(const std::wstring& progId, const std::wstring& folder) {
-  for (const ProgramControl& own : programControls)
-    if (_wcsicmp(own.progId.c_str(), progId.c_str()) == 0) return FromClassObject(own.source, own.clsid);
+  if (const std::vector<ProgramControl>* controls = programControls.Find())
+    for (const ProgramControl& own : *controls)
+      if (_wcsicmp(own.progId.c_str(), progId.c_str()) == 0) return FromClassObject(own.source, own.clsid);
   size_t dot = progId.find(L'.');
   if (dot != std::wstring::npos) {
     ComRef<IUnknown> control =

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 #include "AnsiText.h"
 #include "ControlPart.h"
@@ -10,6 +11,7 @@
 #include "Label.h"
 #include "Line.h"
 #include "MessageLoop.h"
+#include "PerThread.h"
 #include "PictureBox.h"
 #include "ToolTipWindow.h"
 #include "WindowRoute.h"
@@ -19,7 +21,15 @@ namespace albrix {
 namespace {
 
 const wchar_t kFormClass[] = L"AlbrixForm";
-thread_local std::vector<Form*> liveForms;
+thread_local PerThread<std::vector<Form*>> liveForms;
+static_assert(std::is_trivially_destructible_v<decltype(liveForms)>);
+
+// The forms of this thread (none while there are none).
+const std::vector<Form*>& LiveForms() {
+  static const std::vector<Form*> none;
+  const std::vector<Form*>* forms = liveForms.Find();
+  return forms ? *forms : none;
+}
 
 std::unique_ptr<Part> MakePart(Form& form, const DesignPart& design, Part* container) {
   if (design.kind == L"PictureBox") return std::make_unique<PictureBox>(form, design, container);
@@ -59,17 +69,19 @@ Form::Form(const wchar_t* design) : Form(DesignData::FromResource(GetModuleHandl
 Form::Form(DesignData design) : design_(std::move(design)) {
   font_ = FontSpec::FromDesign(design_.form, FontSpec{});
   backColor_ = ColourOf(design_.form, L"BackColor", static_cast<long>(0x8000000F));
-  liveForms.push_back(this);
+  liveForms.Get().push_back(this);
 }
 
 Form::~Form() {
   Unload();
-  liveForms.erase(std::remove(liveForms.begin(), liveForms.end(), this), liveForms.end());
+  std::vector<Form*>& forms = liveForms.Get();
+  forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
+  liveForms.Trim();
 }
 
 Form* Form::FromWindow(HWND window) {
   HWND top = window ? GetAncestor(window, GA_ROOT) : nullptr;
-  for (Form* form : liveForms)
+  for (Form* form : LiveForms())
     if (form->window_ && form->window_ == top) return form;
   return nullptr;
 }
@@ -135,7 +147,7 @@ bool Form::CreateWindowFromDesign() {
   int x = (GetSystemMetrics(SM_CXSCREEN) - w) / 2, y = (GetSystemMetrics(SM_CYSCREEN) - h) / 2;
   static const std::wstring none;
   HWND owner = nullptr;
-  for (Form* form : liveForms)
+  for (Form* form : LiveForms())
     if (form != this && form->window_ && IsWindowEnabled(form->window_)) owner = form->window_;
   SetLastError(0);  // a refusal need not set one, and an older code would mislead
   window_ = CreateWindowExW(exStyle, kFormClass, L"", style, x, y, w, h, owner, nullptr, GetModuleHandleW(nullptr), this);
@@ -185,7 +197,7 @@ void Form::ShowModal() {
   Load();
   if (!window_) return;
   std::vector<HWND> disabled;
-  for (Form* form : liveForms)
+  for (Form* form : LiveForms())
     if (form != this && form->window_ && IsWindowEnabled(form->window_)) disabled.push_back(form->window_);
   for (HWND w : disabled) EnableWindow(w, FALSE);
   Show();

@@ -2,12 +2,19 @@
 
 #include <map>
 
+#include "PerThread.h"
 
 namespace albrix {
 
 namespace {
 // Which part owns which window, on this thread (tooltips and keyboard look parts up).
-thread_local std::map<HWND, Part*> partWindows;
+thread_local PerThread<std::map<HWND, Part*>> partWindows;
+static_assert(std::is_trivially_destructible_v<decltype(partWindows)>);
+
+void Forget(HWND window) {
+  if (std::map<HWND, Part*>* windows = partWindows.Find()) windows->erase(window);
+  partWindows.Trim();
+}
 }  // namespace
 
 Part::Part(PartHost& host, const DesignPart& design, Part* container)
@@ -26,15 +33,15 @@ Part::Part(PartHost& host, const DesignPart& design, Part* container)
 }
 
 Part::~Part() {
-  if (registered_) partWindows.erase(registered_);
+  if (registered_) Forget(registered_);
 }
 
 HWND Part::ParentWindow() const { return container_ ? container_->ContainerWindow() : host_.Window(); }
 
 void Part::Register(HWND window) {
-  if (registered_) partWindows.erase(registered_);
+  if (registered_) Forget(registered_);
   registered_ = window;
-  if (window) partWindows[window] = this;
+  if (window) partWindows.Get()[window] = this;
 }
 
 void Part::Move(long left, long top, long width, long height) {
@@ -72,9 +79,11 @@ void Part::SetFocus() {
 }
 
 Part* PartFromWindow(HWND window) {
+  const std::map<HWND, Part*>* windows = partWindows.Find();
+  if (!windows) return nullptr;
   for (; window; window = GetParent(window)) {
-    auto found = partWindows.find(window);
-    if (found != partWindows.end()) return found->second;
+    auto found = windows->find(window);
+    if (found != windows->end()) return found->second;
   }
   return nullptr;
 }

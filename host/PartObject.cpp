@@ -11,15 +11,11 @@ namespace {
 
 enum Member : DISPID { kName = 1, kEnabled = 2, kVisible = 3 };
 
-struct Named {
-  const wchar_t* name;
-  DISPID id;
-};
-constexpr Named kMembers[] = {{L"Name", kName}, {L"Enabled", kEnabled}, {L"Visible", kVisible}};
+constexpr NamedMember kMembers[] = {{L"Name", kName}, {L"Enabled", kEnabled}, {L"Visible", kVisible}};
 
 }  // namespace
 
-PartObject::PartObject(Part& part) : window_(part.Window()), part_(&part) {}
+PartObject::PartObject(Part& part) : NamedDispatch(kMembers), window_(part.Window()), part_(&part) {}
 
 STDMETHODIMP PartObject::QueryInterface(REFIID iid, void** object) {
   if (!object) return E_POINTER;
@@ -48,36 +44,6 @@ STDMETHODIMP PartObject::GetWindow(HWND* window) {
   if (!window) return E_POINTER;
   *window = PartWindow();
   return *window ? S_OK : E_FAIL;
-}
-
-STDMETHODIMP PartObject::GetTypeInfoCount(UINT* count) {
-  if (!count) return E_POINTER;
-  *count = 0;
-  return S_OK;
-}
-
-STDMETHODIMP PartObject::GetTypeInfo(UINT, LCID, ITypeInfo** info) {
-  if (info) *info = nullptr;
-  return E_NOTIMPL;
-}
-
-STDMETHODIMP PartObject::GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID, DISPID* ids) {
-  return Guarded([&]() -> HRESULT {
-    if (!IsEqualIID(iid, IID_NULL)) return DISP_E_UNKNOWNINTERFACE;
-    if (!names || !ids || count == 0) return E_INVALIDARG;
-    HRESULT hr = S_OK;
-    for (UINT i = 0; i < count; ++i) {
-      ids[i] = DISPID_UNKNOWN;
-      if (i > 0 || !names[i]) {
-        hr = DISP_E_UNKNOWNNAME;
-        continue;
-      }
-      for (const Named& member : kMembers)
-        if (_wcsicmp(member.name, names[i]) == 0) ids[i] = member.id;
-      if (ids[i] == DISPID_UNKNOWN) hr = DISP_E_UNKNOWNNAME;
-    }
-    return hr;
-  });
 }
 
 STDMETHODIMP PartObject::Invoke(DISPID id, REFIID iid, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,

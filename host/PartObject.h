@@ -7,11 +7,13 @@
 
 #include <atomic>
 
+#include "NamedDispatch.h"
+
 namespace albrix {
 
 class Part;
 
-class PartObject final : public IOleWindow, public IDispatch {
+class PartObject final : public IOleWindow, public NamedDispatch {
  public:
   explicit PartObject(Part& part);  // one reference for the caller
   PartObject(const PartObject&) = delete;
@@ -22,9 +24,6 @@ class PartObject final : public IOleWindow, public IDispatch {
   STDMETHODIMP_(ULONG) Release() override;
   STDMETHODIMP GetWindow(HWND* window) override;
   STDMETHODIMP ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
-  STDMETHODIMP GetTypeInfoCount(UINT* count) override;
-  STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo** info) override;
-  STDMETHODIMP GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID, DISPID* ids) override;
   STDMETHODIMP Invoke(DISPID id, REFIID iid, LCID, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO*,
                       UINT* argError) override;
 

@@ -2,10 +2,13 @@
 
 #include <map>
 
+#include "PerThread.h"
+
 namespace albrix {
 
 namespace {
-thread_local std::map<UINT_PTR, WindowTimer*> runningTimers;
+thread_local PerThread<std::map<UINT_PTR, WindowTimer*>> runningTimers;
+static_assert(std::is_trivially_destructible_v<decltype(runningTimers)>);
 }  // namespace
 
 WindowTimer::WindowTimer(std::function<void()> tick, UINT interval) : tick_(std::move(tick)), interval_(interval) {}
@@ -25,18 +28,21 @@ void WindowTimer::SetEnabled(bool enabled) {
 void WindowTimer::Restart() {
   if (id_) {
     KillTimer(nullptr, id_);
-    runningTimers.erase(id_);
+    runningTimers.Get().erase(id_);
+    runningTimers.Trim();
     id_ = 0;
   }
   if (enabled_ && interval_ > 0) {
     id_ = SetTimer(nullptr, 0, interval_, Fire);
-    if (id_) runningTimers[id_] = this;
+    if (id_) runningTimers.Get()[id_] = this;
   }
 }
 
 void CALLBACK WindowTimer::Fire(HWND, UINT, UINT_PTR id, DWORD) {
-  auto found = runningTimers.find(id);
-  if (found != runningTimers.end()) found->second->tick_();
+  std::map<UINT_PTR, WindowTimer*>* timers = runningTimers.Find();
+  if (!timers) return;
+  auto found = timers->find(id);
+  if (found != timers->end()) found->second->tick_();
 }
 
 }  // namespace albrix

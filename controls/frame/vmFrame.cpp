@@ -4,7 +4,6 @@
 #include "ContainedControls.h"
 #include "FramePaint.h"
 #include "GdiObject.h"
-#include "Module.h"
 #include "PublicFunction.h"
 #include "SkinPicture.h"
 #include "frmAbout.h"
@@ -320,12 +319,7 @@ STDMETHODIMP vmFrame::put_FontName(BSTR setting) {
   });
 }
 
-STDMETHODIMP vmFrame::ShowAboutBox() {
-  return Guarded([&]() -> HRESULT {
-    frmAbout::Show(Module::Instance(), Window());
-    return S_OK;
-  });
-}
+STDMETHODIMP vmFrame::ShowAboutBox() { return frmAbout::ShowForControl(Window()); }
 
 // ---- window and input
 

@@ -210,12 +210,7 @@ STDMETHODIMP vmHyperlink::put_AutoMouseIcon(VARIANT_BOOL setting) {
   return Keep(autoMouseIcon_, setting != VARIANT_FALSE, L"AutoMouseIcon");
 }
 
-STDMETHODIMP vmHyperlink::ShowAboutBox() {
-  return Guarded([&]() -> HRESULT {
-    frmAbout::Show(Module::Instance(), Window());
-    return S_OK;
-  });
-}
+STDMETHODIMP vmHyperlink::ShowAboutBox() { return frmAbout::ShowForControl(Window()); }
 
 // ---- the link part
 

@@ -3,55 +3,32 @@
 #include <gtest/gtest.h>
 #include <ole2.h>
 
+#include <string>
+
 #include "ControlPart.h"
 #include "GdiObject.h"
 #include "GuiObjectCount.h"
+#include "PointerFormTest.h"
 #include "TestForm.h"
+#include "support/DesignText.h"
 #include "ToolTipWindow.h"
 
 namespace albrix::test {
 namespace {
 
-const wchar_t kDesign[] = LR"(Form frmTest
-ClientWidth = 300
-ClientHeight = 120
-Part lblTip Label
-Left = 20
-Top = 40
-Width = 120
-Height = 40
-Caption = 有提示
-ToolTipText = 我的邮册$打开您的邮册。
-Part lblPlain Label
-Left = 160
-Top = 40
-Width = 120
-Height = 40
-Caption = 无提示
-Part vmTooltip1 VelmoTooltip.vmTooltip
-Left = 250
-Top = 0
-Width = 32
-Height = 32
-)";
+const std::wstring kDesign =
+    FormText(L"frmTest", 300, 120) +
+    PartText(L"lblTip Label", 20, 40, 120, 40, L"Caption = 有提示\nToolTipText = 我的邮册$打开您的邮册。\n") +
+    PartText(L"lblPlain Label", 160, 40, 120, 40, L"Caption = 无提示\n") +
+    PartText(L"vmTooltip1 VelmoTooltip.vmTooltip", 250, 0, 32, 32);
 
-class BubbleTakeOverTest : public ::testing::Test {
+class BubbleTakeOverTest : public PointerFormTest {
  protected:
+  BubbleTakeOverTest() : PointerFormTest(kDesign) {}
   void SetUp() override {
-    OleInitialize(nullptr);
-    form_ = std::make_unique<TestForm>(kDesign);
-    form_->Show();
-    SetWindowPos(form_->Window(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    // The real pointer stays off the form (its input reaches the form late); the tip sees
-    // the pointer where Hover places it.
-    SetCursorPos(0, 0);
+    PointerFormTest::SetUp();
     bubble_ = ToolTipWindow::ForThread().Window();
     hostProcedure_ = GetWindowLongPtrA(bubble_, GWLP_WNDPROC);
-  }
-  void TearDown() override {
-    ToolTipWindow::ForThread().PlacePointer(nullptr);
-    form_.reset();
-    OleUninitialize();
   }
   ControlPart& Tooltip() { return form_->Get<ControlPart>(L"vmTooltip1"); }
   bool Arm() {
@@ -64,13 +41,12 @@ class BubbleTakeOverTest : public ::testing::Test {
     Tooltip().Call(L"SetTooltip", {arg}, &answer);
     return V_VT(&answer) == VT_BOOL && V_BOOL(&answer) == VARIANT_TRUE;
   }
-  void Hover(const wchar_t* part) { RestPointerOn(form_->Require(part).Window()); }
+  void Hover(const wchar_t* part) { PointAt(part); }
   bool HasRegion() {
     GdiObject<HRGN> region(CreateRectRgn(0, 0, 0, 0));
     return GetWindowRgn(bubble_, region.get()) != ERROR;
   }
 
-  std::unique_ptr<TestForm> form_;
   HWND bubble_ = nullptr;
   LONG_PTR hostProcedure_ = 0;
 };

@@ -2,66 +2,33 @@
 #include <gtest/gtest.h>
 #include <ole2.h>
 
+#include <string>
+
 #include "ComRef.h"
 #include "ControlPart.h"
 #include "GuiObjectCount.h"
 #include "TestForm.h"
+#include "support/DesignText.h"
 
 namespace albrix::test {
 namespace {
 
-const wchar_t kDesign[] = LR"(Form frmTest
-ClientWidth = 400
-ClientHeight = 200
-Part pbxPanel PictureBox
-Left = 0
-Top = 0
-Width = 400
-Height = 120
-AutoRedraw = True
-Part lblNote Label
-In = pbxPanel
-Left = 10
-Top = 60
-Width = 200
-Height = 20
-BackStyle = 0
-Caption = 说明
-Part cmdItem(0) VelmoCommandButton.vmButton
-In = pbxPanel
-Left = 10
-Top = 10
-Width = 100
-Height = 30
-Tag = first
-.Caption = 第一个
-Part cmdItem(1) VelmoCommandButton.vmButton
-In = pbxPanel
-Left = 120
-Top = 10
-Width = 100
-Height = 30
-ToolTipText = 第二个$按钮
-.Caption = 第二个
-.Enabled = True
-Part cmdHidden VelmoCommandButton.vmButton
-Left = 10
-Top = 150
-Width = 80
-Height = 30
-Visible = False
-Part cmdMissing NoSuchLibrary.vmNothing
-Left = 100
-Top = 150
-Width = 80
-Height = 30
-)";
+const std::wstring kDesign =
+    FormText(L"frmTest", 400, 200) +
+    PartText(L"pbxPanel PictureBox", 0, 0, 400, 120, L"AutoRedraw = True\n") +
+    PartText(L"lblNote Label", 10, 60, 200, 20, L"In = pbxPanel\nBackStyle = 0\nCaption = 说明\n") +
+    PartText(L"cmdItem(0) VelmoCommandButton.vmButton", 10, 10, 100, 30,
+             L"In = pbxPanel\nTag = first\n.Caption = 第一个\n") +
+    PartText(L"cmdItem(1) VelmoCommandButton.vmButton", 120, 10, 100, 30,
+             L"In = pbxPanel\nToolTipText = 第二个$按钮\n.Caption = 第二个\n.Enabled = True\n") +
+    PartText(L"cmdHidden VelmoCommandButton.vmButton", 10, 150, 80, 30, L"Visible = False\n") +
+    PartText(L"cmdMissing NoSuchLibrary.vmNothing", 100, 150, 80, 30);
 
 class ControlPartTest : public ::testing::Test {
  protected:
   void SetUp() override {
     OleInitialize(nullptr);
-    form_ = std::make_unique<TestForm>(kDesign);
+    form_ = std::make_unique<TestForm>(kDesign.c_str());
   }
   void TearDown() override {
     form_.reset();
@@ -168,7 +135,7 @@ TEST_F(ControlPartTest, AControlWhoseLibraryIsMissingIsAbsentAndCallsToItFail) {
 
 TEST_F(ControlPartTest, LoadingAndUnloadingAgainLeaksNoWindowsOrDrawingObjects) {
   auto cycle = [] {
-    TestForm form(kDesign);
+    TestForm form(kDesign.c_str());
     form.Show();
     RedrawWindow(form.Window(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     form.Unload();

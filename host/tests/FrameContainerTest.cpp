@@ -8,6 +8,7 @@
 
 #include "ControlPart.h"
 #include "TestForm.h"
+#include "support/DesignText.h"
 
 namespace albrix::test {
 namespace {
@@ -189,30 +190,11 @@ TEST_F(FrameContainerTest, AFrameSavedDisabledDisablesItsPartsOnceTheyAreMade) {
 namespace albrix::test {
 namespace {
 
-const wchar_t kRuntimeFrames[] = LR"(Form frmRuntimeFrames
-ClientWidth = 300
-ClientHeight = 200
-Part fraPlain Frame
-Left = 10
-Top = 10
-Width = 100
-Height = 60
-BorderStyle = 0
-BackColor = &H8C481C&
-Part cmdInPlain VelmoCommandButton.vmButton
-In = fraPlain
-Left = 5
-Top = 5
-Width = 40
-Height = 20
-Part fraGroup Frame
-Left = 120
-Top = 10
-Width = 150
-Height = 100
-BackColor = &HFFFFFF&
-Caption = 分组
-)";
+const std::wstring kRuntimeFrames =
+    FormText(L"frmRuntimeFrames", 300, 200) +
+    PartText(L"fraPlain Frame", 10, 10, 100, 60, L"BorderStyle = 0\nBackColor = &H8C481C&\n") +
+    PartText(L"cmdInPlain VelmoCommandButton.vmButton", 5, 5, 40, 20, L"In = fraPlain\n") +
+    PartText(L"fraGroup Frame", 120, 10, 150, 100, L"BackColor = &HFFFFFF&\nCaption = 分组\n");
 
 // A part's window drawn into a 32-bit memory bitmap through WM_PRINTCLIENT.
 class WindowPicture {
@@ -252,7 +234,7 @@ class RuntimeFrameTest : public ::testing::Test {
  protected:
   void SetUp() override {
     OleInitialize(nullptr);
-    form_ = std::make_unique<TestForm>(kRuntimeFrames);
+    form_ = std::make_unique<TestForm>(kRuntimeFrames.c_str());
     form_->Show();
   }
   void TearDown() override {

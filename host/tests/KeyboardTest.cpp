@@ -2,46 +2,27 @@
 #include <gtest/gtest.h>
 #include <ole2.h>
 
+#include <string>
+
 #include "ControlPart.h"
 #include "MessageLoop.h"
 #include "TestForm.h"
+#include "support/DesignText.h"
 
 namespace albrix::test {
 namespace {
 
-const wchar_t kDesign[] = LR"(Form frmTest
-ClientWidth = 400
-ClientHeight = 100
-Part cmdStep(0) VelmoCommandButton.vmButton
-Left = 10
-Top = 10
-Width = 100
-Height = 30
-Part lblNote Label
-Left = 10
-Top = 50
-Width = 100
-Height = 20
-TabStop = False
-Part cmdStep(1) VelmoCommandButton.vmButton
-Left = 120
-Top = 10
-Width = 100
-Height = 30
-Part cmdOk VelmoCommandButton.vmButton
-Default = True
-Left = 230
-Top = 10
-Width = 100
-Height = 30
-.Caption = 确定
-)";
+const std::wstring kDesign =
+    FormText(L"frmTest", 400, 100) + PartText(L"cmdStep(0) VelmoCommandButton.vmButton", 10, 10, 100, 30) +
+    PartText(L"lblNote Label", 10, 50, 100, 20, L"TabStop = False\n") +
+    PartText(L"cmdStep(1) VelmoCommandButton.vmButton", 120, 10, 100, 30) +
+    PartText(L"cmdOk VelmoCommandButton.vmButton", 230, 10, 100, 30, L"Default = True\n.Caption = 确定\n");
 
 class KeyboardTest : public ::testing::Test {
  protected:
   void SetUp() override {
     OleInitialize(nullptr);
-    form_ = std::make_unique<TestForm>(kDesign);
+    form_ = std::make_unique<TestForm>(kDesign.c_str());
     form_->Show();
     SetForegroundWindow(form_->Window());
   }

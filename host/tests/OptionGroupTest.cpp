@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <ole2.h>
 
+#include <string>
 #include <vector>
 
 #include "ComRef.h"
@@ -11,67 +12,24 @@
 #include "Keyboard.h"
 #include "PropertyChangeRecorder.h"
 #include "TestForm.h"
+#include "support/DesignText.h"
 
 namespace albrix::test {
 namespace {
 
-const wchar_t kDesign[] = LR"(Form frmGroup
-ClientWidth = 400
-ClientHeight = 300
-Part optItem(0) VelmoOptionButton.vmOptionButton
-Left = 10
-Top = 10
-Width = 120
-Height = 20
-.Caption = 甲
-Part optItem(1) VelmoOptionButton.vmOptionButton
-Left = 10
-Top = 40
-Width = 120
-Height = 20
-.Caption = 乙
-Part optItem(2) VelmoOptionButton.vmOptionButton
-Left = 10
-Top = 70
-Width = 120
-Height = 20
-.Caption = 丙
-Part pbxBox PictureBox
-Left = 200
-Top = 10
-Width = 150
-Height = 100
-Part optBoxed VelmoOptionButton.vmOptionButton
-In = pbxBox
-Left = 5
-Top = 5
-Width = 120
-Height = 20
-.Value = True
-Part chkOther VelmoCheckBox.vmCheckBox
-Left = 10
-Top = 100
-Width = 120
-Height = 20
-.Value = 1
-)";
+const std::wstring kDesign =
+    FormText(L"frmGroup", 400, 300) +
+    PartText(L"optItem(0) VelmoOptionButton.vmOptionButton", 10, 10, 120, 20, L".Caption = 甲\n") +
+    PartText(L"optItem(1) VelmoOptionButton.vmOptionButton", 10, 40, 120, 20, L".Caption = 乙\n") +
+    PartText(L"optItem(2) VelmoOptionButton.vmOptionButton", 10, 70, 120, 20, L".Caption = 丙\n") +
+    PartText(L"pbxBox PictureBox", 200, 10, 150, 100) +
+    PartText(L"optBoxed VelmoOptionButton.vmOptionButton", 5, 5, 120, 20, L"In = pbxBox\n.Value = True\n") +
+    PartText(L"chkOther VelmoCheckBox.vmCheckBox", 10, 100, 120, 20, L".Value = 1\n");
 
-const wchar_t kTwoSaved[] = LR"(Form frmSaved
-ClientWidth = 300
-ClientHeight = 100
-Part optItem(0) VelmoOptionButton.vmOptionButton
-Left = 10
-Top = 10
-Width = 120
-Height = 20
-.Value = True
-Part optItem(1) VelmoOptionButton.vmOptionButton
-Left = 10
-Top = 40
-Width = 120
-Height = 20
-.Value = True
-)";
+const std::wstring kTwoSaved =
+    FormText(L"frmSaved", 300, 100) +
+    PartText(L"optItem(0) VelmoOptionButton.vmOptionButton", 10, 10, 120, 20, L".Value = True\n") +
+    PartText(L"optItem(1) VelmoOptionButton.vmOptionButton", 10, 40, 120, 20, L".Value = True\n");
 
 long ValueOf(ControlPart& part) {
   VARIANT v;
@@ -102,7 +60,7 @@ class OptionGroupTest : public ::testing::Test {
  protected:
   void SetUp() override {
     OleInitialize(nullptr);
-    form = std::make_unique<TestForm>(kDesign);
+    form = std::make_unique<TestForm>(kDesign.c_str());
     form->On(L"optItem", L"Click", [this](PartEvent& e) { clicks.push_back(e.part.Index()); });
     form->On(L"optBoxed", L"Click", [this](PartEvent&) { clicks.push_back(-1); });
     form->Show();
@@ -208,7 +166,7 @@ TEST_F(OptionGroupTest, TheCharacterAfterTheFirstAmpersandIsTheAccessKey) {
 TEST(OptionGroupLoadTest, OfTwoSavedSetButtonsTheLaterInDesignOrderWinsWithoutClick) {
   OleInitialize(nullptr);
   {
-    TestForm form(kTwoSaved);
+    TestForm form(kTwoSaved.c_str());
     int clicks = 0;
     form.On(L"optItem", L"Click", [&](PartEvent&) { ++clicks; });
     form.Show();

@@ -1,33 +1,27 @@
 #include <gtest/gtest.h>
 #include <ole2.h>
 
+#include <string>
+
 #include "GdiObject.h"
 #include "PictureBox.h"
 #include "support/TestPicture.h"
 #include "TestForm.h"
+#include "support/DesignText.h"
 
 namespace albrix::test {
 namespace {
 
-const wchar_t kDesign[] = LR"(Form frmTest
-ClientWidth = 300
-ClientHeight = 200
-Part pbxDraw PictureBox
-Left = 0
-Top = 0
-Width = 200
-Height = 100
-BorderStyle = 0
-AutoRedraw = True
-BackColor = &HFFFFFF&
-ForeColor = &H0&
-)";
+const std::wstring kDesign =
+    FormText(L"frmTest", 300, 200) +
+    PartText(L"pbxDraw PictureBox", 0, 0, 200, 100,
+             L"BorderStyle = 0\nAutoRedraw = True\nBackColor = &HFFFFFF&\nForeColor = &H0&\n");
 
 class PictureBoxTest : public ::testing::Test {
  protected:
   void SetUp() override {
     OleInitialize(nullptr);
-    form_ = std::make_unique<TestForm>(kDesign);
+    form_ = std::make_unique<TestForm>(kDesign.c_str());
     form_->Show();
   }
   void TearDown() override {

@@ -3,40 +3,25 @@
 #include <ole2.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "AnsiText.h"
 #include "Label.h"
 #include "ToolTipWindow.h"
+#include "PointerFormTest.h"
 #include "TestForm.h"
+#include "support/DesignText.h"
 
 namespace albrix::test {
 namespace {
 
-const wchar_t kDesign[] = LR"(Form frmTest
-ClientWidth = 300
-ClientHeight = 120
-Part lblTip Label
-Left = 20
-Top = 20
-Width = 120
-Height = 40
-Caption = 有提示
-ToolTipText = 我的邮册$打开您的邮册。
-Part lblPlain Label
-Left = 160
-Top = 20
-Width = 120
-Height = 40
-Caption = 无提示
-Part cmdTip VelmoCommandButton.vmButton
-Left = 20
-Top = 70
-Width = 120
-Height = 30
-ToolTipText = 在线升级$更新程序及数据库。
-.Caption = 升级
-)";
+const std::wstring kDesign =
+    FormText(L"frmTest", 300, 120) +
+    PartText(L"lblTip Label", 20, 20, 120, 40, L"Caption = 有提示\nToolTipText = 我的邮册$打开您的邮册。\n") +
+    PartText(L"lblPlain Label", 160, 20, 120, 40, L"Caption = 无提示\n") +
+    PartText(L"cmdTip VelmoCommandButton.vmButton", 20, 70, 120, 30,
+             L"ToolTipText = 在线升级$更新程序及数据库。\n.Caption = 升级\n");
 
 // Records the placing flags the bubble window is sent, as a control that takes it over sees them.
 thread_local std::vector<UINT> placings;
@@ -53,25 +38,9 @@ BOOL CALLBACK CountBubbles(HWND window, LPARAM lp) {
   return TRUE;
 }
 
-class ToolTipWindowTest : public ::testing::Test {
+class ToolTipWindowTest : public PointerFormTest {
  protected:
-  void SetUp() override {
-    OleInitialize(nullptr);
-    form_ = std::make_unique<TestForm>(kDesign);
-    form_->Show();
-    // Other programs' windows must not come between the pointer and the form.
-    SetWindowPos(form_->Window(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    // The real pointer stays off the form: its input would reach the form whenever the X
-    // server's events are read, in between the moves the tests post.
-    SetCursorPos(0, 0);
-  }
-  void TearDown() override {
-    ToolTipWindow::ForThread().PlacePointer(nullptr);
-    form_.reset();
-    OleUninitialize();
-  }
-  void PointAt(const wchar_t* part) { RestPointerOn(form_->Require(part).Window()); }
-  std::unique_ptr<TestForm> form_;
+  ToolTipWindowTest() : PointerFormTest(kDesign) {}
 };
 
 std::string TextOf(HWND window) {

@@ -23,6 +23,10 @@ constexpr UINT kScrollInterval = 50;
 // be nullptr) and returns when it has closed.
 void Show(HINSTANCE library, HWND owner);
 
+// A control's ShowAboutBox: the box of the library the control lives in, over the control's
+// window.
+HRESULT ShowForControl(HWND controlWindow);
+
 // The control maker's web address; the report page lies beside it.
 constexpr wchar_t kMakerAddress[] = L"http://www.korrin.example/";
 

@@ -7,44 +7,6 @@ namespace albrix {
 
 namespace {
 
-// Calls `visit` with every function description of the member `id`.
-template <class Visit>
-void ForEachFunction(ITypeInfo* info, DISPID id, Visit visit) {
-  TYPEATTR* attr = nullptr;
-  if (FAILED(info->GetTypeAttr(&attr))) return;
-  for (UINT i = 0; i < attr->cFuncs; ++i) {
-    FUNCDESC* desc = nullptr;
-    if (FAILED(info->GetFuncDesc(i, &desc))) continue;
-    if (desc->memid == id) visit(*desc);
-    info->ReleaseFuncDesc(desc);
-  }
-  info->ReleaseTypeAttr(attr);
-}
-
-// How many arguments a caller gives the member `id` of kind `kind` (its return value is
-// not one; INT_MAX when it takes any number); -1 when the type has no such member.
-int ArgumentsTaken(ITypeInfo* info, DISPID id, INVOKEKIND kind) {
-  int taken = -1;
-  ForEachFunction(info, id, [&](const FUNCDESC& desc) {
-    if (desc.invkind != kind) return;
-    taken = desc.cParams;
-    if (taken > 0 && (desc.lprgelemdescParam[taken - 1].paramdesc.wParamFlags & PARAMFLAG_FRETVAL)) --taken;
-    if (desc.cParamsOpt == -1) taken = INT_MAX;
-  });
-  return taken;
-}
-
-bool WritesArgumentsBack(ITypeInfo* info, DISPID id) {
-  bool writes = false;
-  ForEachFunction(info, id, [&](const FUNCDESC& desc) {
-    for (SHORT i = 0; i < desc.cParams; ++i) {
-      const USHORT flags = desc.lprgelemdescParam[i].paramdesc.wParamFlags;
-      if ((flags & PARAMFLAG_FOUT) && !(flags & PARAMFLAG_FRETVAL)) writes = true;
-    }
-  });
-  return writes;
-}
-
 bool HoldsObjectByReference(const VARIANT& v) {
   if (V_VT(&v) != (VT_VARIANT | VT_BYREF) || !V_VARIANTREF(&v)) return false;
   const VARTYPE held = V_VT(V_VARIANTREF(&v));
@@ -53,45 +15,111 @@ bool HoldsObjectByReference(const VARIANT& v) {
 
 }  // namespace
 
-DispatchArguments::DispatchArguments(ITypeInfo* info, DISPID id, WORD flags, DISPPARAMS* params) : params_(params) {
+MemberSignatures::MemberSignatures(ITypeInfo* info) {
+  TYPEATTR* attr = nullptr;
+  if (!info || FAILED(info->GetTypeAttr(&attr))) return;
+  for (UINT i = 0; i < attr->cFuncs; ++i) {
+    FUNCDESC* desc = nullptr;
+    if (FAILED(info->GetFuncDesc(i, &desc))) continue;
+    int taken = desc->cParams;
+    if (taken > 0 && (desc->lprgelemdescParam[taken - 1].paramdesc.wParamFlags & PARAMFLAG_FRETVAL)) --taken;
+    if (desc->cParamsOpt == -1) taken = INT_MAX;
+    bool writesBack = false;
+    std::vector<VARIANT> defaults;
+    for (SHORT p = 0; p < desc->cParams; ++p) {
+      const ELEMDESC& param = desc->lprgelemdescParam[p];
+      const USHORT flags = param.paramdesc.wParamFlags;
+      if ((flags & PARAMFLAG_FOUT) && !(flags & PARAMFLAG_FRETVAL)) writesBack = true;
+      if (flags & PARAMFLAG_FRETVAL) continue;
+      VARIANT value;
+      VariantInit(&value);
+      if ((flags & PARAMFLAG_FHASDEFAULT) && param.paramdesc.pparamdescex && param.tdesc.vt == VT_PTR &&
+          param.tdesc.lptdesc &&
+          FAILED(VariantChangeType(&value, &param.paramdesc.pparamdescex->varDefaultValue, 0, param.tdesc.lptdesc->vt)))
+        VariantInit(&value);
+      defaults.push_back(value);
+    }
+    functions_.push_back({desc->memid, desc->invkind, taken, writesBack, std::move(defaults)});
+    info->ReleaseFuncDesc(desc);
+  }
+  info->ReleaseTypeAttr(attr);
+}
+
+MemberSignatures::~MemberSignatures() {
+  for (Signature& function : functions_)
+    for (VARIANT& value : function.defaults) VariantClear(&value);
+}
+
+std::vector<VARIANT> MemberSignatures::DefaultsByReference(DISPID id, int from) const {
+  std::vector<VARIANT> found;
+  for (const Signature& function : functions_) {
+    if (function.id != id || function.kind != INVOKE_FUNC) continue;
+    for (std::size_t p = from < 0 ? 0 : static_cast<std::size_t>(from); p < function.defaults.size(); ++p) {
+      VARIANT value;
+      VariantInit(&value);
+      if (V_VT(&function.defaults[p]) == VT_EMPTY || FAILED(VariantCopy(&value, const_cast<VARIANT*>(&function.defaults[p])))) {
+        for (VARIANT& copied : found) VariantClear(&copied);
+        return {};
+      }
+      found.push_back(value);
+    }
+  }
+  return found;
+}
+
+int MemberSignatures::ArgumentsTaken(DISPID id, INVOKEKIND kind) const {
+  int taken = -1;
+  for (const Signature& function : functions_)
+    if (function.id == id && function.kind == kind) taken = function.taken;
+  return taken;
+}
+
+bool MemberSignatures::WritesArgumentsBack(DISPID id) const {
+  for (const Signature& function : functions_)
+    if (function.id == id && function.writesBack) return true;
+  return false;
+}
+
+DispatchArguments::DispatchArguments(const MemberSignatures& members, DISPID id, WORD flags, DISPPARAMS* params)
+    : params_(params) {
   if (!params || (params->cArgs && !params->rgvarg) || params->cNamedArgs > params->cArgs ||
       (params->cNamedArgs && !params->rgdispidNamedArgs)) {
     check_ = E_INVALIDARG;
     return;
   }
-  check_ = CheckCounts(info, id, flags);
+  check_ = CheckCounts(members, id, flags);
   if (FAILED(check_)) return;
-  ObjectsByValue(info, id);
-  DefaultsByReference(info, id, flags);
+  ObjectsByValue(members, id);
+  DefaultsByReference(members, id, flags);
 }
 
 DispatchArguments::~DispatchArguments() {
   for (VARIANT& value : defaults_) VariantClear(&value);
 }
 
-HRESULT DispatchArguments::CheckCounts(ITypeInfo* info, DISPID id, WORD flags) const {
+HRESULT DispatchArguments::CheckCounts(const MemberSignatures& members, DISPID id, WORD flags) const {
   const int args = int(params_->cArgs);
   // An argument in the place of a method's return value: the dispatcher would keep a
   // reference of an object given there.
-  const int method = (flags & DISPATCH_METHOD) ? ArgumentsTaken(info, id, INVOKE_FUNC) : -1;
+  const int method = (flags & DISPATCH_METHOD) ? members.ArgumentsTaken(id, INVOKE_FUNC) : -1;
   if (method >= 0 && args > method) return DISP_E_BADPARAMCOUNT;
   // A get that may also be a method call is a method call when the member is a method.
   if ((flags & DISPATCH_PROPERTYGET) && method < 0) {
-    const int taken = ArgumentsTaken(info, id, INVOKE_PROPERTYGET);
+    const int taken = members.ArgumentsTaken(id, INVOKE_PROPERTYGET);
     if (taken >= 0 && args > taken) return DISP_E_BADPARAMCOUNT;
   }
   for (INVOKEKIND kind : {INVOKE_PROPERTYPUT, INVOKE_PROPERTYPUTREF}) {
     if (!(flags & (kind == INVOKE_PROPERTYPUT ? DISPATCH_PROPERTYPUT : DISPATCH_PROPERTYPUTREF))) continue;
-    const int taken = ArgumentsTaken(info, id, kind);
+    const int taken = members.ArgumentsTaken(id, kind);
     if (taken >= 0 && args > taken) return DISP_E_BADPARAMCOUNT;
   }
   return S_OK;
 }
 
-void DispatchArguments::ObjectsByValue(ITypeInfo* info, DISPID id) {
+void DispatchArguments::ObjectsByValue(const MemberSignatures& members, DISPID id) {
   bool any = false;
   for (UINT i = 0; i < params_->cArgs; ++i) any = any || HoldsObjectByReference(params_->rgvarg[i]);
-  if (!any || WritesArgumentsBack(info, id)) return;
+  if (!any || members.WritesArgumentsBack(id)) return;
   values_.assign(params_->rgvarg, params_->rgvarg + params_->cArgs);
   for (VARIANT& v : values_)
     if (HoldsObjectByReference(v)) v = *V_VARIANTREF(&v);
@@ -100,27 +128,9 @@ void DispatchArguments::ObjectsByValue(ITypeInfo* info, DISPID id) {
   params_ = &copy_;
 }
 
-void DispatchArguments::DefaultsByReference(ITypeInfo* info, DISPID id, WORD flags) {
+void DispatchArguments::DefaultsByReference(const MemberSignatures& members, DISPID id, WORD flags) {
   if (!(flags & DISPATCH_METHOD) || params_->cNamedArgs) return;
-  const int given = int(params_->cArgs);
-  std::vector<VARIANT> added;
-  ForEachFunction(info, id, [&](const FUNCDESC& desc) {
-    if (desc.invkind != INVOKE_FUNC) return;
-    for (int i = given; i < desc.cParams; ++i) {
-      const ELEMDESC& param = desc.lprgelemdescParam[i];
-      const USHORT paramFlags = param.paramdesc.wParamFlags;
-      if (paramFlags & PARAMFLAG_FRETVAL) break;
-      if (!(paramFlags & PARAMFLAG_FHASDEFAULT) || !param.paramdesc.pparamdescex || param.tdesc.vt != VT_PTR ||
-          !param.tdesc.lptdesc)
-        break;
-      VARIANT value;
-      VariantInit(&value);
-      if (FAILED(VariantChangeType(&value, &param.paramdesc.pparamdescex->varDefaultValue, 0,
-                                   param.tdesc.lptdesc->vt)))
-        break;
-      added.push_back(value);
-    }
-  });
+  std::vector<VARIANT> added = members.DefaultsByReference(id, static_cast<int>(params_->cArgs));
   if (added.empty()) return;
   // Arguments are held last first: the added ones come before the caller's.
   defaults_.assign(added.rbegin(), added.rend());

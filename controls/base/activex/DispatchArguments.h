@@ -18,9 +18,38 @@
 
 namespace albrix {
 
+// What the checks need to know of a type's members, read once from its type information:
+// reading the function descriptions again for every call costs more than the call.
+class MemberSignatures {
+ public:
+  explicit MemberSignatures(ITypeInfo* info);
+  MemberSignatures(const MemberSignatures&) = delete;
+  MemberSignatures& operator=(const MemberSignatures&) = delete;
+  ~MemberSignatures();
+
+  // How many arguments a caller gives the member `id` of kind `kind` (its return value is
+  // not one; INT_MAX when it takes any number); -1 when the type has no such member.
+  int ArgumentsTaken(DISPID id, INVOKEKIND kind) const;
+  // Whether any function of the member `id` writes an argument back.
+  bool WritesArgumentsBack(DISPID id) const;
+  // The default values, as the pointed-to type, of the method's trailing optional arguments
+  // by reference from position `from` on; empty when one of them is not such an argument.
+  std::vector<VARIANT> DefaultsByReference(DISPID id, int from) const;
+
+ private:
+  struct Signature {
+    DISPID id;
+    INVOKEKIND kind;
+    int taken;
+    bool writesBack;
+    std::vector<VARIANT> defaults;  // per argument before the return value; VT_EMPTY: none by reference
+  };
+  std::vector<Signature> functions_;
+};
+
 class DispatchArguments {
  public:
-  DispatchArguments(ITypeInfo* info, DISPID id, WORD flags, DISPPARAMS* params);
+  DispatchArguments(const MemberSignatures& members, DISPID id, WORD flags, DISPPARAMS* params);
   DispatchArguments(const DispatchArguments&) = delete;
   DispatchArguments& operator=(const DispatchArguments&) = delete;
   ~DispatchArguments();
@@ -32,15 +61,15 @@ class DispatchArguments {
   DISPPARAMS* Params() { return params_; }
 
  private:
-  HRESULT CheckCounts(ITypeInfo* info, DISPID id, WORD flags) const;
-  void ObjectsByValue(ITypeInfo* info, DISPID id);
-  void DefaultsByReference(ITypeInfo* info, DISPID id, WORD flags);
+  HRESULT CheckCounts(const MemberSignatures& members, DISPID id, WORD flags) const;
+  void ObjectsByValue(const MemberSignatures& members, DISPID id);
+  void DefaultsByReference(const MemberSignatures& members, DISPID id, WORD flags);
 
   HRESULT check_ = S_OK;
   DISPPARAMS* params_;
   DISPPARAMS copy_{};
   std::vector<VARIANT> values_;
-  std::vector<VARIANT> defaults_;   // the values the added references point at
+  std::vector<VARIANT> defaults_;  // the values the added references point at
   std::vector<VARIANT> withDefaults_;
 };
 

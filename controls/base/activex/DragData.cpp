@@ -13,11 +13,7 @@ namespace {
 
 enum Member : DISPID { kGetData = 1, kGetFormat, kSetData, kClear, kFiles };
 
-struct Named {
-  const wchar_t* name;
-  DISPID id;
-};
-constexpr Named kMembers[] = {
+constexpr NamedMember kMembers[] = {
     {L"GetData", kGetData}, {L"GetFormat", kGetFormat}, {L"SetData", kSetData}, {L"Clear", kClear}, {L"Files", kFiles}};
 
 FORMATETC TextFormat(CLIPFORMAT format) { return {format, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL}; }
@@ -122,6 +118,8 @@ void DragData::Clear() {
   hasText_ = false;
 }
 
+DragData::DragData(IDataObject* arrived) : NamedDispatch(kMembers), arrived_(arrived) {}
+
 STDMETHODIMP DragData::QueryInterface(REFIID iid, void** object) {
   if (!object) return E_POINTER;
   if (iid == IID_IUnknown || iid == IID_IDispatch)
@@ -139,33 +137,6 @@ STDMETHODIMP_(ULONG) DragData::Release() {
   ULONG n = --refs_;
   if (n == 0) delete this;
   return n;
-}
-
-STDMETHODIMP DragData::GetTypeInfoCount(UINT* count) {
-  if (!count) return E_POINTER;
-  *count = 0;
-  return S_OK;
-}
-
-STDMETHODIMP DragData::GetTypeInfo(UINT, LCID, ITypeInfo** info) {
-  if (info) *info = nullptr;
-  return E_NOTIMPL;
-}
-
-STDMETHODIMP DragData::GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID, DISPID* ids) {
-  return Guarded([&]() -> HRESULT {
-    if (!IsEqualIID(iid, IID_NULL)) return DISP_E_UNKNOWNINTERFACE;
-    if (!names || !ids || count == 0) return E_INVALIDARG;
-    HRESULT hr = S_OK;
-    for (UINT i = 0; i < count; ++i) {
-      ids[i] = DISPID_UNKNOWN;
-      if (i == 0 && names[i])
-        for (const Named& member : kMembers)
-          if (_wcsicmp(member.name, names[i]) == 0) ids[i] = member.id;
-      if (ids[i] == DISPID_UNKNOWN) hr = DISP_E_UNKNOWNNAME;
-    }
-    return hr;
-  });
 }
 
 STDMETHODIMP DragData::Invoke(DISPID id, REFIID iid, LCID, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO*,

@@ -12,10 +12,11 @@
 #include <vector>
 
 #include "ComRef.h"
+#include "NamedDispatch.h"
 
 namespace albrix {
 
-class DragData final : public IDispatch, public IDataObject {
+class DragData final : public NamedDispatch, public IDataObject {
  public:
   static constexpr short kText = CF_TEXT;
   static constexpr short kFiles = CF_HDROP;
@@ -36,10 +37,7 @@ class DragData final : public IDispatch, public IDataObject {
   STDMETHODIMP QueryInterface(REFIID iid, void** object) override;
   STDMETHODIMP_(ULONG) AddRef() override { return ++refs_; }
   STDMETHODIMP_(ULONG) Release() override;
-  // IDispatch
-  STDMETHODIMP GetTypeInfoCount(UINT* count) override;
-  STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo** info) override;
-  STDMETHODIMP GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID, DISPID* ids) override;
+  // IDispatch (names: NamedDispatch)
   STDMETHODIMP Invoke(DISPID id, REFIID iid, LCID, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO*,
                       UINT* argError) override;
   // IDataObject
@@ -54,7 +52,7 @@ class DragData final : public IDispatch, public IDataObject {
   STDMETHODIMP EnumDAdvise(IEnumSTATDATA**) override { return OLE_E_ADVISENOTSUPPORTED; }
 
  private:
-  explicit DragData(IDataObject* arrived) : arrived_(arrived) {}
+  explicit DragData(IDataObject* arrived);
   ~DragData() = default;
   HRESULT Call(DISPID id, DISPPARAMS& params, VARIANT* result);
 

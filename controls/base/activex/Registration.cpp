@@ -56,6 +56,20 @@ bool RegisterPage(const PageClass& page, const std::wstring& path) {
          SetValue(key + L"\\InprocServer32", L"ThreadingModel", L"Apartment");
 }
 
+// The locale the library's type library is registered under: its own (neutral when unset).
+LCID TypeLibraryLocale(const std::wstring& path) {
+  LCID locale = LOCALE_NEUTRAL;
+  ITypeLib* typeLib = nullptr;
+  if (FAILED(LoadTypeLibEx(path.c_str(), REGKIND_NONE, &typeLib))) return locale;
+  TLIBATTR* attributes = nullptr;
+  if (SUCCEEDED(typeLib->GetLibAttr(&attributes))) {
+    locale = attributes->lcid;
+    typeLib->ReleaseTLibAttr(attributes);
+  }
+  typeLib->Release();
+  return locale;
+}
+
 }  // namespace
 
 HRESULT RegisterLibrary(const ControlLibrary& library) {
@@ -86,7 +100,7 @@ HRESULT UnregisterLibrary(const ControlLibrary& library) {
     DeleteTree(cls.progId);
   }
   for (std::size_t i = 0; i < library.pageCount; ++i) DeleteTree(L"CLSID\\" + GuidText(*library.pages[i].clsid));
-  UnRegisterTypeLib(*library.libid, library.major, library.minor, LOCALE_NEUTRAL, SYS_WIN32);
+  UnRegisterTypeLib(*library.libid, library.major, library.minor, TypeLibraryLocale(Module::Path()), SYS_WIN32);
   return S_OK;
 }
 

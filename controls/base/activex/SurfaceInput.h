@@ -1,7 +1,8 @@
 #pragma once
 // The input events of a control's surface, made from its window's messages the way a
 // host's own controls raise them: key down, press and up; mouse down, move and up (button,
-// shift state and x, y in pixels); Click when the left button goes up inside the window
+// shift state and x, y in pixels; KeyPress carries the character's code in the system code
+// page, a double-byte character as one 16-bit value with the lead byte high); Click when the left button goes up inside the window
 // after it went down inside (the mouse is captured meanwhile); DblClick on the second
 // press of a double click, which is followed by no Click. Arguments pass by reference, so
 // a control may hand them to its host's event handlers.
@@ -37,9 +38,11 @@ class SurfaceInput {
  private:
   void Down(HWND window, short button, WPARAM wp, LPARAM lp);
   void Up(HWND window, short button, WPARAM wp, LPARAM lp);
+  bool KeyAscii(HWND window, WPARAM wp, short* keyAscii);
 
   SurfaceEvents& events_;
   bool clicking_ = false;  // the left button went down inside; a release inside clicks
+  BYTE leadByte_ = 0;  // the first byte of a double-byte character typed into a byte window
 };
 
 }  // namespace albrix

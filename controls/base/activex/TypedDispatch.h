@@ -5,6 +5,8 @@
 // before the platform's dispatcher sees them, and no exception leaves them.
 #include <oaidl.h>
 
+#include <memory>
+
 #include "ComGuard.h"
 #include "DispatchArguments.h"
 
@@ -40,7 +42,7 @@ class TypedDispatch : public Dual {
     return Guarded([&]() -> HRESULT {
       if (!IsEqualIID(iid, IID_NULL)) return DISP_E_UNKNOWNINTERFACE;
       if (!DualTypeInfo()) return TYPE_E_CANTLOADLIBRARY;
-      DispatchArguments arguments(DualTypeInfo(), id, flags, params);
+      DispatchArguments arguments(Signatures(), id, flags, params);
       if (FAILED(arguments.Check())) return arguments.Check();
       SetErrorInfo(0, nullptr);  // what a member raises is all the caller may see
       return DualTypeInfo()->Invoke(static_cast<Dual*>(this), id, flags, arguments.Params(), result, exception,
@@ -56,6 +58,14 @@ class TypedDispatch : public Dual {
 
   // The type information of Dual, or null when its library could not be loaded.
   virtual ITypeInfo* DualTypeInfo() const = 0;
+
+ private:
+  const MemberSignatures& Signatures() {
+    if (!signatures_) signatures_ = std::make_unique<MemberSignatures>(DualTypeInfo());
+    return *signatures_;
+  }
+
+  std::unique_ptr<MemberSignatures> signatures_;  // read at the first call
 };
 
 }  // namespace albrix

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "AccessKeyTable.h"
+#include "ComGuard.h"
 #include "ComRef.h"
 #include "ConnectionPoint.h"
 #include "ControlLibrary.h"
@@ -202,6 +203,19 @@ class UserControl : public IOleObject,
     PropertyChanged(name);
     Refresh();
     return S_OK;
+  }
+  // A put of a flag that matters only when it changes (Theme): the same value does nothing;
+  // a new one is stored and marked changed, then `changed` gives the control's response.
+  template <class Changed>
+  HRESULT StoreFlagChange(bool& stored, VARIANT_BOOL value, const wchar_t* name, Changed&& changed) {
+    return Guarded([&]() -> HRESULT {
+      const bool flag = value != VARIANT_FALSE;
+      if (flag == stored) return S_OK;
+      stored = flag;
+      PropertyChanged(name);
+      changed();
+      return S_OK;
+    });
   }
   HRESULT StoreColor(OLE_COLOR& stored, OLE_COLOR value, const wchar_t* name, const std::wstring& source);
   HRESULT InvalidPropertyValue(const std::wstring& source) const;

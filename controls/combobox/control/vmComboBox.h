@@ -16,7 +16,6 @@
 #include <memory>
 #include <string>
 
-#include "AnsiCharacter.h"
 #include "DispatchControl.h"
 #include "DropDownWindow.h"
 #include "Edit.h"
@@ -180,7 +179,6 @@ class vmComboBox final : public DispatchControl<_vmComboBox>,
   LRESULT WindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) override;
   LRESULT ClassWindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp);
   void OnCreate(HWND window);
-  void OnChar(HWND window, WPARAM wp);
   void OnMouseMove(HWND window);
   void HandleKey(short keyCode, short shift);
   void RouteKeyToEditor(short keyCode, short shift);
@@ -188,6 +186,7 @@ class vmComboBox final : public DispatchControl<_vmComboBox>,
   void OnEditChange(bool& delText);
   bool InButton(long x, long y) const;
   void SurfaceKeyDown(short& keyCode, short& shift) override;
+  void SurfaceKeyPress(short& keyAscii) override;
   void SurfaceKeyUp(short& keyCode, short& shift) override;
   void SurfaceMouseDown(short& button, short& shift, float& x, float& y) override;
   void SurfaceMouseMove(short& button, short& shift, float& x, float& y) override;
@@ -221,7 +220,6 @@ class vmComboBox final : public DispatchControl<_vmComboBox>,
   std::unique_ptr<Edit> edit_;
   FontHolder font_;
   SurfaceInput input_;
-  AnsiCharacter typed_;
   std::unique_ptr<DropDownWindow> list_;
   std::unique_ptr<VSBar> listBar_;
   std::shared_ptr<XTimer> autoScroll_;

@@ -94,9 +94,6 @@ LRESULT vmComboBox::ClassWindowProc(HWND window, UINT message, WPARAM wp, LPARAM
   if (message == WM_GETFONT) return reinterpret_cast<LRESULT>(FontHandle());
   if (UserMode()) {
     switch (message) {
-      case WM_CHAR:
-        OnChar(window, wp);
-        return 0;
       case WM_SYSKEYDOWN: {
         // Alt with a key: KeyDown with Alt in the shift state (Alt+Down opens the list).
         short code = static_cast<short>(wp), shift = ShiftState() | 4;
@@ -106,6 +103,7 @@ LRESULT vmComboBox::ClassWindowProc(HWND window, UINT message, WPARAM wp, LPARAM
       }
       case WM_KEYDOWN:
       case WM_KEYUP:
+      case WM_CHAR:
         input_.Relay(window, message, wp, lp);
         return 0;
       case WM_GETDLGCODE:
@@ -255,9 +253,7 @@ void vmComboBox::RouteKeyToEditor(short keyCode, short shift) {
 
 // KeyPress comes first; a code the handler leaves above 31 (read as an unsigned 16-bit
 // value, so a double-byte character counts) is typed into the editor.
-void vmComboBox::OnChar(HWND window, WPARAM wp) {
-  short keyAscii = 0;
-  if (!typed_.Take(window, wp, keyAscii)) return;
+void vmComboBox::SurfaceKeyPress(short& keyAscii) {
   RaiseEvent(kKeyPress, keyAscii);
   if (!edit_ || !Window() || static_cast<unsigned short>(keyAscii) <= 31) return;
   Quietly([&] {

@@ -14,6 +14,7 @@
 #include "PropertyBag.h"
 #include "RecordingBag.h"
 #include "TestContainer.h"
+#include "support/SitedControl.h"
 #include "TestPictures.h"
 #include "VelmoFrame.h"
 
@@ -35,42 +36,9 @@ const std::vector<std::wstring> kSavedKeys = {
     L"BorderColor", L"DisabledBorderColor", L"MousePointer", L"MouseIcon", L"AutoChiderEnabled", L"BorderStyle",
     L"Picture",     L"BorderShadowColor",   L"CaptionAlignment", L"Font", L"BevelAngle", L"Theme"};
 
-class FrameTest : public ::testing::Test {
+class FrameTest : public SitedControl {
  protected:
-  void SetUp() override { Site(nullptr); }
-  void Site(IPropertyBag* saved) {
-    container.Unsite();
-    control = library.Create(CLSID_vmFrame);
-    ASSERT_TRUE(control);
-    TestContainer::Options options;
-    options.position = RECT{10, 10, 10 + kWidth, 10 + kHeight};
-    options.saved = saved;
-    options.show = true;
-    ASSERT_EQ(S_OK, container.Site(control.get(), options));
-    frame = container.Control();
-  }
-  void Set(DISPID id, long value) {
-    Variant v(value);
-    ASSERT_EQ(S_OK, Put(frame, id, v).hr) << std::hex << id;
-  }
-  void SetBool(DISPID id, bool value) {
-    Variant v(value);
-    ASSERT_EQ(S_OK, Put(frame, id, v).hr) << std::hex << id;
-  }
-  void SetText(DISPID id, const wchar_t* text) {
-    Variant v(text);
-    ASSERT_EQ(S_OK, Put(frame, id, v).hr);
-  }
-  long GetLong(DISPID id) {
-    Variant v;
-    EXPECT_EQ(S_OK, Get(frame, id, v).hr);
-    return v.vt == VT_BOOL ? v.boolVal : v.lVal;
-  }
-  std::wstring GetText(DISPID id) {
-    Variant v;
-    EXPECT_EQ(S_OK, Get(frame, id, v).hr);
-    return v.Text();
-  }
+  FrameTest() : SitedControl(L"VelmoFrame.ocx", CLSID_vmFrame, kWidth, kHeight) {}
   // Colours that tell the drawing's parts apart.
   void Distinct() {
     Set(kBackColor, long(kWhite));
@@ -94,13 +62,8 @@ class FrameTest : public ::testing::Test {
     DeleteDC(dc);
     return {r.right - r.left, r.bottom - r.top};
   }
-  std::unique_ptr<ControlPicture> Draw() { return std::make_unique<ControlPicture>(control.get(), kWidth, kHeight); }
 
-  OleApartment ole;
-  ControlLibraryFile library{L"VelmoFrame.ocx"};
-  TestContainer container;
-  ComRef<IUnknown> control;
-  IDispatch* frame = nullptr;
+  IDispatch*& frame = object;
 };
 
 // ---- persistence

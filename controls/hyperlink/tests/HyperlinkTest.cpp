@@ -14,6 +14,7 @@
 #include "PropertyBag.h"
 #include "RecordingBag.h"
 #include "TestContainer.h"
+#include "support/SitedControl.h"
 #include "TestPictures.h"
 #include "TypeLibraryReader.h"
 #include "VelmoHyperlink.h"
@@ -47,42 +48,9 @@ int DarkPixels(const ControlPicture& picture, RECT r) {
 }
 
 
-class HyperlinkTest : public ::testing::Test {
+class HyperlinkTest : public SitedControl {
  protected:
-  void SetUp() override { Site(nullptr); }
-  void Site(IPropertyBag* saved) {
-    container.Unsite();
-    control = library.Create(CLSID_vmHyperlink);
-    ASSERT_TRUE(control);
-    TestContainer::Options options;
-    options.position = RECT{10, 10, 10 + kWidth, 10 + kHeight};
-    options.saved = saved;
-    options.show = true;
-    ASSERT_EQ(S_OK, container.Site(control.get(), options));
-    link = container.Control();
-  }
-  void Set(DISPID id, long value) {
-    Variant v(value);
-    ASSERT_EQ(S_OK, Put(link, id, v).hr) << std::hex << id;
-  }
-  void SetBool(DISPID id, bool value) {
-    Variant v(value);
-    ASSERT_EQ(S_OK, Put(link, id, v).hr) << std::hex << id;
-  }
-  void SetText(DISPID id, const wchar_t* text) {
-    Variant v(text);
-    ASSERT_EQ(S_OK, Put(link, id, v).hr);
-  }
-  long GetLong(DISPID id) {
-    Variant v;
-    EXPECT_EQ(S_OK, Get(link, id, v).hr);
-    return v.vt == VT_BOOL ? v.boolVal : v.lVal;
-  }
-  std::wstring GetText(DISPID id) {
-    Variant v;
-    EXPECT_EQ(S_OK, Get(link, id, v).hr);
-    return v.Text();
-  }
+  HyperlinkTest() : SitedControl(L"VelmoHyperlink.ocx", CLSID_vmHyperlink, kWidth, kHeight) {}
   void Distinct() {
     Set(kBackColor, long(kWhite));
     Set(kTextColor, long(kBlack));
@@ -115,7 +83,6 @@ class HyperlinkTest : public ::testing::Test {
     DeleteDC(dc);
     return m;
   }
-  std::unique_ptr<ControlPicture> Draw() { return std::make_unique<ControlPicture>(control.get(), kWidth, kHeight); }
   // The window paints once, so the layout of the link is known, then the mouse moves to (x, y).
   void MoveTo(int x, int y) {
     HWND window = container.ControlWindow();
@@ -132,11 +99,7 @@ class HyperlinkTest : public ::testing::Test {
     return ids;
   }
 
-  OleApartment ole;
-  ControlLibraryFile library{L"VelmoHyperlink.ocx"};
-  TestContainer container;
-  ComRef<IUnknown> control;
-  IDispatch* link = nullptr;
+  IDispatch*& link = object;
 };
 
 // ---- identity and persistence

@@ -7,7 +7,6 @@
 #include "BstrText.h"
 #include "ComGuard.h"
 #include "ErrorText.h"
-#include "Module.h"
 #include "MousePointer.h"
 #include "SkinPicture.h"
 #include "frmAbout.h"
@@ -495,12 +494,7 @@ STDMETHODIMP vmListBox::put_AutoRefresh(VARIANT_BOOL setting) {
   });
 }
 
-STDMETHODIMP vmListBox::ShowAboutBox() {
-  return Guarded([&]() -> HRESULT {
-    frmAbout::Show(Module::Instance(), Window());
-    return S_OK;
-  });
-}
+STDMETHODIMP vmListBox::ShowAboutBox() { return frmAbout::ShowForControl(Window()); }
 
 STDMETHODIMP vmListBox::get_ItemSpace(long* result) {
   return Guarded([&]() -> HRESULT { return Give(result, itemSpace_); });
@@ -535,13 +529,9 @@ STDMETHODIMP vmListBox::get_Theme(VARIANT_BOOL* result) {
   return Guarded([&]() -> HRESULT { return Give(result, Bool(theme_)); });
 }
 STDMETHODIMP vmListBox::put_Theme(VARIANT_BOOL setting) {
-  return Guarded([&]() -> HRESULT {
-    const bool theme = setting != VARIANT_FALSE;
-    if (theme == theme_) return S_OK;
-    PutFlag(theme_, setting, L"Theme");
+  return StoreFlagChange(theme_, setting, L"Theme", [&] {
     LayoutPass();
     PaintList(7);
-    return S_OK;
   });
 }
 

@@ -15,7 +15,6 @@
 #include <memory>
 #include <string>
 
-#include "AnsiCharacter.h"
 #include "DispatchControl.h"
 #include "FontHolder.h"
 #include "ItemStore.h"
@@ -189,7 +188,6 @@ class vmListBox final : public DispatchControl<_vmListBox>,
   LRESULT WindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) override;
   LRESULT ClassWindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp);
   void OnCreate(HWND window);
-  void OnChar(HWND window, WPARAM wp);
   void OnMouseMove(HWND window, WPARAM wp, long x, long y);
   void OnButtonDown(WPARAM wp, long x, long y, bool doubleClick);
   void OnWheel(WPARAM wp);
@@ -207,6 +205,7 @@ class vmListBox final : public DispatchControl<_vmListBox>,
   void HandleKey(short keyCode, short shift);
   void ToggleCheck(long item);
   void SurfaceKeyDown(short& keyCode, short& shift) override;
+  void SurfaceKeyPress(short& keyAscii) override;
   void SurfaceKeyUp(short& keyCode, short& shift) override;
   void SurfaceMouseDown(short& button, short& shift, float& x, float& y) override;
   void SurfaceMouseMove(short& button, short& shift, float& x, float& y) override;
@@ -226,7 +225,6 @@ class vmListBox final : public DispatchControl<_vmListBox>,
   bool tracking_ = false;
   long lastHover_ = 0;
   int layoutDepth_ = 0;
-  AnsiCharacter typed_;
 
   OLE_COLOR backColor_ = 0xFAFAFA;
   bool enabled_ = true;  // the window's state while there is no window

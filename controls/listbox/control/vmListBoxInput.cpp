@@ -92,10 +92,6 @@ LRESULT vmListBox::ClassWindowProc(HWND window, UINT message, WPARAM wp, LPARAM 
     return reinterpret_cast<LRESULT>(font);
   }
   if (UserMode()) {
-    if (message == WM_CHAR) {
-      OnChar(window, wp);
-      return 0;
-    }
     input_.Relay(window, message, wp, lp);
     switch (message) {
       case WM_KEYDOWN:
@@ -435,11 +431,7 @@ void vmListBox::SurfaceKeyDown(short& keyCode, short& shift) {
   Quietly([&] { HandleKey(keyCode, shift); });
 }
 
-void vmListBox::OnChar(HWND window, WPARAM wp) {
-  short keyAscii = 0;
-  if (typed_.Take(window, wp, keyAscii)) RaiseEvent(kKeyPress, keyAscii);
-}
-
+void vmListBox::SurfaceKeyPress(short& keyAscii) { RaiseEvent(kKeyPress, keyAscii); }
 void vmListBox::SurfaceKeyUp(short& keyCode, short& shift) { RaiseEvent(kKeyUp, keyCode, shift); }
 void vmListBox::SurfaceMouseDown(short& button, short& shift, float& x, float& y) {
   RaiseEvent(kMouseDown, button, shift, x, y);

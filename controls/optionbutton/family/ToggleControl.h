@@ -18,7 +18,6 @@
 #include "DispatchControl.h"
 #include "ErrorText.h"
 #include "FontHolder.h"
-#include "Module.h"
 #include "Quietly.h"
 #include "MousePointer.h"
 #include "SkinPicture.h"
@@ -217,23 +216,11 @@ class ToggleControl : public DispatchControl<Dual>,
     });
   }
 
-  STDMETHODIMP ShowAboutBox() override {
-    return Guarded([&]() -> HRESULT {
-      frmAbout::Show(Module::Instance(), this->Window());
-      return S_OK;
-    });
-  }
+  STDMETHODIMP ShowAboutBox() override { return frmAbout::ShowForControl(this->Window()); }
 
   STDMETHODIMP get_Theme(VARIANT_BOOL* value) override { return this->Give(value, Bool(theme_)); }
   STDMETHODIMP put_Theme(VARIANT_BOOL value) override {
-    return Guarded([&]() -> HRESULT {
-      const bool theme = value != VARIANT_FALSE;
-      if (theme == theme_) return S_OK;
-      theme_ = theme;
-      this->PropertyChanged(L"Theme");
-      Repaint();
-      return S_OK;
-    });
+    return this->StoreFlagChange(theme_, value, L"Theme", [&] { Repaint(); });
   }
 
  protected:

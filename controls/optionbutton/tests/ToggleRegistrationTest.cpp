@@ -18,23 +18,11 @@ using ToggleRegistrationTest = ::testing::TestWithParam<ToggleCase>;
 TEST_P(ToggleRegistrationTest, RegistersCreatesByProgIdAndUnregisters) {
   OleApartment ole;
   const ToggleCase& c = GetParam();
-  Registered registered(c.file);
-  ASSERT_EQ(0u, registered.Code());
-  ExpectClassRegistered(registered, *c.clsid, c.progId, *c.libid);
-  CLSID clsid = *c.clsid;
-  {
-    ComRef<ITypeLib> typeLib;
-    EXPECT_EQ(S_OK, LoadRegTypeLib(*c.libid, 1, 1, 0x409, typeLib.put()));
-    ComRef<IDispatch> control;
-    ASSERT_EQ(S_OK, CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, control.put_void()));
+  ExpectRegistrationRoundTrip({c.file, c.progId, c.clsid, c.libid, 1, 1, 0x409}, [&](IDispatch* control) {
     Variant value;
-    EXPECT_EQ(S_OK, Get(control.get(), c.ids.showFocusRect, value).hr);
+    EXPECT_EQ(S_OK, Get(control, c.ids.showFocusRect, value).hr);
     EXPECT_EQ(VARIANT_TRUE, value.boolVal);
-  }
-  CoFreeUnusedLibraries();
-  ASSERT_EQ(0u, registered.Unregister());
-  EXPECT_NE(S_OK, CLSIDFromProgID(c.progId, &clsid));
-  EXPECT_EQ(L"<missing>", ClassKeyValue(*c.clsid, L""));
+  });
 }
 
 TEST_P(ToggleRegistrationTest, LibraryCarriesItsDefaultSkinAndToolboxPicture) {

@@ -10,7 +10,7 @@
 
 #include "ComRef.h"
 #include "ToggleCases.h"
-#include "TypeLibReader.h"
+#include "support/TypeLibReader.h"
 
 namespace albrix::test {
 namespace {
@@ -89,19 +89,17 @@ const Member kCheckMembers[] = {
     {L"Theme", 0x68030014, kGet | kLet, L"VARIANT_BOOL", kThemeHelp},
 };
 
-struct Event {
-  const wchar_t* name;
-  const wchar_t* parameters;
-};
-
 constexpr wchar_t kKeys[] = L"short*,short*", kMouse[] = L"short*,short*,float*,float*";
 const Event kOptionEvents[] = {
-    {L"MouseLeave", L""}, {L"MouseInto", L""},  {L"Click", L""},      {L"KeyDown", kKeys},  {L"KeyPress", L"short*"},
-    {L"KeyUp", kKeys},    {L"MouseDown", kMouse}, {L"MouseMove", kMouse}, {L"MouseUp", kMouse}, {L"DblClick", L""},
+    {L"MouseLeave", L"", nullptr},  {L"MouseInto", L"", nullptr},   {L"Click", L"", nullptr},
+    {L"KeyDown", kKeys, nullptr},   {L"KeyPress", L"short*", nullptr}, {L"KeyUp", kKeys, nullptr},
+    {L"MouseDown", kMouse, nullptr}, {L"MouseMove", kMouse, nullptr}, {L"MouseUp", kMouse, nullptr},
+    {L"DblClick", L"", nullptr},
 };
 const Event kCheckEvents[] = {
-    {L"MouseLeave", L""},   {L"Click", L""},        {L"KeyDown", kKeys},  {L"KeyPress", L"short*"}, {L"KeyUp", kKeys},
-    {L"MouseDown", kMouse}, {L"MouseMove", kMouse}, {L"MouseUp", kMouse}, {L"MouseInto", L""},
+    {L"MouseLeave", L"", nullptr},  {L"Click", L"", nullptr},        {L"KeyDown", kKeys, nullptr},
+    {L"KeyPress", L"short*", nullptr}, {L"KeyUp", kKeys, nullptr},   {L"MouseDown", kMouse, nullptr},
+    {L"MouseMove", kMouse, nullptr}, {L"MouseUp", kMouse, nullptr},  {L"MouseInto", L"", nullptr},
 };
 
 struct Table {
@@ -154,16 +152,10 @@ TEST_P(ToggleTypeLibTest, LibraryAndClassIdentities) {
   const IID* expected[] = {control.dispatch, control.events};
   const int flags[] = {IMPLTYPEFLAG_FDEFAULT, IMPLTYPEFLAG_FDEFAULT | IMPLTYPEFLAG_FSOURCE};
   for (UINT i = 0; i < 2; ++i) {
-    HREFTYPE reference = 0;
-    ASSERT_EQ(S_OK, coclass->GetRefTypeOfImplType(i, &reference));
-    ComRef<ITypeInfo> implemented;
-    ASSERT_EQ(S_OK, coclass->GetRefTypeInfo(reference, implemented.put()));
-    TYPEATTR* implementedAttributes = nullptr;
-    implemented->GetTypeAttr(&implementedAttributes);
-    EXPECT_TRUE(IsEqualGUID(*expected[i], implementedAttributes->guid)) << i;
-    implemented->ReleaseTypeAttr(implementedAttributes);
     INT implFlags = 0;
-    coclass->GetImplTypeFlags(i, &implFlags);
+    ComRef<ITypeInfo> implemented = Implemented(coclass.get(), i, &implFlags);
+    ASSERT_TRUE(implemented);
+    EXPECT_TRUE(IsEqualGUID(*expected[i], GuidOf(implemented.get()))) << i;
     EXPECT_EQ(flags[i], implFlags);
   }
 }
@@ -171,50 +163,13 @@ TEST_P(ToggleTypeLibTest, LibraryAndClassIdentities) {
 TEST_P(ToggleTypeLibTest, MembersInOrderWithIdentifiersAccessTypesAndHelpStrings) {
   ComRef<ITypeInfo> dispatch;
   ASSERT_EQ(S_OK, typeLib->GetTypeInfoOfGuid(*GetParam().control->dispatch, dispatch.put()));
-  HREFTYPE reference = 0;
-  ASSERT_EQ(S_OK, dispatch->GetRefTypeOfImplType(-1, &reference));
-  ComRef<ITypeInfo> vtable;
-  ASSERT_EQ(S_OK, dispatch->GetRefTypeInfo(reference, vtable.put()));
-  const std::vector<Seen> seen = ReadMembers(vtable.get());
-  const std::vector<Member>& members = GetParam().members;
-  ASSERT_EQ(members.size(), seen.size());
-  for (std::size_t i = 0; i < seen.size(); ++i) {
-    SCOPED_TRACE(members[i].name);
-    EXPECT_EQ(members[i].name, seen[i].name);
-    EXPECT_EQ(members[i].id, seen[i].id);
-    EXPECT_EQ(members[i].access, seen[i].access);
-    EXPECT_EQ(members[i].type, seen[i].type);
-    EXPECT_EQ(members[i].help, seen[i].help);
-    DISPID id = 1;
-    LPOLESTR name = const_cast<LPOLESTR>(members[i].name);
-    EXPECT_EQ(S_OK, dispatch->GetIDsOfNames(&name, 1, &id));
-    EXPECT_EQ(members[i].id, id);
-  }
+  ExpectMembers(dispatch.get(), GetParam().members);
 }
 
 TEST_P(ToggleTypeLibTest, EventsNumberedInOrderWithArgumentsByReference) {
   ComRef<ITypeInfo> events;
   ASSERT_EQ(S_OK, typeLib->GetTypeInfoOfGuid(*GetParam().control->events, events.put()));
-  TYPEATTR* attributes = nullptr;
-  events->GetTypeAttr(&attributes);
-  const std::vector<Event>& expected = GetParam().events;
-  ASSERT_EQ(expected.size(), attributes->cFuncs);
-  events->ReleaseTypeAttr(attributes);
-  for (UINT i = 0; i < expected.size(); ++i) {
-    SCOPED_TRACE(expected[i].name);
-    FUNCDESC* desc = nullptr;
-    ASSERT_EQ(S_OK, events->GetFuncDesc(i, &desc));
-    EXPECT_EQ(MEMBERID(i + 1), desc->memid);
-    std::wstring name, parameters;
-    EXPECT_FALSE(Documentation(events.get(), desc->memid, &name).empty());
-    EXPECT_EQ(expected[i].name, name);
-    for (SHORT p = 0; p < desc->cParams; ++p) {
-      parameters += (p ? L"," : L"") + TypeName(events.get(), desc->lprgelemdescParam[p].tdesc);
-      EXPECT_EQ(PARAMFLAG_FIN | PARAMFLAG_FOUT, desc->lprgelemdescParam[p].paramdesc.wParamFlags);
-    }
-    EXPECT_EQ(expected[i].parameters, parameters);
-    events->ReleaseFuncDesc(desc);
-  }
+  ExpectEvents(events.get(), GetParam().events);
 }
 
 TEST_P(ToggleTypeLibTest, AlignmentEnumerationHasItsTwoConstants) {
@@ -239,10 +194,8 @@ TEST_P(ToggleTypeLibTest, AlignmentEnumerationHasItsTwoConstants) {
 TEST_P(ToggleTypeLibTest, ValueIsOfThePlatformTypeUnderItsOwnIdentifier) {
   ComRef<ITypeInfo> dispatch;
   ASSERT_EQ(S_OK, typeLib->GetTypeInfoOfGuid(*GetParam().control->dispatch, dispatch.put()));
-  HREFTYPE reference = 0;
-  ASSERT_EQ(S_OK, dispatch->GetRefTypeOfImplType(-1, &reference));
-  ComRef<ITypeInfo> vtable;
-  ASSERT_EQ(S_OK, dispatch->GetRefTypeInfo(reference, vtable.put()));
+  ComRef<ITypeInfo> vtable = InterfaceView(dispatch.get());
+  ASSERT_TRUE(vtable);
   ComRef<ITypeComp> comp;
   ASSERT_EQ(S_OK, vtable->GetTypeComp(comp.put()));
   ComRef<ITypeInfo> found;

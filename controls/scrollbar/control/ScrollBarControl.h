@@ -18,7 +18,6 @@
 #include "DispatchControl.h"
 #include "ErrorText.h"
 #include "KeyState.h"
-#include "Module.h"
 #include "MousePointer.h"
 #include "PublicFunction.h"
 #include "Quietly.h"
@@ -211,12 +210,7 @@ class ScrollBarControl : public DispatchControl<Dual>, private SubclassTarget {
     });
   }
 
-  STDMETHODIMP ShowAboutBox() override {
-    return Guarded([&]() -> HRESULT {
-      frmAbout::Show(Module::Instance(), this->Window());
-      return S_OK;
-    });
-  }
+  STDMETHODIMP ShowAboutBox() override { return frmAbout::ShowForControl(this->Window()); }
 
   STDMETHODIMP WatchWheel(long* hwnd) override {
     return Guarded([&]() -> HRESULT {
@@ -248,14 +242,7 @@ class ScrollBarControl : public DispatchControl<Dual>, private SubclassTarget {
 
   STDMETHODIMP get_Theme(VARIANT_BOOL* value) override { return this->Give(value, Bool(theme_)); }
   STDMETHODIMP put_Theme(VARIANT_BOOL value) override {
-    return Guarded([&]() -> HRESULT {
-      const bool theme = value != VARIANT_FALSE;
-      if (theme == theme_) return S_OK;
-      theme_ = theme;
-      this->PropertyChanged(L"Theme");
-      SizeRules();
-      return S_OK;
-    });
+    return this->StoreFlagChange(theme_, value, L"Theme", [&] { SizeRules(); });
   }
 
  protected:

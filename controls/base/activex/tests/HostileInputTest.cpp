@@ -293,10 +293,41 @@ void HostileInputTest::Call(IDispatch* object, DISPID id, WORD flags, std::vecto
   VariantClear(&result);
 }
 
+void HostileInputTest::Lend(std::size_t value, VARIANT& v) {
+  VariantInit(&v);
+  auto found = std::find_if(spare.begin(), spare.end(), [&](const Lent& s) { return s.value == value; });
+  if (found != spare.end()) {
+    lent.push_back(std::move(*found));
+    spare.erase(found);
+    V_VT(&v) = lent.back().type;
+    V_UNKNOWN(&v) = lent.back().object.get();
+    V_UNKNOWN(&v)->AddRef();
+    return;
+  }
+  MakeHostile(value, v);
+  if ((V_VT(&v) == VT_DISPATCH || V_VT(&v) == VT_UNKNOWN) && V_UNKNOWN(&v))
+    lent.push_back({value, V_VT(&v), ComRef<IUnknown>(V_UNKNOWN(&v))});
+}
+
+void HostileInputTest::TakeBack() {
+  for (Lent& l : lent) {
+    l.object->AddRef();
+    if (l.object->Release() == 1)
+      spare.push_back(std::move(l));
+    else
+      kept.push_back({std::move(l.object), CurrentStep()});
+  }
+  lent.clear();
+}
+
 // Drops the test's part of an argument; an object the control kept a reference to is
-// remembered, to be checked free once the control is gone.
+// remembered, to be checked free once the control is gone (a lent one: by TakeBack).
 void HostileInputTest::Forget(VARIANT& v) {
   IUnknown* object = (V_VT(&v) == VT_DISPATCH || V_VT(&v) == VT_UNKNOWN) ? V_UNKNOWN(&v) : nullptr;
+  if (object && std::any_of(lent.begin(), lent.end(), [&](const Lent& l) { return l.object.get() == object; })) {
+    VariantClear(&v);
+    return;
+  }
   if (object) object->AddRef();
   VariantClear(&v);
   if (object && object->Release() != 0) kept.push_back({ComRef<IUnknown>(object), CurrentStep()});
@@ -323,7 +354,7 @@ void HostileInputTest::InvokeMembers(IDispatch* object, const char* when, int de
                  HostileValues()[value].name, byRef ? " by reference" : "", when);
             std::vector<VARIANT> held(count), args(count);
             for (UINT i = 0; i < count; ++i) {
-              MakeHostile(value, held[i]);
+              Lend(value, held[i]);
               VariantInit(&args[i]);
               if (byRef) {
                 V_VT(&args[i]) = VT_VARIANT | VT_BYREF;
@@ -334,6 +365,7 @@ void HostileInputTest::InvokeMembers(IDispatch* object, const char* when, int de
             }
             Call(object, member.id, flags, args);
             for (auto& v : held) Forget(v);
+            TakeBack();
             if (count == 0) break;  // no value to vary
           }
           if (count == 0) break;

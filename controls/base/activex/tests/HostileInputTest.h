@@ -59,6 +59,12 @@ class HostileInputTest : public ::testing::TestWithParam<HostileClass> {
   void LoadStream(const std::vector<BYTE>& bytes, bool stat);
   void LoadDamagedStreams();
   void Call(IDispatch* object, DISPID id, WORD flags, std::vector<VARIANT>& args);
+  // An argument of hostile kind `value`; an object in it is lent from the spare ones of its
+  // kind when there is one (making pictures costs the display a visit each).
+  void Lend(std::size_t value, VARIANT& v);
+  // After a call: the objects lent to it that nothing else holds are spare again; one the
+  // control kept is checked free once the control is gone, as any kept argument.
+  void TakeBack();
   void Forget(VARIANT& v);
   void ExpectKeptArgumentsFree();
   void InvokeMembers(IDispatch* object, const char* when, int depth = 0);
@@ -71,6 +77,13 @@ class HostileInputTest : public ::testing::TestWithParam<HostileClass> {
   TestContainer container;
   int unexplained = 0;
   std::vector<std::pair<ComRef<IUnknown>, std::string>> kept;
+  struct Lent {
+    std::size_t value;
+    VARTYPE type;
+    ComRef<IUnknown> object;
+  };
+  std::vector<Lent> lent;  // to the call under way
+  std::vector<Lent> spare;
 };
 
 }  // namespace albrix::test

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "ComRef.h"
 #include "Handle.h"
 
 namespace albrix::test {
@@ -62,20 +63,54 @@ inline std::wstring ClassKeyValue(const CLSID& clsid, const std::wstring& subkey
   return value;
 }
 
+// One control class of a library as registration makes it known.
+struct RegisteredClass {
+  const wchar_t* file;
+  const wchar_t* progId;
+  const CLSID* clsid;
+  const GUID* libid;
+  WORD major, minor;  // the library's version
+  LCID locale;  // the type library's
+};
+
 // What registering a library leaves in the registry for one of its control classes.
-inline void ExpectClassRegistered(const Registered& registered, const CLSID& clsid, const wchar_t* progId,
-                                  const GUID& libid) {
+inline void ExpectClassRegistered(const Registered& registered, const RegisteredClass& c) {
   CLSID found{};
-  ASSERT_EQ(S_OK, CLSIDFromProgID(progId, &found));
-  EXPECT_TRUE(IsEqualCLSID(clsid, found));
-  EXPECT_EQ(0, _wcsicmp(registered.Path().c_str(), ClassKeyValue(clsid, L"InprocServer32").c_str()));
-  EXPECT_EQ(progId, ClassKeyValue(clsid, L"ProgID"));
-  EXPECT_EQ(L"", ClassKeyValue(clsid, L"Control"));
-  EXPECT_EQ(L"1.1", ClassKeyValue(clsid, L"Version"));
-  EXPECT_EQ(registered.Path() + L", 30000", ClassKeyValue(clsid, L"ToolboxBitmap32"));
+  ASSERT_EQ(S_OK, CLSIDFromProgID(c.progId, &found));
+  EXPECT_TRUE(IsEqualCLSID(*c.clsid, found));
+  EXPECT_EQ(0, _wcsicmp(registered.Path().c_str(), ClassKeyValue(found, L"InprocServer32").c_str()));
+  EXPECT_EQ(c.progId, ClassKeyValue(found, L"ProgID"));
+  EXPECT_EQ(L"", ClassKeyValue(found, L"Control"));
+  EXPECT_EQ(std::to_wstring(c.major) + L"." + std::to_wstring(c.minor), ClassKeyValue(found, L"Version"));
+  EXPECT_EQ(registered.Path() + L", 30000", ClassKeyValue(found, L"ToolboxBitmap32"));
+  EXPECT_NE(L"<missing>", ClassKeyValue(found, L"MiscStatus\\1"));
   wchar_t library[40];
-  StringFromGUID2(libid, library, 40);
-  EXPECT_EQ(library, ClassKeyValue(clsid, L"TypeLib"));
+  StringFromGUID2(*c.libid, library, 40);
+  EXPECT_EQ(library, ClassKeyValue(found, L"TypeLib"));
+}
+
+// The round an installer and a host make: the library registered with regsvr32, its type
+// library found in the registry, the class created by its registered identity and handed to
+// `use`; then the library unregistered and every trace of the class and library gone.
+template <class Use>
+void ExpectRegistrationRoundTrip(const RegisteredClass& c, Use&& use) {
+  Registered registered(c.file);
+  ASSERT_EQ(0u, registered.Code());
+  ExpectClassRegistered(registered, c);
+  {
+    ComRef<ITypeLib> typeLib;
+    EXPECT_EQ(S_OK, LoadRegTypeLib(*c.libid, c.major, c.minor, c.locale, typeLib.put()));
+    ComRef<IDispatch> control;
+    ASSERT_EQ(S_OK, CoCreateInstance(*c.clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, control.put_void()));
+    use(control.get());
+  }
+  CoFreeUnusedLibraries();
+  ASSERT_EQ(0u, registered.Unregister());
+  CLSID clsid{};
+  EXPECT_NE(S_OK, CLSIDFromProgID(c.progId, &clsid));
+  EXPECT_EQ(L"<missing>", ClassKeyValue(*c.clsid, L""));
+  ComRef<ITypeLib> gone;
+  EXPECT_NE(S_OK, LoadRegTypeLib(*c.libid, c.major, c.minor, c.locale, gone.put()));
 }
 
 // The size of a bitmap resource of a library file; 0 x 0 when it has none.

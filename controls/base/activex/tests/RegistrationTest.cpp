@@ -41,48 +41,19 @@ class RegistrationTest : public ::testing::TestWithParam<LibraryCase> {
 
 TEST_P(RegistrationTest, RegistersCreatesByProgIdAndUnregisters) {
   const LibraryCase& lib = GetParam();
-  Registered registered(lib.file);
-  ASSERT_EQ(0u, registered.Code());
-
-  CLSID clsid{};
-  ASSERT_EQ(S_OK, CLSIDFromProgID(lib.progId, &clsid));
-  EXPECT_TRUE(IsEqualCLSID(*lib.clsid, clsid));
-  EXPECT_EQ(0, _wcsicmp(registered.Path().c_str(), ClassKeyValue(clsid, L"InprocServer32").c_str()));
-  EXPECT_EQ(L"", ClassKeyValue(clsid, L"Control"));
-  EXPECT_EQ(registered.Path() + L", 30000", ClassKeyValue(clsid, L"ToolboxBitmap32"));
-  EXPECT_EQ(lib.progId, ClassKeyValue(clsid, L"ProgID"));
-  EXPECT_EQ(std::to_wstring(lib.major) + L"." + std::to_wstring(lib.minor), ClassKeyValue(clsid, L"Version"));
-  EXPECT_NE(L"<missing>", ClassKeyValue(clsid, L"MiscStatus\\1"));
-  {
-    ComRef<ITypeLib> typeLib;
-    EXPECT_EQ(S_OK, LoadRegTypeLib(*lib.libid, lib.major, lib.minor, LOCALE_NEUTRAL, typeLib.put()));
-    ComRef<IDispatch> control;
-    ASSERT_EQ(S_OK, CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, control.put_void()));
-    DISPID id = 0;
-    LPOLESTR name = const_cast<LPOLESTR>(lib.member);
-    EXPECT_EQ(S_OK, control->GetIDsOfNames(IID_NULL, &name, 1, LOCALE_USER_DEFAULT, &id));
-    EXPECT_EQ(lib.id, id);
-  }
-  CoFreeUnusedLibraries();
-
-  ASSERT_EQ(0u, registered.Unregister());
-  EXPECT_NE(S_OK, CLSIDFromProgID(lib.progId, &clsid));
-  EXPECT_EQ(L"<missing>", ClassKeyValue(*lib.clsid, L""));
-  ComRef<ITypeLib> gone;
-  EXPECT_NE(S_OK, LoadRegTypeLib(*lib.libid, lib.major, lib.minor, LOCALE_NEUTRAL, gone.put()));
+  ExpectRegistrationRoundTrip({lib.file, lib.progId, lib.clsid, lib.libid, lib.major, lib.minor, LOCALE_NEUTRAL},
+                              [&](IDispatch* control) {
+                                DISPID id = 0;
+                                LPOLESTR name = const_cast<LPOLESTR>(lib.member);
+                                EXPECT_EQ(S_OK, control->GetIDsOfNames(IID_NULL, &name, 1, LOCALE_USER_DEFAULT, &id));
+                                EXPECT_EQ(lib.id, id);
+                              });
 }
 
 TEST_P(RegistrationTest, LibraryCarriesItsToolboxPicture) {
-  HMODULE module = LoadLibraryExW(FullPath(GetParam().file).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-  ASSERT_TRUE(module);
-  HBITMAP picture = static_cast<HBITMAP>(LoadImageW(module, MAKEINTRESOURCEW(30000), IMAGE_BITMAP, 0, 0, 0));
-  ASSERT_TRUE(picture);
-  BITMAP info{};
-  GetObjectW(picture, sizeof info, &info);
-  EXPECT_EQ(16, info.bmWidth);
-  EXPECT_EQ(15, info.bmHeight);
-  DeleteObject(picture);
-  FreeLibrary(module);
+  const SIZE toolbox = BitmapResourceSize(GetParam().file, 30000);
+  EXPECT_EQ(16, toolbox.cx);
+  EXPECT_EQ(15, toolbox.cy);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -206,5 +206,16 @@ TEST_F(SurfaceServicesTest, MovesReportTheButtonsHeldAndKeysBecomeKeyEvents) {
   EXPECT_EQ('A', events[3].args[0].iVal);
 }
 
+TEST_F(SurfaceServicesTest, KeyPressGivesTheCodePageCodeOfTheCharacterTypedAsOneOrTwoMessages) {
+  SendMessageW(window, WM_CHAR, L'中', 0);
+  SendMessageW(window, WM_CHAR, L'a', 0);
+  SendMessageA(window, WM_CHAR, 0xD6, 0);  // the same character in two bytes
+  SendMessageA(window, WM_CHAR, 0xD0, 0);
+  std::vector<short> codes;
+  for (const auto& e : container.Events().Events())
+    if (e.id == kKeyPress) codes.push_back(e.args[0].iVal);
+  EXPECT_EQ(codes, (std::vector<short>{static_cast<short>(0xD6D0), 'a', static_cast<short>(0xD6D0)}));
+}
+
 }  // namespace
 }  // namespace albrix::test

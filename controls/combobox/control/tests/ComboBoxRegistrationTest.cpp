@@ -16,22 +16,13 @@ namespace {
 
 TEST(ComboBoxRegistrationTest, RegistersCreatesByProgIdAndUnregisters) {
   OleApartment ole;
-  Registered registered(L"VelmoComboBox.ocx");
-  ASSERT_EQ(0u, registered.Code());
-  ExpectClassRegistered(registered, CLSID_vmComboBox, L"VelmoComboBox.vmComboBox", LIBID_VelmoComboBox);
-  {
-    ComRef<ITypeLib> typeLib;
-    EXPECT_EQ(S_OK, LoadRegTypeLib(LIBID_VelmoComboBox, 1, 1, 0x409, typeLib.put()));
-    ComRef<IDispatch> control;
-    ASSERT_EQ(S_OK, CoCreateInstance(CLSID_vmComboBox, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, control.put_void()));
-    Variant value;
-    EXPECT_EQ(S_OK, Get(control.get(), kListIndex, value).hr);
-    EXPECT_EQ(-1, value.lVal);
-  }
-  CoFreeUnusedLibraries();
-  ASSERT_EQ(0u, registered.Unregister());
-  CLSID clsid{};
-  EXPECT_NE(S_OK, CLSIDFromProgID(L"VelmoComboBox.vmComboBox", &clsid));
+  ExpectRegistrationRoundTrip(
+      {L"VelmoComboBox.ocx", L"VelmoComboBox.vmComboBox", &CLSID_vmComboBox, &LIBID_VelmoComboBox, 1, 1, 0x409},
+      [](IDispatch* control) {
+        Variant value;
+        EXPECT_EQ(S_OK, Get(control, kListIndex, value).hr);
+        EXPECT_EQ(-1, value.lVal);
+      });
 }
 
 TEST(ComboBoxRegistrationTest, LibraryCarriesItsDefaultSkinsAndToolboxPicture) {

@@ -9,12 +9,12 @@
 
 #include "ComRef.h"
 #include "ComboBoxTesting.h"
-#include "TypeLibFixture.h"
+#include "support/TypeLibFixture.h"
 
 namespace albrix::test {
 namespace {
 
-const Member kMembers[] = {
+const std::vector<Member> kMembers = {
     {L"BackColor", 0x68030020, kGet | kLet, L"OLE_COLOR", L"返回/设置对象的背景颜色。"},
     {L"Enabled", 0x6803001F, kGet | kLet, L"VARIANT_BOOL", L"返回/设置一个值，确定控件是否能够对用户产生的事件作出反应。"},
     {L"BorderStyle", 0x6803001E, kGet | kLet, L"vmCMBBorderStyleConst", L"返回/设置控件边框的样式。"},
@@ -56,7 +56,7 @@ const Member kMembers[] = {
     {L"Theme", 0x68030045, kGet | kLet, L"VARIANT_BOOL", L"返回/设置一个值，决定控件外观是否与系统主题相同"},
 };
 
-const Event kEvents[] = {
+const std::vector<Event> kEvents = {
     {L"Scorll", L"", L"当滚动下拉列表时发生。"},
     {L"Click", L"", L"用户在对象上按下然后释放一个鼠标按钮时发生。"},
     {L"DblClick", L"", L"当在一个对象上按下和释放鼠标按钮并再次按下和释放鼠标按钮时，该事件发生。"},
@@ -101,7 +101,11 @@ TEST_F(ComboBoxTypeLibTest, ControlClassNamesItsDualInterfaceAndItsEventInterfac
 
 TEST_F(ComboBoxTypeLibTest, PropertyPageClassNamesItsInterface) { ExpectPageClass(kPage); }
 
-TEST_F(ComboBoxTypeLibTest, MembersInOrderWithIdentifiersAccessTypesAndHelpStrings) { ExpectMembers(kDual, kMembers); }
+TEST_F(ComboBoxTypeLibTest, MembersInOrderWithIdentifiersAccessTypesAndHelpStrings) {
+  ComRef<ITypeInfo> dispatch = Info(kDual);
+  ASSERT_TRUE(dispatch);
+  ExpectMembers(dispatch.get(), kMembers);
+}
 
 TEST_F(ComboBoxTypeLibTest, OptionalIndexesDefaultToMinusOne) {
   EXPECT_EQ(-1, LastDefault(kDual, kAddItem));
@@ -127,8 +131,19 @@ TEST_F(ComboBoxTypeLibTest, ListIndexAndNewIndexAreNotBrowsable) {
 }
 
 TEST_F(ComboBoxTypeLibTest, EventsNumberedInOrderWithSelectedIndexChangedTheDefault) {
-  EXPECT_EQ(ExpectEvents(kEventInterface, kEvents, FUNCFLAG_FUIDEFAULT),
-            (std::vector<std::wstring>{L"SelectedIndexChanged"}));
+  ComRef<ITypeInfo> events = Info(kEventInterface);
+  ASSERT_TRUE(events);
+  ExpectEvents(events.get(), kEvents);
+  std::vector<std::wstring> defaults;
+  for (UINT i = 0; i < kEvents.size(); ++i) {
+    FUNCDESC* desc = nullptr;
+    ASSERT_EQ(S_OK, events->GetFuncDesc(i, &desc));
+    std::wstring name;
+    Documentation(events.get(), desc->memid, &name);
+    if (desc->wFuncFlags & FUNCFLAG_FUIDEFAULT) defaults.push_back(name);
+    events->ReleaseFuncDesc(desc);
+  }
+  EXPECT_EQ(defaults, (std::vector<std::wstring>{L"SelectedIndexChanged"}));
 }
 
 TEST_F(ComboBoxTypeLibTest, EnumerationsCarryTheirNamesAndValues) {

@@ -14,47 +14,25 @@ namespace {
 
 TEST(ListBoxRegistrationTest, RegistersCreatesByProgIdAndUnregisters) {
   OleApartment ole;
-  Registered registered(L"VelmoListBox.ocx");
-  ASSERT_EQ(0u, registered.Code());
-  CLSID clsid{};
-  ASSERT_EQ(S_OK, CLSIDFromProgID(L"VelmoListBox.vmListBox", &clsid));
-  EXPECT_TRUE(IsEqualCLSID(CLSID_vmListBox, clsid));
-  EXPECT_EQ(0, _wcsicmp(registered.Path().c_str(), ClassKeyValue(clsid, L"InprocServer32").c_str()));
-  EXPECT_EQ(L"VelmoListBox.vmListBox", ClassKeyValue(clsid, L"ProgID"));
-  EXPECT_EQ(L"", ClassKeyValue(clsid, L"Control"));
-  EXPECT_EQ(L"1.2", ClassKeyValue(clsid, L"Version"));
-  EXPECT_EQ(registered.Path() + L", 30000", ClassKeyValue(clsid, L"ToolboxBitmap32"));
-  {
-    ComRef<ITypeLib> typeLib;
-    EXPECT_EQ(S_OK, LoadRegTypeLib(LIBID_VelmoListBox, 1, 2, 0x409, typeLib.put()));
-    ComRef<IDispatch> control;
-    ASSERT_EQ(S_OK, CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, control.put_void()));
-    Variant value;
-    EXPECT_EQ(S_OK, Get(control.get(), kListCount, value).hr);
-    EXPECT_EQ(0, value.lVal);
-  }
-  CoFreeUnusedLibraries();
-  ASSERT_EQ(0u, registered.Unregister());
-  EXPECT_NE(S_OK, CLSIDFromProgID(L"VelmoListBox.vmListBox", &clsid));
+  ExpectRegistrationRoundTrip(
+      {L"VelmoListBox.ocx", L"VelmoListBox.vmListBox", &CLSID_vmListBox, &LIBID_VelmoListBox, 1, 2, 0x409},
+      [](IDispatch* control) {
+        Variant value;
+        EXPECT_EQ(S_OK, Get(control, kListCount, value).hr);
+        EXPECT_EQ(0, value.lVal);
+      });
 }
 
 TEST(ListBoxRegistrationTest, LibraryCarriesItsDefaultSkinsAndToolboxPicture) {
-  HMODULE module = LoadLibraryExW(FullPath(L"VelmoListBox.ocx").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-  ASSERT_TRUE(module);
   const struct {
     int id;
     SIZE size;
   } pictures[] = {{101, {64, 68}}, {102, {156, 13}}, {30000, {16, 15}}};
   for (auto& picture : pictures) {
-    HBITMAP bitmap = static_cast<HBITMAP>(LoadImageW(module, MAKEINTRESOURCEW(picture.id), IMAGE_BITMAP, 0, 0, 0));
-    ASSERT_TRUE(bitmap) << picture.id;
-    BITMAP info{};
-    GetObjectW(bitmap, sizeof info, &info);
-    EXPECT_EQ(picture.size.cx, info.bmWidth) << picture.id;
-    EXPECT_EQ(picture.size.cy, info.bmHeight) << picture.id;
-    DeleteObject(bitmap);
+    const SIZE size = BitmapResourceSize(L"VelmoListBox.ocx", picture.id);
+    EXPECT_EQ(picture.size.cx, size.cx) << picture.id;
+    EXPECT_EQ(picture.size.cy, size.cy) << picture.id;
   }
-  FreeLibrary(module);
 }
 
 }  // namespace

@@ -9,12 +9,12 @@
 
 #include "ComRef.h"
 #include "ListBoxTesting.h"
-#include "TypeLibFixture.h"
+#include "support/TypeLibFixture.h"
 
 namespace albrix::test {
 namespace {
 
-const Member kMembers[] = {
+const std::vector<Member> kMembers = {
     {L"hwnd", 0x6803001F, kGet, L"long", L"返回控件的窗口句柄。"},
     {L"BackColor", 0x6803001E, kGet | kLet, L"OLE_COLOR", L"返回/设置对象的背景颜色。"},
     {L"Enabled", -514, kGet | kLet, L"VARIANT_BOOL", L"返回/设置一个值，确定控件是否能够对用户产生的事件作出反应。"},
@@ -61,7 +61,7 @@ const Member kMembers[] = {
     {L"Theme", 0x68030042, kGet | kLet, L"VARIANT_BOOL", L"返回/设置一个值，决定控件是否使用桌面主题外观。"},
 };
 
-const Event kEvents[] = {
+const std::vector<Event> kEvents = {
     {L"Click", L"", L"用户在对象上按下然后释放一个鼠标按钮时发生。"},
     {L"DblClick", L"", L"当在一个对象上按下和释放鼠标按钮并再次按下和释放鼠标按钮时，该事件发生。"},
     {L"KeyDown", L"short*,short*", L"当对象具有焦点时按下 一个键时发生。"},
@@ -105,14 +105,22 @@ TEST_F(ListBoxTypeLibTest, ControlClassNamesItsDualInterfaceAndItsEventInterface
 
 TEST_F(ListBoxTypeLibTest, PropertyPageClassNamesItsInterface) { ExpectPageClass(kPage, &kPageInterface); }
 
-TEST_F(ListBoxTypeLibTest, MembersInOrderWithIdentifiersAccessTypesAndHelpStrings) { ExpectMembers(kDual, kMembers); }
+TEST_F(ListBoxTypeLibTest, MembersInOrderWithIdentifiersAccessTypesAndHelpStrings) {
+  ComRef<ITypeInfo> dispatch = Info(kDual);
+  ASSERT_TRUE(dispatch);
+  ExpectMembers(dispatch.get(), kMembers);
+}
 
 TEST_F(ListBoxTypeLibTest, OptionalIndexesDefaultToMinusOne) {
   EXPECT_EQ(-1, LastDefault(kDual, kAddItem));
   EXPECT_EQ(-1, LastDefault(kDual, kFindItem));
 }
 
-TEST_F(ListBoxTypeLibTest, EventsNumberedInOrderWithArgumentsByReference) { ExpectEvents(kEventInterface, kEvents); }
+TEST_F(ListBoxTypeLibTest, EventsNumberedInOrderWithArgumentsByReference) {
+  ComRef<ITypeInfo> events = Info(kEventInterface);
+  ASSERT_TRUE(events);
+  ExpectEvents(events.get(), kEvents);
+}
 
 TEST_F(ListBoxTypeLibTest, EnumerationsCarryTheirNamesAndValues) {
   EXPECT_EQ(Enumeration(kStyleEnum),

@@ -17,23 +17,11 @@ using ScrollBarRegistrationTest = ::testing::TestWithParam<BarCase>;
 TEST_P(ScrollBarRegistrationTest, RegistersCreatesByProgIdAndUnregisters) {
   OleApartment ole;
   const BarCase& bar = GetParam();
-  Registered registered(bar.file);
-  ASSERT_EQ(0u, registered.Code());
-  ExpectClassRegistered(registered, *bar.clsid, bar.progId, *bar.libid);
-  CLSID clsid = *bar.clsid;
-  {
-    ComRef<ITypeLib> typeLib;
-    EXPECT_EQ(S_OK, LoadRegTypeLib(*bar.libid, 1, 1, 0x409, typeLib.put()));
-    ComRef<IDispatch> control;
-    ASSERT_EQ(S_OK, CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, control.put_void()));
+  ExpectRegistrationRoundTrip({bar.file, bar.progId, bar.clsid, bar.libid, 1, 1, 0x409}, [](IDispatch* control) {
     Variant value;
-    EXPECT_EQ(S_OK, Get(control.get(), kMax, value).hr);
+    EXPECT_EQ(S_OK, Get(control, kMax, value).hr);
     EXPECT_EQ(100, value.lVal);
-  }
-  CoFreeUnusedLibraries();
-  ASSERT_EQ(0u, registered.Unregister());
-  EXPECT_NE(S_OK, CLSIDFromProgID(bar.progId, &clsid));
-  EXPECT_EQ(L"<missing>", ClassKeyValue(*bar.clsid, L""));
+  });
 }
 
 TEST_P(ScrollBarRegistrationTest, LibraryCarriesItsDefaultSkinAndToolboxPicture) {

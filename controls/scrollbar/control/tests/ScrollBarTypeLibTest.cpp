@@ -4,14 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "ComRef.h"
 #include "ScrollBarCases.h"
-#include "TypeLibReader.h"
+#include "support/TypeLibReader.h"
 
 namespace albrix::test {
 namespace {
 
-const Member kMembers[] = {
+const std::vector<Member> kMembers = {
     {L"Enabled", 0x6803000E, kGet | kLet, L"VARIANT_BOOL", L"返回/设置一个值，决定一个对象是否响应用户生成事件。"},
     {L"Refresh", 0x6003000F, kMethod, L"", L"强制完全重画一个对象。"},
     {L"MaskColor", 0x6803000D, kGet | kLet, L"OLE_COLOR", L"返回/设置指定在Skin中的透明区域的颜色。"},
@@ -39,13 +42,7 @@ const Member kMembers[] = {
     {L"Theme", 0x68030020, kGet | kLet, L"VARIANT_BOOL", nullptr},
 };
 
-struct Event {
-  const wchar_t* name;
-  const wchar_t* parameters;
-  const wchar_t* help;
-};
-
-const Event kEvents[] = {
+const std::vector<Event> kEvents = {
     {L"KeyDown", L"short*,short*", L"当用户在拥有焦点的对象上按下任意键时发生。"},
     {L"KeyPress", L"short*", L"当用户按下和释放 ANSI 键时发生。"},
     {L"KeyUp", L"short*,short*", L"当用户在拥有焦点的对象上释放键时发生。"},
@@ -84,10 +81,10 @@ TEST_P(ScrollBarTypeLibTest, ClassNamesItsDualInterfaceAndItsEventInterface) {
   const int flags[] = {IMPLTYPEFLAG_FDEFAULT, IMPLTYPEFLAG_FDEFAULT | IMPLTYPEFLAG_FSOURCE};
   const wchar_t* names[] = {GetParam().dispatchName, GetParam().eventsName};
   for (UINT i = 0; i < 2; ++i) {
-    HREFTYPE reference = 0;
-    ASSERT_EQ(S_OK, coclass->GetRefTypeOfImplType(i, &reference));
-    ComRef<ITypeInfo> implemented;
-    ASSERT_EQ(S_OK, coclass->GetRefTypeInfo(reference, implemented.put()));
+    INT implFlags = 0;
+    ComRef<ITypeInfo> implemented = Implemented(coclass.get(), i, &implFlags);
+    ASSERT_TRUE(implemented);
+    EXPECT_EQ(flags[i], implFlags);
     TYPEATTR* implementedAttributes = nullptr;
     implemented->GetTypeAttr(&implementedAttributes);
     EXPECT_TRUE(IsEqualGUID(*expected[i], implementedAttributes->guid)) << i;
@@ -99,59 +96,19 @@ TEST_P(ScrollBarTypeLibTest, ClassNamesItsDualInterfaceAndItsEventInterface) {
     std::wstring name;
     Documentation(implemented.get(), MEMBERID_NIL, &name);
     EXPECT_EQ(names[i], name);
-    INT implFlags = 0;
-    coclass->GetImplTypeFlags(i, &implFlags);
-    EXPECT_EQ(flags[i], implFlags);
   }
 }
 
 TEST_P(ScrollBarTypeLibTest, MembersInOrderWithIdentifiersAccessTypesAndHelpStrings) {
   ComRef<ITypeInfo> dispatch;
   ASSERT_EQ(S_OK, typeLib->GetTypeInfoOfGuid(*GetParam().dispatch, dispatch.put()));
-  HREFTYPE reference = 0;
-  ASSERT_EQ(S_OK, dispatch->GetRefTypeOfImplType(-1, &reference));  // the interface view of the dual
-  ComRef<ITypeInfo> vtable;
-  ASSERT_EQ(S_OK, dispatch->GetRefTypeInfo(reference, vtable.put()));
-  const std::vector<Seen> seen = ReadMembers(vtable.get());
-  ASSERT_EQ(std::size(kMembers), seen.size());
-  for (std::size_t i = 0; i < seen.size(); ++i) {
-    const Member& member = kMembers[i];
-    SCOPED_TRACE(member.name);
-    EXPECT_EQ(member.name, seen[i].name);
-    EXPECT_EQ(member.id, seen[i].id);
-    EXPECT_EQ(member.access, seen[i].access);
-    EXPECT_EQ(member.type, seen[i].type);
-    EXPECT_EQ(member.help ? member.help : GetParam().themeHelp, seen[i].help);
-    // A host reaches each member by name through the control's own dispatch interface.
-    DISPID id = 0;
-    LPOLESTR name = const_cast<LPOLESTR>(member.name);
-    EXPECT_EQ(S_OK, dispatch->GetIDsOfNames(&name, 1, &id));
-    EXPECT_EQ(member.id, id);
-  }
+  ExpectMembers(dispatch.get(), kMembers, GetParam().themeHelp);
 }
 
 TEST_P(ScrollBarTypeLibTest, EventsNumberedInOrderWithArgumentsByReference) {
   ComRef<ITypeInfo> events;
   ASSERT_EQ(S_OK, typeLib->GetTypeInfoOfGuid(*GetParam().events, events.put()));
-  TYPEATTR* attributes = nullptr;
-  events->GetTypeAttr(&attributes);
-  ASSERT_EQ(std::size(kEvents), attributes->cFuncs);
-  events->ReleaseTypeAttr(attributes);
-  for (UINT i = 0; i < std::size(kEvents); ++i) {
-    SCOPED_TRACE(kEvents[i].name);
-    FUNCDESC* desc = nullptr;
-    ASSERT_EQ(S_OK, events->GetFuncDesc(i, &desc));
-    EXPECT_EQ(MEMBERID(i + 1), desc->memid);
-    std::wstring name, parameters;
-    EXPECT_EQ(kEvents[i].help, Documentation(events.get(), desc->memid, &name));
-    EXPECT_EQ(kEvents[i].name, name);
-    for (SHORT p = 0; p < desc->cParams; ++p) {
-      parameters += (p ? L"," : L"") + TypeName(events.get(), desc->lprgelemdescParam[p].tdesc);
-      EXPECT_EQ(PARAMFLAG_FIN | PARAMFLAG_FOUT, desc->lprgelemdescParam[p].paramdesc.wParamFlags);
-    }
-    EXPECT_EQ(kEvents[i].parameters, parameters);
-    events->ReleaseFuncDesc(desc);
-  }
+  ExpectEvents(events.get(), kEvents);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bars, ScrollBarTypeLibTest, ::testing::Values(kVSBar, kHSBar), CaseName);

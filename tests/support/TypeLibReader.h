@@ -1,11 +1,14 @@
 #pragma once
 // Reading a control library's type library back as any host reads it: the members of a
 // dual interface in order with identifier, access, type and help string, and the names of
-// the types they use.
+// the types they use; and the checks every control library's type-library test makes of
+// them.
 #include <oaidl.h>
 
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "ComRef.h"
 
@@ -100,6 +103,90 @@ inline std::vector<Seen> ReadMembers(ITypeInfo* info) {
     info->ReleaseFuncDesc(desc);
   }
   return members;
+}
+
+// The interface view of a dual interface: where property types and help strings are read.
+inline ComRef<ITypeInfo> InterfaceView(ITypeInfo* dual) {
+  HREFTYPE reference = 0;
+  ComRef<ITypeInfo> view;
+  EXPECT_EQ(S_OK, dual->GetRefTypeOfImplType(-1, &reference));
+  EXPECT_EQ(S_OK, dual->GetRefTypeInfo(reference, view.put()));
+  return view;
+}
+
+inline GUID GuidOf(ITypeInfo* info) {
+  TYPEATTR* attributes = nullptr;
+  info->GetTypeAttr(&attributes);
+  const GUID guid = attributes->guid;
+  info->ReleaseTypeAttr(attributes);
+  return guid;
+}
+
+// The interface at position i of a class, with its implementation flags.
+inline ComRef<ITypeInfo> Implemented(ITypeInfo* coclass, UINT i, INT* flags) {
+  HREFTYPE reference = 0;
+  ComRef<ITypeInfo> implemented;
+  EXPECT_EQ(S_OK, coclass->GetRefTypeOfImplType(i, &reference));
+  EXPECT_EQ(S_OK, coclass->GetRefTypeInfo(reference, implemented.put()));
+  coclass->GetImplTypeFlags(i, flags);
+  return implemented;
+}
+
+// The members of a dual interface in the order, identifiers, access, types and help strings
+// of the table (a row without a help string expects `defaultHelp`); a host reaches each by
+// name through the dispatch interface too.
+inline void ExpectMembers(ITypeInfo* dual, const std::vector<Member>& expected, const wchar_t* defaultHelp = L"") {
+  ComRef<ITypeInfo> view = InterfaceView(dual);
+  ASSERT_TRUE(view);
+  const std::vector<Seen> seen = ReadMembers(view.get());
+  ASSERT_EQ(expected.size(), seen.size());
+  for (std::size_t i = 0; i < seen.size(); ++i) {
+    const Member& member = expected[i];
+    SCOPED_TRACE(member.name);
+    EXPECT_EQ(member.name, seen[i].name);
+    EXPECT_EQ(member.id, seen[i].id);
+    EXPECT_EQ(member.access, seen[i].access);
+    EXPECT_EQ(member.type, seen[i].type);
+    EXPECT_EQ(member.help ? member.help : defaultHelp, seen[i].help);
+    DISPID id = 1;
+    LPOLESTR name = const_cast<LPOLESTR>(member.name);
+    EXPECT_EQ(S_OK, dual->GetIDsOfNames(&name, 1, &id));
+    EXPECT_EQ(member.id, id);
+  }
+}
+
+struct Event {
+  const wchar_t* name;
+  const wchar_t* parameters;  // their types, each by reference
+  const wchar_t* help;  // nullptr: any help string but none
+};
+
+// The events of an event interface numbered 1, 2, ... in the table's order, with their
+// names, help strings and argument types, every argument passed in and out.
+inline void ExpectEvents(ITypeInfo* events, const std::vector<Event>& expected) {
+  TYPEATTR* attributes = nullptr;
+  events->GetTypeAttr(&attributes);
+  ASSERT_EQ(expected.size(), attributes->cFuncs);
+  events->ReleaseTypeAttr(attributes);
+  for (UINT i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(expected[i].name);
+    FUNCDESC* desc = nullptr;
+    ASSERT_EQ(S_OK, events->GetFuncDesc(i, &desc));
+    EXPECT_EQ(MEMBERID(i + 1), desc->memid);
+    std::wstring name, parameters;
+    const std::wstring help = Documentation(events, desc->memid, &name);
+    if (expected[i].help)
+      EXPECT_EQ(expected[i].help, help);
+    else
+      EXPECT_FALSE(help.empty());
+    EXPECT_EQ(expected[i].name, name);
+    for (SHORT p = 0; p < desc->cParams; ++p) {
+      parameters += (p ? L"," : L"") + TypeName(events, desc->lprgelemdescParam[p].tdesc);
+      EXPECT_EQ(PARAMFLAG_FIN | PARAMFLAG_FOUT, desc->lprgelemdescParam[p].paramdesc.wParamFlags);
+    }
+    EXPECT_EQ(expected[i].parameters, parameters);
+    events->ReleaseFuncDesc(desc);
+  }
 }
 
 }  // namespace albrix::test

@@ -1,26 +1,19 @@
 #pragma once
-// A control library's type library read back as any host reads it and compared with its
-// published tables: the class with its two interfaces, the dual interface's members in
-// order, the events numbered in order with their arguments by reference, and enumerations.
+// A control library's type library loaded from its file, with the checks of its identity,
+// its classes, its enumerations and its optional arguments (the members and events are
+// checked by TypeLibReader).
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
-#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "ComRef.h"
-#include "TypeLibReader.h"
+#include "support/TypeLibReader.h"
 
 namespace albrix::test {
-
-struct Event {
-  const wchar_t* name;
-  const wchar_t* parameters;
-  const wchar_t* help;
-};
 
 using EnumValues = std::vector<std::pair<std::wstring, long>>;
 
@@ -32,23 +25,6 @@ class TypeLibFixture : public ::testing::Test {
     EXPECT_EQ(S_OK, typeLib->GetTypeInfoOfGuid(guid, info.put()));
     return info;
   }
-  // The interface at position i of a class, with its implementation flags.
-  ComRef<ITypeInfo> Implemented(ITypeInfo* coclass, UINT i, INT* flags) {
-    HREFTYPE reference = 0;
-    ComRef<ITypeInfo> implemented;
-    EXPECT_EQ(S_OK, coclass->GetRefTypeOfImplType(i, &reference));
-    EXPECT_EQ(S_OK, coclass->GetRefTypeInfo(reference, implemented.put()));
-    coclass->GetImplTypeFlags(i, flags);
-    return implemented;
-  }
-  static GUID GuidOf(ITypeInfo* info) {
-    TYPEATTR* attributes = nullptr;
-    info->GetTypeAttr(&attributes);
-    const GUID guid = attributes->guid;
-    info->ReleaseTypeAttr(attributes);
-    return guid;
-  }
-
   void ExpectLibrary(const GUID& library, WORD major, WORD minor) {
     TLIBATTR* attributes = nullptr;
     ASSERT_EQ(S_OK, typeLib->GetLibAttr(&attributes));
@@ -98,62 +74,6 @@ class TypeLibFixture : public ::testing::Test {
     }
     Documentation(implemented.get(), MEMBERID_NIL, &name);
     EXPECT_EQ(L"_ppgItem", name);
-  }
-
-  template <std::size_t N>
-  void ExpectMembers(const GUID& dual, const Member (&members)[N]) {
-    ComRef<ITypeInfo> dispatch = Info(dual);
-    HREFTYPE reference = 0;
-    ASSERT_EQ(S_OK, dispatch->GetRefTypeOfImplType(-1, &reference));  // the interface view of the dual
-    ComRef<ITypeInfo> vtable;
-    ASSERT_EQ(S_OK, dispatch->GetRefTypeInfo(reference, vtable.put()));
-    const std::vector<Seen> seen = ReadMembers(vtable.get());
-    ASSERT_EQ(N, seen.size());
-    for (std::size_t i = 0; i < N; ++i) {
-      const Member& member = members[i];
-      SCOPED_TRACE(member.name);
-      EXPECT_EQ(member.name, seen[i].name);
-      EXPECT_EQ(member.id, seen[i].id);
-      EXPECT_EQ(member.access, seen[i].access);
-      EXPECT_EQ(member.type, seen[i].type);
-      EXPECT_EQ(member.help, seen[i].help);
-      DISPID id = 0;
-      LPOLESTR name = const_cast<LPOLESTR>(member.name);
-      EXPECT_EQ(S_OK, dispatch->GetIDsOfNames(&name, 1, &id));
-      EXPECT_EQ(member.id, id);
-    }
-  }
-
-  // The events numbered from 1 in order, every argument in and out; answers the names of
-  // those with the function flag `flag`.
-  template <std::size_t N>
-  std::vector<std::wstring> ExpectEvents(const GUID& guid, const Event (&expected)[N], WORD flag = 0) {
-    std::vector<std::wstring> flagged;
-    ComRef<ITypeInfo> events = Info(guid);
-    TYPEATTR* attributes = nullptr;
-    events->GetTypeAttr(&attributes);
-    EXPECT_EQ(N, attributes->cFuncs);
-    events->ReleaseTypeAttr(attributes);
-    for (UINT i = 0; i < N; ++i) {
-      SCOPED_TRACE(expected[i].name);
-      FUNCDESC* desc = nullptr;
-      if (FAILED(events->GetFuncDesc(i, &desc))) {
-        ADD_FAILURE() << "missing";
-        break;
-      }
-      EXPECT_EQ(MEMBERID(i + 1), desc->memid);
-      std::wstring name, parameters;
-      EXPECT_EQ(expected[i].help, Documentation(events.get(), desc->memid, &name));
-      EXPECT_EQ(expected[i].name, name);
-      for (SHORT p = 0; p < desc->cParams; ++p) {
-        parameters += (p ? L"," : L"") + TypeName(events.get(), desc->lprgelemdescParam[p].tdesc);
-        EXPECT_EQ(PARAMFLAG_FIN | PARAMFLAG_FOUT, desc->lprgelemdescParam[p].paramdesc.wParamFlags);
-      }
-      EXPECT_EQ(expected[i].parameters, parameters);
-      if (flag && (desc->wFuncFlags & flag)) flagged.push_back(name);
-      events->ReleaseFuncDesc(desc);
-    }
-    return flagged;
   }
 
   // The name of an enumeration and its values in order.
