@@ -8,6 +8,7 @@
 #include "ProgramFolder.h"
 #include "StartProgram.h"
 #include "frmAbout.h"
+#include "frmData.h"
 #include "frmInformation.h"
 #include "frmOnline.h"
 
@@ -91,6 +92,11 @@ void frmMain::cmdMain_Click(int index) {
       Get<ControlPart>(L"vmTooltip1").Call(L"UnTooltips", {});
       Unload();
       break;
+    case 1: {
+      frmData catalogue;
+      catalogue.ShowModal();
+      break;
+    }
     case 2:
       ShowOnlinePage(L"price");
       break;
@@ -106,7 +112,7 @@ void frmMain::cmdMain_Click(int index) {
       knowledge.ShowModal();
       break;
     }
-    default:  // the catalogue window comes with its own module
+    default:
       break;
   }
 }

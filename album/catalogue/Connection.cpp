@@ -3,16 +3,11 @@
 #include <algorithm>
 #include <cwctype>
 
+#include "Blanks.h"
 #include "DataError.h"
 
 namespace albrix {
 namespace {
-
-std::wstring Trim(const std::wstring& text) {
-  const size_t first = text.find_first_not_of(L" \t");
-  if (first == std::wstring::npos) return L"";
-  return text.substr(first, text.find_last_not_of(L" \t") - first + 1);
-}
 
 std::wstring Lower(std::wstring text) {
   std::transform(text.begin(), text.end(), text.begin(), [](wchar_t c) { return std::towlower(c); });
@@ -27,7 +22,7 @@ std::wstring SettingOf(const std::wstring& connectionString, const std::wstring&
   while (at < connectionString.size()) {
     const size_t equals = connectionString.find(L'=', at);
     if (equals == std::wstring::npos) break;
-    const std::wstring name = Lower(Trim(connectionString.substr(at, equals - at)));
+    const std::wstring name = Lower(TrimBlanks(connectionString.substr(at, equals - at)));
     size_t start = connectionString.find_first_not_of(L" \t", equals + 1);
     if (start == std::wstring::npos) start = connectionString.size();
     size_t end;
@@ -40,7 +35,7 @@ std::wstring SettingOf(const std::wstring& connectionString, const std::wstring&
       end = connectionString.find(L';', end);
     } else {
       end = connectionString.find(L';', start);
-      found = Trim(connectionString.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start));
+      found = TrimBlanks(connectionString.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start));
     }
     if (name == key) value = found;
     if (end == std::wstring::npos) break;

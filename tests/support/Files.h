@@ -39,4 +39,16 @@ inline bool FileExists(const std::wstring& file) {
   return GetFileAttributesW(file.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+// Files whose names match `pattern` ("C:\\folder\\ALX*").
+inline int CountFiles(const std::wstring& pattern) {
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW(pattern.c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return 0;
+  int n = 0;
+  do ++n;
+  while (FindNextFileW(search, &found));
+  FindClose(search);
+  return n;
+}
+
 }  // namespace albrix::test

@@ -41,6 +41,8 @@ class WindowCapture {
     return n;
   }
   bool Save(const std::string& file) const { return SaveBitmap(file, width_, height_, pixels_); }
+  // Pixels as 0x00RRGGBB, top row first.
+  const std::vector<std::uint32_t>& Pixels() const { return pixels_; }
 
  private:
   int width_, height_;
