@@ -4,10 +4,11 @@ enable_testing()
 # Tests save their screenshots here; any one of them may be the first to run.
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/artifacts)
 
-# albrix_test(NAME SOURCES... [LIBS libs...] [PROPERTIES name value...]): a GoogleTest
-# executable run under Wine; PROPERTIES are added to each of its tests (a RESOURCE_LOCK, say).
+# albrix_test(NAME SOURCES... [LIBS libs...] [LOCKS locks...] [PROPERTIES name value...]): a
+# GoogleTest executable run under Wine; PROPERTIES are added to each of its tests, and each
+# test holds every resource lock of LOCKS.
 function(albrix_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LOCKS;PROPERTIES" ${ARGN})
   add_executable(${name} ${T_UNPARSED_ARGUMENTS} ${T_SOURCES})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main shell32)
@@ -16,6 +17,15 @@ function(albrix_test name)
     DISCOVERY_TIMEOUT 120
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
     PROPERTIES TIMEOUT 120 ${T_PROPERTIES})
+  if(T_LOCKS)
+    # A property value holding a list does not survive the discovery's argument passing (two
+    # locks become one lock and a stray property), so the locks are set on the discovered
+    # tests by a script CTest reads after the discovery's own.
+    set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}_locks.cmake)
+    file(WRITE ${script}
+      "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES RESOURCE_LOCK \"${T_LOCKS}\")\nendif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+  endif()
 endfunction()
 
 # A test that turns the bitmap build/artifacts/<picture>.bmp, written by the tests of
