@@ -10,10 +10,12 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 # it is still blocked when the process exits, and Wine, killing it during ExitProcess,
 # sometimes crashes the whole process after every test passed. The tests make their
 # assertions on one thread at a time, so GoogleTest's single-threaded form serves them and
-# starts no thread; tests/gtest-port gives that form the one piece it lacks on Windows.
+# starts no thread; tests/support/GoogleTestHandle gives that form the one piece it lacks on
+# Windows, read ahead of every source that uses GoogleTest.
 target_compile_definitions(gtest PUBLIC GTEST_IS_THREADSAFE=0)
-target_include_directories(gtest BEFORE PUBLIC ${CMAKE_SOURCE_DIR}/tests/gtest-port)
-target_sources(gtest PRIVATE ${CMAKE_SOURCE_DIR}/tests/gtest-port/AutoHandle.cpp)
+target_compile_options(gtest PUBLIC
+  "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${CMAKE_SOURCE_DIR}/tests/support/GoogleTestHandle.h>")
+target_sources(gtest PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/GoogleTestHandle.cpp)
 
 # zlib and its minizip contrib from Debian's zlib sources: the ZIP format of the archive tool.
 file(GLOB zlib_dir LIST_DIRECTORIES true ${ALBRIX_DEPS_DIR}/zlib-*)

@@ -1,10 +1,8 @@
-// GoogleTest's place for a platform's own settings, ahead of its default on the include path.
-//
-// The tests are built with GTEST_IS_THREADSAFE=0 (see cmake/Dependencies.cmake), and
-// GoogleTest's Windows death tests still need the handle owner that its thread-safe form
-// declares; this is that owner, and the only addition.
-#ifndef ALBRIX_GTEST_CUSTOM_PORT_H
-#define ALBRIX_GTEST_CUSTOM_PORT_H
+// Read ahead of every GoogleTest source and test (cmake/Dependencies.cmake). The tests are
+// built with GTEST_IS_THREADSAFE=0, and GoogleTest's Windows death tests still need the
+// handle owner that only its thread-safe form declares; this is that owner.
+#ifndef ALBRIX_GOOGLE_TEST_HANDLE_H
+#define ALBRIX_GOOGLE_TEST_HANDLE_H
 
 #if defined(_WIN32) && !GTEST_IS_THREADSAFE
 namespace testing {
@@ -34,4 +32,4 @@ class AutoHandle {
 }  // namespace testing
 #endif
 
-#endif  // ALBRIX_GTEST_CUSTOM_PORT_H
+#endif  // ALBRIX_GOOGLE_TEST_HANDLE_H

@@ -1,4 +1,4 @@
-// The handle owner GoogleTest's Windows death tests use (see gtest/internal/custom/gtest-port.h).
+// The handle owner GoogleTest's Windows death tests use (see GoogleTestHandle.h).
 #include <windows.h>
 
 #include <gtest/gtest.h>
