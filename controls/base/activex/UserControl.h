@@ -14,6 +14,7 @@
 #include "ComRef.h"
 #include "ConnectionPoint.h"
 #include "ControlLibrary.h"
+#include "ErrorText.h"
 
 namespace albrix {
 
@@ -214,6 +215,21 @@ class UserControl : public IOleObject,
       stored = flag;
       PropertyChanged(name);
       changed();
+      return S_OK;
+    });
+  }
+  // A put of `Uniform`, which only design time may change and a themed control ignores: a
+  // skin made uniform again hands the control the shared skin through `uniformed`.
+  template <class Skin, class Uniformed>
+  HRESULT StoreUniform(Skin& skin, VARIANT_BOOL value, bool themed, const std::wstring& source,
+                       Uniformed&& uniformed) {
+    return Guarded([&]() -> HRESULT {
+      if (UserMode()) return RaiseError(382, source, StandardErrorText(382));
+      const bool uniform = value != VARIANT_FALSE;
+      if (uniform == skin.Uniform() || themed) return S_OK;
+      skin.SetUniform(uniform);
+      PropertyChanged(L"Uniform");
+      if (uniform) uniformed();
       return S_OK;
     });
   }

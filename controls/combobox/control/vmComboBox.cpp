@@ -321,14 +321,8 @@ STDMETHODIMP vmComboBox::get_Uniform(VARIANT_BOOL* result) {
   return Guarded([&]() -> HRESULT { return Give(result, Bool(skins_.Uniform())); });
 }
 STDMETHODIMP vmComboBox::put_Uniform(VARIANT_BOOL setting) {
-  return Guarded([&]() -> HRESULT {
-    if (UserMode()) return RaiseError(382, kSource, StandardErrorText(382));
-    const bool uniform = setting != VARIANT_FALSE;
-    if (uniform == skins_.Uniform() || theme_) return S_OK;
-    skins_.SetUniform(uniform);
-    PropertyChanged(L"Uniform");
-    if (uniform && autoRefresh_) RefreshSurface();
-    return S_OK;
+  return StoreUniform(skins_, setting, theme_, kSource, [&] {
+    if (autoRefresh_) RefreshSurface();
   });
 }
 

@@ -195,15 +195,7 @@ class ToggleControl : public DispatchControl<Dual>,
 
   STDMETHODIMP get_Uniform(VARIANT_BOOL* value) override { return this->Give(value, Bool(skin_.Uniform())); }
   STDMETHODIMP put_Uniform(VARIANT_BOOL value) override {
-    return Guarded([&]() -> HRESULT {
-      if (this->UserMode()) return this->RaiseError(382, kind_.source, StandardErrorText(382));
-      const bool uniform = value != VARIANT_FALSE;
-      if (uniform == skin_.Uniform() || theme_) return S_OK;
-      skin_.SetUniform(uniform);
-      this->PropertyChanged(L"Uniform");
-      if (uniform) Invalidate();
-      return S_OK;
-    });
+    return this->StoreUniform(skin_, value, theme_, kind_.source, [&] { Invalidate(); });
   }
 
   STDMETHODIMP get_ShowFocusRect(VARIANT_BOOL* value) override { return this->Give(value, Bool(showFocusRect_)); }

@@ -178,18 +178,10 @@ class ScrollBarControl : public DispatchControl<Dual>, private SubclassTarget {
 
   STDMETHODIMP get_Uniform(VARIANT_BOOL* value) override { return this->Give(value, Bool(skin_.Uniform())); }
   STDMETHODIMP put_Uniform(VARIANT_BOOL value) override {
-    return Guarded([&]() -> HRESULT {
-      if (this->UserMode()) return this->RaiseError(382, kind_.source, StandardErrorText(382));
-      const bool uniform = value != VARIANT_FALSE;
-      if (uniform == skin_.Uniform() || theme_) return S_OK;
-      skin_.SetUniform(uniform);
-      this->PropertyChanged(L"Uniform");
-      if (uniform) {
-        engine_.SetSkinHandle(CurrentBitmap());
-        resizePending_ = true;  // the shared skin's cells may differ from the own skin's
-        this->Refresh();
-      }
-      return S_OK;
+    return this->StoreUniform(skin_, value, theme_, kind_.source, [&] {
+      engine_.SetSkinHandle(CurrentBitmap());
+      resizePending_ = true;  // the shared skin's cells may differ from the own skin's
+      this->Refresh();
     });
   }
 
