@@ -32,4 +32,13 @@ size_t AnsiWholeCharsLength(std::string_view bytes) {
   return i;
 }
 
+bool IsTypeableCode(short code) {
+  const auto value = static_cast<unsigned short>(code);
+  if (value <= 0xFF) return value >= 32;
+  const char pair[2] = {static_cast<char>(value >> 8), static_cast<char>(value & 0xFF)};
+  if (!IsDBCSLeadByte(static_cast<BYTE>(pair[0]))) return false;
+  wchar_t character[2];
+  return MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, pair, 2, character, 2) == 1;
+}
+
 }  // namespace albrix

@@ -13,4 +13,9 @@ std::string ToAnsi(std::wstring_view text);
 // character of the system code page.
 size_t AnsiWholeCharsLength(std::string_view bytes);
 
+// Whether a 16-bit character code (as a KeyPress carries it) is one typeable character: a
+// single byte from 32 to 255, or a lead byte in the high byte with a trail byte the system
+// code page accepts after it.
+bool IsTypeableCode(short code);
+
 }  // namespace albrix

@@ -17,11 +17,12 @@ constexpr int kThemeButtonPart = 1, kThemeBackgroundPart = 2;
 constexpr OLE_COLOR kWindowColour = 0x80000005;
 
 // One face cell of the button drawn in three bands: its top and bottom 3 rows as they are,
-// the rows between stretched to the button's height.
+// the rows between stretched over the button's bottom - 6 rows from below the top band (the
+// bottom band then covers what reaches past it).
 void DrawFace(HDC dc, const RECT& button, HDC strip, long column, SIZE cell) {
   const long x = column * cell.cx;
   BitBlt(dc, button.left, button.top, cell.cx, 3, strip, x, 0, SRCCOPY);
-  StretchBlt(dc, button.left, button.top + 3, cell.cx, button.bottom - button.top - 6, strip, x, 3, cell.cx,
+  StretchBlt(dc, button.left, button.top + 3, cell.cx, button.bottom - 6, strip, x, 3, cell.cx,
              cell.cy - 6, SRCCOPY);
   BitBlt(dc, button.left, button.bottom - 3, cell.cx, 3, strip, x, cell.cy - 3, SRCCOPY);
 }

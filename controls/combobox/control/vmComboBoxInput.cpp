@@ -3,6 +3,7 @@
 // typed into the editor.
 #include <windowsx.h>
 
+#include "AnsiText.h"
 #include "ComboTheme.h"
 #include "KeyState.h"
 #include "MousePointer.h"
@@ -251,11 +252,11 @@ void vmComboBox::RouteKeyToEditor(short keyCode, short shift) {
   if ((flags & Edit::kCaretMoved) && edit_) edit_->UpdateCaret(Window(), 0);
 }
 
-// KeyPress comes first; a code the handler leaves above 31 (read as an unsigned 16-bit
-// value, so a double-byte character counts) is typed into the editor.
+// KeyPress comes first; what the handler leaves is typed into the editor when it is one
+// character: 32 to 255, or a double-byte character of the code page.
 void vmComboBox::SurfaceKeyPress(short& keyAscii) {
   RaiseEvent(kKeyPress, keyAscii);
-  if (!edit_ || !Window() || static_cast<unsigned short>(keyAscii) <= 31) return;
+  if (!edit_ || !Window() || !IsTypeableCode(keyAscii)) return;
   Quietly([&] {
     if (edit_->UpdateInputText(keyAscii)) RedrawEditor();
   });

@@ -26,6 +26,9 @@ STDMETHODIMP vmComboBox::AddItem(BSTR* Items, long* Index) {
 STDMETHODIMP vmComboBox::RemoveItem(long Index) {
   return Guarded([&]() -> HRESULT {
     if (const long error = store_.RemoveItem(Index)) return RaiseError(error);
+    // No current item afterwards: the platform's selection goes with it, so an open list
+    // highlights nothing that Enter would not accept.
+    store_.SetCurSel(-1);
     if (autoRefresh_) RefreshSurface();
     return S_OK;
   });

@@ -14,6 +14,7 @@ constexpr long kErrorSpace = LB_ERRSPACE;
 constexpr long kBadIndex = 381;
 constexpr long kOutOfSpace = 14;
 constexpr long kRemovalFailed = 5;
+constexpr long kStoreFailed = -2;
 
 long AddAnswer(long answer) {
   if (answer == kErrorSpace) return kOutOfSpace;
@@ -138,7 +139,7 @@ long ItemStore::PutItemData(long index, long value) {
 long ItemStore::FindItem(const std::wstring& text, bool exact, long start) const {
   // The platform's search fails on a start below -1: such a start, like one past the end,
   // searches the whole list.
-  if (!window_) return kError;
+  if (!window_ || !IsWindow(window_)) return kStoreFailed;
   if (start < -1 || start >= ListCount()) start = -1;
   const std::string ansi = ToAnsi(text);
   const LRESULT found = Send(exact ? LB_FINDSTRINGEXACT : LB_FINDSTRING, start, reinterpret_cast<LPARAM>(ansi.c_str()));

@@ -57,7 +57,8 @@ class ItemStore {
   long GetItemData(long index, long& value) const;
   long PutItemData(long index, long value);
   // The first item after start (wrapping to the top) whose text is, or begins with, text,
-  // case ignored; -1 when none. A start outside -1 ... ListCount - 1 searches from the top.
+  // case ignored; -1 when none, -2 when the store has no window to ask. A start outside
+  // -1 ... ListCount - 1 searches from the top.
   long FindItem(const std::wstring& text, bool exact, long start) const;
 
   // ---- selection and caret (the caller checks indexes with Contains)

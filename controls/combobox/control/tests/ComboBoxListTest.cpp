@@ -10,12 +10,14 @@
 #include "ComboBoxTesting.h"
 #include "TestPictures.h"
 #include "support/MessagePump.h"
+#include "support/WindowCapture.h"
 
 namespace albrix::test {
 namespace {
 
 using Indexes = std::vector<long>;
 constexpr int kRowX = 40;  // inside the rows of every list
+constexpr COLORREF kHighlight = RGB(0xBA, 0xE3, 0xF5);  // HighLightColor &HF5E3BA
 
 // The real pointer rests far from where the lists open, from before any window of the
 // process exists (its input arrives late): a list shown under it would hear of it, a move
@@ -325,6 +327,46 @@ TEST_F(ComboBoxListTest, AKeyPressHandlerThatClearsTheCharacterKeepsItOut) {
   Send(WM_CHAR, 0x4E2D, 0);
   container.Events().handler = nullptr;
   EXPECT_EQ(GetText(kText), L"7");
+}
+
+// What a KeyPress handler leaves: only one character of the code page is typed.
+TEST_F(ComboBoxListTest, AKeyPressHandlerCodeIsTypedOnlyWhenItIsOneCharacter) {
+  struct Case {
+    short code;
+    const wchar_t* typed;
+  } const cases[] = {{'a', L"a"},
+                     {static_cast<short>(0xD6D0), L"中"},  // lead and trail byte
+                     {-5, L""},                            // 0xFFFB: no lead byte
+                     {static_cast<short>(0x8120), L""},    // a lead byte before a blank
+                     {-1, L""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    Open(kDropDownCombo, 0);
+    const short code = c.code;
+    container.Events().handler = [code](DISPID id, DISPPARAMS& params) {
+      if (id == kKeyPressEvent) *V_I2REF(&params.rgvarg[0]) = code;
+    };
+    Send(WM_CHAR, 'x', 0);
+    container.Events().handler = nullptr;
+    EXPECT_EQ(GetText(kText), c.typed);
+    container.Unsite();
+  }
+}
+
+TEST_F(ComboBoxListTest, RemovingAnItemLeavesNoCurrentItemAndTheOpenListHighlightsNone) {
+  Open(kDropDownList, 3, 1);
+  ASSERT_EQ(S_OK, CallMethod(kRemoveItem, 2).hr);
+  EXPECT_EQ(-1, GetLong(kListIndex));
+  HWND list = PressButton();
+  ASSERT_TRUE(list);
+  UpdateWindow(list);
+  RECT bounds{};
+  GetWindowRect(list, &bounds);
+  const WindowCapture shown(list, bounds.right - bounds.left, bounds.bottom - bounds.top);
+  EXPECT_EQ(0, shown.CountOf(kHighlight, RECT{0, 0, bounds.right - bounds.left, bounds.bottom - bounds.top}));
+  Key(VK_RETURN);
+  EXPECT_EQ(-1, GetLong(kListIndex));
+  EXPECT_EQ(0u, Count(kSelectedIndexChangedEvent));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "ComboFrame.h"
 #include "ComboTheme.h"
 #include "GdiObject.h"
+#include "MemoryDC.h"
 #include "ThemeAPI.h"
 #include "support/DibCanvas.h"
 
@@ -74,6 +75,24 @@ TEST(ComboFrameTest, TheFaceOfTheStateIsStretchedBetweenItsEndBandsAndTheArrowIs
       return n;
     }());
   }
+}
+
+TEST(ComboFrameTest, TheFacesMiddleRowsAreStretchedOverTheButtonsBottomLessSixRows) {
+  // Six middle rows of distinct greens; the arrow cells are all mask colour.
+  DWORD* bits = nullptr;
+  const GdiObject<HBITMAP> strip(CreateDib(60, 12, &bits));
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 60; ++x)
+      bits[y * 60 + x] = DibPixel(x >= 40 ? RGB(255, 0, 255) : y < 3 || y >= 9 ? RGB(0, 0, 0) : RGB(0, 40 * (y - 2), 0));
+  Canvas drawn(kWidth, kHeight);
+  const ComboFrameParts parts = DrawComboFrame(drawn.dc(), SIZE{kWidth, kHeight}, Skinned(strip.get(), 0), nullptr);
+  // The middle band as a plain stretch of those rows to a height of the button's bottom - 6.
+  Canvas band(10, kHeight);
+  MemoryDC cells(band.dc());
+  cells.Select(strip.get());
+  StretchBlt(band.dc(), 0, 0, 10, parts.button.bottom - 6, cells.get(), 0, 3, 10, 6, SRCCOPY);
+  for (int y = parts.button.top + 3; y < parts.button.bottom - 3; ++y)
+    EXPECT_EQ(band.Pixel(2, y - parts.button.top - 3), drawn.Pixel(parts.button.left + 2, y)) << "row " << y;
 }
 
 TEST(ComboFrameTest, TheEditorOnlyStyleKeepsTheButtonsPlaceWithoutDrawingIt) {

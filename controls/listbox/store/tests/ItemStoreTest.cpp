@@ -136,6 +136,14 @@ INSTANTIATE_TEST_SUITE_P(Searches, FindItemTest,
                                          FindCase{L"ab", false, -5, 1}, FindCase{L"ab", true, -100, 2},
                                          FindCase{L"ab", false, 3, 1}, FindCase{L"ab", false, 99, 1}));
 
+TEST_F(ItemStoreTest, ASearchTheStoreCannotAnswerIsMinusTwo) {
+  EXPECT_EQ(store_.FindItem(L"a", false, -1), -2);  // never created
+  Store();
+  Add({L"a"});
+  DestroyWindow(store_.Window());
+  EXPECT_EQ(store_.FindItem(L"a", true, -1), -2);
+}
+
 TEST_F(ItemStoreTest, ANewClearedOrShortenedStoreHasNoCaret) {
   Store(false, true);
   EXPECT_EQ(store_.Caret(), -1);
