@@ -48,7 +48,8 @@ class ScrollBarEngine {
   std::function<void(long& value)> Scroll;
 
   // Window drawn into when DrawControl gets no device context; a handle that is not a
-  // window is taken as a device context itself.
+  // window is taken as a device context itself, and one that is neither (a window that has
+  // gone) is forgotten by the next drawing.
   HANDLE hwnd() const { return hwnd_; }
   void SetHwnd(HANDLE target) { hwnd_ = target; }
   void SetRepaint(bool repaint) { repaint_ = repaint; }
@@ -77,6 +78,9 @@ class ScrollBarEngine {
   // owner's client width and height come in Left and Top, the insets in |Right| and
   // |Bottom|, and the bar takes the system metrics against the far edge.
   void SetClientRect(long left, long top, long right, long bottom);
+  // The theme or the system colours changed: the visual-style handle goes, and the next
+  // system-metrics placement opens the current one.
+  void ThemeChanged() { theme_.reset(); }
 
   // Keyboard and pointer input of the owner's window (coordinates of the window drawn into;
   // keys is the MK_ key-state word of the button message). Step arithmetic that leaves the

@@ -36,8 +36,11 @@ void ScrollBarEngine::DrawControl(long lState, long lWhice, HDC hdcObj) {
     if (!hwnd_) return;
     if (IsWindow(static_cast<HWND>(hwnd_))) {
       target = windowDC.emplace(static_cast<HWND>(hwnd_)).get();
-    } else {
+    } else if (GetObjectType(hwnd_) == OBJ_DC || GetObjectType(hwnd_) == OBJ_MEMDC) {
       target = static_cast<HDC>(hwnd_);
+    } else {
+      hwnd_ = nullptr;  // a window that has gone: its number may come back as anything
+      return;
     }
   }
   const int width = bar_.right - bar_.left;

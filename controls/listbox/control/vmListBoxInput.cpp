@@ -27,10 +27,13 @@ LRESULT vmListBox::WindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
   // x signed: a drag past the left edge is no press in the bar column.
   const long x = GET_X_LPARAM(lp), y = GET_Y_LPARAM(lp);
   switch (message) {
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
     case WM_SYSCOLORCHANGE:
     case WM_THEMECHANGED:
+      engine_->ThemeChanged();
+      Quietly([&] { PaintList(7); });
+      break;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
       Quietly([&] { PaintList(7); });
       break;
     case WM_ENABLE: {

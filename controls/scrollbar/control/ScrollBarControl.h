@@ -330,9 +330,11 @@ class ScrollBarControl : public DispatchControl<Dual>, private SubclassTarget {
     Subclass(window);
   }
 
-  // Puts the class procedure back and clears the subclass's user data.
+  // Puts the class procedure back and clears the subclass's user data; the engine forgets
+  // the window that is going.
   void DetachWindow() {
     if (SubclassedWindow()) Unsubclass();
+    engine_.SetHwnd(nullptr);
   }
 
   void RetainTarget() noexcept override { this->AddRef(); }
@@ -458,6 +460,7 @@ class ScrollBarControl : public DispatchControl<Dual>, private SubclassTarget {
         break;
       case WM_SYSCOLORCHANGE:
       case WM_THEMECHANGED:
+        engine_.ThemeChanged();
         Quietly([&] { SizeRules(); });
         break;
       case WM_PAINT:

@@ -243,6 +243,24 @@ TEST_P(SystemLookTest, VisualStyleDrawsEveryPartAndDiffersFromTheClassicLook) {
   EXPECT_GT(different, 0);
 }
 
+TEST(ScrollBarTargetTest, AWindowThatHasGoneIsForgottenAndNeverTakenForADeviceContext) {
+  VSBar bar;
+  bar.SetClientRect(40, 200, 0, 0);
+  bar.SetEnabled(true);
+  HWND gone;
+  {
+    const TestWindow window(0, 0, 40, 200);
+    gone = window.get();
+    bar.SetHwnd(gone);
+    bar.SetValue(10);
+    EXPECT_EQ(bar.hwnd(), gone);
+  }
+  ASSERT_FALSE(IsWindow(gone));
+  bar.SetValue(20);  // draws the thumb
+  EXPECT_EQ(bar.Value(), 20);
+  EXPECT_EQ(bar.hwnd(), nullptr);
+}
+
 // GDI objects alive in this process. Wine does not count them per process (GetGuiResources
 // answers 0), so there the live handles are counted: a handle's low word alone names it.
 DWORD LiveGdiObjects() {
