@@ -25,7 +25,6 @@ constexpr OLE_COLOR kWindowText = 0x80000008;
 constexpr OLE_COLOR kGrayText = 0x80000011;
 constexpr OLE_COLOR kHighlight = 0x8000000D;
 constexpr OLE_COLOR kHighlightText = 0x8000000E;
-constexpr OLE_COLOR kActiveCaption = 0x80000002;
 
 HFONT FontHandle(IFont* font) {
   HFONT handle = nullptr;
@@ -74,8 +73,11 @@ void vmListBox::LayoutPass() {
   SIZE fitted{std::max(size.cx, minWidth), minHeight};
   if (size.cy > minHeight) fitted.cy = integralHeight_ ? size.cy - (size.cy - 6) % g.rowHeight : size.cy;
   if (fitted.cx != size.cx || fitted.cy != size.cy) SetPixelSize(fitted);
-  PlaceBar(fitted, g);
-  engine_->SetLargeChange((size.cy - 6) / g.rowHeight - 1);
+  // The size the resize left (the nested pass has laid it out already): the bar and its
+  // page follow it, not the size this pass began with.
+  const SIZE laidOut = PixelSize();
+  PlaceBar(laidOut, g);
+  engine_->SetLargeChange((laidOut.cy - 6) / g.rowHeight - 1);
   ClampTopIndex();
   --layoutDepth_;
 }
@@ -153,16 +155,8 @@ void vmListBox::Compose(HDC target, POINT at, SIZE size, long parts) {
 
 void vmListBox::DrawBackground(HDC dc, SIZE size, long parts, OLE_COLOR back, OLE_COLOR frame) {
   const RECT all{0, 0, size.cx, size.cy};
-  if (theme_ && ThemeAPI::ThemeEnabled()) {
-    const ThemeHandle theme(ThemeAPI::OpenThemeData(Window(), L"Listbox"));
-    if (theme)
-      ThemeAPI::DrawThemeBackground(theme.get(), dc, LBCP_BORDER_NOSCROLL, 1, &all, nullptr);
-    else
-      DrawRectangle(dc, TranslateColor(kActiveCaption), TranslateColor(back), all);
-  } else if (theme_) {
-    FillSolid(dc, all, kWindowColour);
-    RECT edge = all;
-    DrawEdge(dc, &edge, EDGE_SUNKEN, BF_RECT);
+  if (theme_) {
+    DrawThemedListBack(dc, all, Window());  // its background is always the window colour
   } else if (parts & kFrame) {
     DrawRectangle(dc, TranslateColor(frame), TranslateColor(back), all);
   } else {

@@ -1,11 +1,13 @@
 #include "ListBoxSupport.h"
 
 #include <olectl.h>
+#include <vssym32.h>
 
 #include "DrawTransparent.h"
 #include "GdiObject.h"
 #include "MemoryDC.h"
 #include "PublicFunction.h"
+#include "ThemeHandle.h"
 
 namespace albrix {
 namespace {
@@ -88,6 +90,22 @@ void DrawRectangle(HDC dc, COLORREF pen, COLORREF brush, const RECT& rect) {
   const GdiObject<HBRUSH> fill(CreateSolidBrush(brush));
   const Selection fillSelection(dc, fill.get());
   Rectangle(dc, rect.left, rect.top, rect.right, rect.bottom);
+}
+
+void DrawThemedListBack(HDC dc, const RECT& rect, HWND window) {
+  constexpr OLE_COLOR kWindowColour = 0x80000005;
+  constexpr OLE_COLOR kActiveCaption = 0x80000002;
+  if (ThemeAPI::ThemeEnabled()) {
+    const ThemeHandle theme(ThemeAPI::OpenThemeData(window, L"Listbox"));
+    if (theme)
+      ThemeAPI::DrawThemeBackground(theme.get(), dc, LBCP_BORDER_VSCROLL, LBPSV_NORMAL, &rect, nullptr);
+    else
+      DrawRectangle(dc, TranslateColor(kActiveCaption), TranslateColor(kWindowColour), rect);
+    return;
+  }
+  FillSolid(dc, rect, kWindowColour);
+  RECT edge = rect;
+  DrawEdge(dc, &edge, EDGE_SUNKEN, BF_RECT);
 }
 
 void DrawFocusLines(HDC dc, COLORREF colour, const RECT& rect) {

@@ -23,6 +23,11 @@ bool GetTextHeight(HANDLE handle, long& averageWidth, long& height);
 
 // A rectangle framed with a 1-pixel solid pen and filled with a solid brush.
 void DrawRectangle(HDC dc, COLORREF pen, COLORREF brush, const RECT& rect);
+// The background of a list box drawn with the visual style: the style's list box border
+// (class "Listbox" opened on the window) when a style is active, a frame in the active
+// caption colour when the style has no such class, and without a style the window colour
+// in a sunken edge.
+void DrawThemedListBack(HDC dc, const RECT& rect, HWND window);
 // Focus mark Line: 1-pixel lines at the top row and on the last row, from left - 1 to right.
 void DrawFocusLines(HDC dc, COLORREF colour, const RECT& rect);
 // Focus mark Stand: single-pixel dots at odd coordinates, the top row one pixel above.

@@ -48,6 +48,18 @@ TEST_F(ListBoxPaintTest, AnUndersizedControlGrowsToItsMinimumAtOnce) {
   EXPECT_EQ(minHeight, ClientSize().cy);
 }
 
+TEST_F(ListBoxPaintTest, AControlThatGrewToItsMinimumPagesByItsNewHeight) {
+  Site(SIZE{150, 40});
+  AddItems(10);
+  // The largest spacing the height allows makes rows taller than the control: it grows to
+  // one row's height.
+  const long space = ClientSize().cy - 6;
+  ASSERT_EQ(S_OK, PutLong(kItemSpace, space).hr);
+  ASSERT_EQ(AmbientTextHeight() + space + 6, ClientSize().cy);
+  PutLong(kTopIndex, 1000);
+  EXPECT_EQ(10 - 1, GetLong(kTopIndex));  // one row a page (LargeChange 0): the last item on top
+}
+
 TEST_F(ListBoxPaintTest, FewItemsLeaveTheBarDisabledAndTheRestOfTheListInTheBackground) {
   SiteRows(6);
   AddItems(3);
