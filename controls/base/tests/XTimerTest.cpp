@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "MessageLoop.h"
+#include "XTimerError.h"
 #include "XTimer.h"
 #include "XTimerSupport.h"
 
@@ -176,6 +177,57 @@ TEST(XTimerTest, TagIsTheOwnersOwn) {
   timer->SetTag(-3);
   EXPECT_EQ(timer->Tag(), -3);
   EXPECT_EQ(timer->TimerID(), 0u);
+}
+
+// The new interval counts from the assignment: a short interval made long gives no tick
+// while the slow sentinel ticks five times; a long one made short ticks at once.
+TEST(XTimerTest, ANewIntervalStartsAFullCountdownOfItsOwn) {
+  struct Case {
+    long from, to;
+    bool ticksSoon;
+  } const cases[] = {{10, 600000, false}, {600000, 10, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.from);
+    auto timer = Running(c.from);
+    int ticks = 0;
+    timer->Tick = [&] { ++ticks; };
+    timer->SetInterval(c.to);
+    if (c.ticksSoon) {
+      EXPECT_TRUE(PumpUntil([&] { return ticks > 0; }));
+    } else {
+      Sentinel sentinel;
+      ASSERT_TRUE(sentinel.WaitTicks(5));
+      EXPECT_EQ(ticks, 0);
+    }
+    timer->SetEnabled(false);
+  }
+}
+
+// Every timer of the thread's queue taken: an assignment that needs one reports the error,
+// keeps its value and runs nothing.
+TEST(XTimerTest, WithNoPlatformTimerLeftTheAssignmentReportsNoTimerAvailable) {
+  std::vector<UINT_PTR> taken;
+  constexpr size_t kBound = 200000;
+  for (UINT_PTR id; taken.size() < kBound && (id = SetTimer(nullptr, 0, USER_TIMER_MAXIMUM, nullptr)) != 0;)
+    taken.push_back(id);
+  ASSERT_LT(taken.size(), kBound) << "the platform never ran out of timers";
+  auto timer = XTimer::Create();
+  timer->SetInterval(50);
+  try {
+    timer->SetEnabled(true);
+    ADD_FAILURE() << "no error";
+  } catch (const XTimerError& error) {
+    EXPECT_EQ(error.Number(), static_cast<HRESULT>(0x80047925));
+    EXPECT_EQ(error.Description(), L"没有可用的计时器");
+  }
+  EXPECT_TRUE(timer->Enabled());
+  EXPECT_EQ(timer->TimerID(), 0u);
+  for (const UINT_PTR id : taken) KillTimer(nullptr, id);
+  // With timers free again the next start runs.
+  timer->SetEnabled(false);
+  timer->SetEnabled(true);
+  EXPECT_NE(timer->TimerID(), 0u);
+  timer->SetEnabled(false);
 }
 
 }  // namespace
