@@ -130,6 +130,30 @@ class ItemListCalls {
     return items;
   }
 
+  // Sorted switched on at run time over three items out of order, each with its value and
+  // the middle one current: the items in order with their values, no current item.
+  void ExpectSortedAtRunTimeKeepsValuesAndDropsTheCurrentItem(DISPID sorted, DISPID listIndex) {
+    for (const wchar_t* text : {L"乙", L"丙", L"甲"}) ASSERT_EQ(S_OK, AddItem(text).hr);
+    for (long i = 0; i < 3; ++i) SetItemData(i, 10 + i);
+    ASSERT_EQ(S_OK, PutLong(listIndex, 1).hr);
+    ASSERT_EQ(S_OK, PutBool(sorted, true).hr);
+    EXPECT_EQ(Items(), (std::vector<std::wstring>{L"丙", L"甲", L"乙"}));  // bing, jia, yi
+    EXPECT_EQ((std::vector<long>{ItemDataAt(0), ItemDataAt(1), ItemDataAt(2)}), (std::vector<long>{11, 12, 10}));
+    EXPECT_EQ(-1, GetLong(listIndex));
+  }
+  // At design time a Uniform put while themed changes nothing and tells the host nothing;
+  // without the theme it takes.
+  void ExpectUniformAtDesignTimeOnlyWithoutTheme(DISPID uniform, DISPID theme) {
+    ASSERT_EQ(S_OK, PutBool(theme, true).hr);
+    container_.ChangedProperties().clear();
+    EXPECT_EQ(S_OK, PutBool(uniform, false).hr);
+    EXPECT_TRUE(GetBool(uniform));
+    EXPECT_TRUE(container_.ChangedProperties().empty());
+    ASSERT_EQ(S_OK, PutBool(theme, false).hr);
+    EXPECT_EQ(S_OK, PutBool(uniform, false).hr);
+    EXPECT_FALSE(GetBool(uniform));
+  }
+
   std::size_t Count(DISPID event) { return container_.Events().Count(event); }
   // The Long argument of each event of one kind, in order.
   std::vector<long> Arguments(DISPID event) {

@@ -303,5 +303,14 @@ TEST_F(ComboBoxDispatchTest, EveryPropertyComesBackFromTheBagInItsOrder) {
                          L"Theme"}));
 }
 
+TEST_F(ComboBoxDispatchTest, SortedSwitchedOnAtRunTimeSortsTheItemsWithTheirValuesAndDropsTheCurrentItem) {
+  ExpectSortedAtRunTimeKeepsValuesAndDropsTheCurrentItem(kSorted, kListIndex);
+}
+
+TEST_F(ComboBoxTest, UniformAtDesignTimeWhileThemedChangesNothing) {
+  Site(RECT{10, 10, 160, 31}, false);
+  ExpectUniformAtDesignTimeOnlyWithoutTheme(kUniform, kTheme);
+}
+
 }  // namespace
 }  // namespace albrix::test

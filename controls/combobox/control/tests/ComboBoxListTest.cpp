@@ -369,5 +369,62 @@ TEST_F(ComboBoxListTest, RemovingAnItemLeavesNoCurrentItemAndTheOpenListHighligh
   EXPECT_EQ(0u, Count(kSelectedIndexChangedEvent));
 }
 
+TEST_F(ComboBoxListTest, PageKeysInTheOpenListMoveByShowItemCountLessOneAndTheRowsFollow) {
+  Open(kDropDownList, 30, 0);
+  HWND list = PressButton();
+  ASSERT_TRUE(list);
+  Key(VK_NEXT);
+  EXPECT_EQ(9, GetLong(kListIndex));
+  Key(VK_NEXT);
+  EXPECT_EQ(18, GetLong(kListIndex));
+  Key(VK_PRIOR);
+  EXPECT_EQ(9, GetLong(kListIndex));
+  EXPECT_EQ(Arguments(kSelectedIndexChangedEvent), (Indexes{9, 18, 9}));
+  EXPECT_EQ(OpenList(), list);
+  Hover(list, 0);  // item 18 was brought into view as the last row: item 9 on top
+  EXPECT_EQ(9, GetLong(kListIndex));
+  Key(VK_PRIOR);
+  Key(VK_PRIOR);
+  EXPECT_EQ(0, GetLong(kListIndex));
+}
+
+TEST_F(ComboBoxListTest, ARowPressDraggedAboveTheListScrollsItUpToTheFirstItem) {
+  Open(kDropDownList, 30, 29);
+  HWND list = PressButton();  // the rows open at the end: items 20 to 29
+  ASSERT_TRUE(list);
+  ToList(list, WM_MOUSEMOVE, 0, kRowX, RowY(5));
+  ToList(list, WM_LBUTTONDOWN, MK_LBUTTON, kRowX, RowY(5));
+  EXPECT_EQ(25, GetLong(kListIndex));
+  ToList(list, WM_MOUSEMOVE, MK_LBUTTON, kRowX, 1);
+  // Each tick scrolls a row up and makes the new first row current, up to the top.
+  PumpUntil([this] { return GetLong(kListIndex) == 0; }, "the first item current");
+  EXPECT_EQ(0u, Count(kSelectedIndexChangedEvent));
+  ToList(list, WM_LBUTTONUP, 0, kRowX, RowY(0));
+  EXPECT_FALSE(OpenList());
+  EXPECT_EQ(Arguments(kSelectedIndexChangedEvent), (Indexes{0}));
+}
+
+// With AutoRefresh off a colour put waits for the next refresh to show.
+TEST_F(ComboBoxListTest, AColourShowsAtOnceOnlyWithAutoRefresh) {
+  constexpr COLORREF kRed = RGB(255, 0, 0);
+  for (const bool autoRefresh : {true, false}) {
+    SCOPED_TRACE(autoRefresh);
+    control = library.Create(CLSID_vmComboBox);
+    TestContainer::Options shown;
+    shown.show = true;
+    shown.position = RECT{10, 10, 160, 31};
+    ASSERT_EQ(S_OK, container.Site(control.get(), shown));
+    ASSERT_EQ(S_OK, PutLong(kStyle, kDropDownList).hr);
+    ASSERT_EQ(S_OK, PutBool(kAutoRefresh, autoRefresh).hr);
+    ASSERT_EQ(S_OK, PutLong(kBackColor, 0x0000FF).hr);
+    UpdateWindow(Window());
+    EXPECT_EQ(autoRefresh, WindowCapture(Window(), 40, 21).At(20, 10) == kRed);
+    ASSERT_EQ(S_OK, Invoke(Control(), kRefresh, DISPATCH_METHOD, nullptr, 0, nullptr).hr);
+    UpdateWindow(Window());
+    EXPECT_EQ(kRed, WindowCapture(Window(), 40, 21).At(20, 10));
+    container.Unsite();
+  }
+}
+
 }  // namespace
 }  // namespace albrix::test

@@ -386,5 +386,38 @@ TEST_F(ListBoxDispatchTest, EveryPropertyComesBackFromTheBag) {
   EXPECT_EQ(Items(), (Texts{L"一"}));
 }
 
+// A ListIndex write below the rows: ItemClick only with AutoClick, the rows follow only
+// with AutoRefresh (6 rows: LargeChange 5).
+TEST_F(ListBoxDispatchTest, ListIndexClicksOnlyWithAutoClickAndScrollsOnlyWithAutoRefresh) {
+  struct Case {
+    bool autoClick, autoRefresh;
+    std::vector<long> clicks;
+    long top;
+  } const cases[] = {{true, true, {12}, 7}, {false, true, {}, 7}, {true, false, {12}, 0}, {false, false, {}, 0}};
+  AddItems(20);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.autoClick << c.autoRefresh);
+    ASSERT_EQ(S_OK, PutLong(kListIndex, 0).hr);
+    ASSERT_EQ(S_OK, PutLong(kTopIndex, 0).hr);
+    ASSERT_EQ(S_OK, PutBool(kAutoClick, c.autoClick).hr);
+    ASSERT_EQ(S_OK, PutBool(kAutoRefresh, c.autoRefresh).hr);
+    container.Events().Clear();
+    ASSERT_EQ(S_OK, PutLong(kListIndex, 12).hr);
+    EXPECT_EQ(12, GetLong(kListIndex));
+    EXPECT_EQ(Arguments(kItemClickEvent), c.clicks);
+    EXPECT_EQ(c.top, GetLong(kTopIndex));
+  }
+}
+
+TEST_F(ListBoxDispatchTest, SortedSwitchedOnAtRunTimeSortsTheItemsWithTheirValuesAndDropsTheCurrentItem) {
+  ExpectSortedAtRunTimeKeepsValuesAndDropsTheCurrentItem(kSorted, kListIndex);
+  EXPECT_EQ(0, GetLong(kSelCount));
+}
+
+TEST_F(ListBoxTest, UniformAtDesignTimeWhileThemedChangesNothing) {
+  Site(SIZE{150, 100}, false);
+  ExpectUniformAtDesignTimeOnlyWithoutTheme(kUniform, kTheme);
+}
+
 }  // namespace
 }  // namespace albrix::test

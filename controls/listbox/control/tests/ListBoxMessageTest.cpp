@@ -275,5 +275,22 @@ TEST_F(ListBoxMessageTest, KeyPressGivesTheCodePageCodeOfTheCharacter) {
   EXPECT_EQ(codes, (std::vector<short>{static_cast<short>(0xD6D0), 'a', static_cast<short>(0xD6D0)}));
 }
 
+TEST_F(ListBoxMessageTest, AThumbDragGoesOnWhenThePointerLeavesTheBarAndTheControl) {
+  Open(kStand, 20);  // 6 rows: LargeChange 5, the last page starts at 14
+  // The thumb of the default bar skin (cells 16 wide, arrows 17 long) at the top of its track.
+  const int x = ClientSize().cx - 1 - 8, y = 1 + 17 + 3;
+  Send(WM_MOUSEMOVE, 0, At(x, y));
+  Send(WM_LBUTTONDOWN, MK_LBUTTON, At(x, y));
+  DragTo(kTextX, RowY(1));  // over the rows: still the thumb, no selection
+  DragTo(-40, ClientSize().cy + 200);  // outside the control, below it
+  EXPECT_EQ(14, GetLong(kTopIndex));
+  EXPECT_EQ(Selection(), Indexes{});
+  DragTo(-40, -200);  // above it
+  EXPECT_EQ(0, GetLong(kTopIndex));
+  Send(WM_LBUTTONUP, 0, At(-40, -200));
+  EXPECT_EQ(Selection(), Indexes{});
+  EXPECT_EQ(0u, Count(kItemClickEvent));
+}
+
 }  // namespace
 }  // namespace albrix::test
