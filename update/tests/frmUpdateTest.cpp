@@ -16,7 +16,9 @@
 #include "FileTree.h"
 #include "Label.h"
 #include "PProfile.h"
+#include "PropertyBag.h"
 #include "frmUpdate.h"
+#include "support/ClosedPort.h"
 #include "support/Files.h"
 #include "support/MessagePump.h"
 #include "support/TempFolder.h"
@@ -45,6 +47,20 @@ class WatchedUpdate : public frmUpdate {
   bool watching = false;
   std::vector<Bars> seen;
   std::function<void()> onFirstBlock;
+  // Each new text of the first bar at a transfer's events, in order.
+  std::vector<std::wstring> barTexts;
+
+  // The bar's text is written only: read back as the bar saves it for its host.
+  std::wstring BarText() const {
+    ComRef<IPersistPropertyBag> persist;
+    proCurPro().Object()->QueryInterface(IID_IPersistPropertyBag, persist.put_void());
+    if (!persist) return L"(no persistence)";
+    const auto bag = ComRef<PropertyBag>::Adopt(PropertyBag::Create());
+    persist->Save(bag.get(), FALSE, TRUE);
+    const VARIANT* text = bag->Find(L"BarText");
+    return text && text->vt == VT_BSTR ? std::wstring(text->bstrVal, SysStringLen(text->bstrVal)) : L"";
+  }
+  long BarMax() const { return proCurPro().GetLong(L"Max"); }
 
  protected:
   void mClsDownFile_GetFileZise(long size) override {
@@ -64,6 +80,8 @@ class WatchedUpdate : public frmUpdate {
 
  private:
   void Record(const std::string& event) {
+    const std::wstring text = BarText();
+    if (barTexts.empty() || barTexts.back() != text) barTexts.push_back(text);
     if (!watching) return;
     seen.push_back({event, proCurPro().GetLong(L"Value"), proCurPro().GetLong(L"Max"), proTotal().GetLong(L"Value"),
                     proTotal().GetLong(L"Max")});
@@ -71,8 +89,10 @@ class WatchedUpdate : public frmUpdate {
 };
 
 // Message boxes of the window: their texts, each closed with OK by a timer that runs in the
-// box's own message loop.
+// box's own message loop, and the first bar's text while each box showed.
 std::vector<std::wstring> seenBoxes;
+std::vector<std::wstring> barTextsAtBoxes;
+const WatchedUpdate* boxOwner = nullptr;
 
 BOOL CALLBACK CloseBox(HWND window, LPARAM) {
   wchar_t name[16] = {};
@@ -81,6 +101,7 @@ BOOL CALLBACK CloseBox(HWND window, LPARAM) {
   wchar_t text[512] = {};
   GetDlgItemTextW(window, 0xFFFF, text, 512);
   seenBoxes.push_back(text);
+  if (boxOwner) barTextsAtBoxes.push_back(boxOwner->BarText());
   PostMessageW(window, WM_COMMAND, IDOK, 0);
   return FALSE;
 }
@@ -100,6 +121,7 @@ class frmUpdateTest : public ::testing::Test {
   void SetUp() override {
     OleInitialize(nullptr);
     seenBoxes.clear();
+    barTextsAtBoxes.clear();
     boxTimer_ = SetTimer(nullptr, 0, 30, LookForBox);
     CreateDirectoryW((ExeFolder() + L"..\\artifacts").c_str(), nullptr);
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -113,6 +135,7 @@ class frmUpdateTest : public ::testing::Test {
     WriteIniString(L"UPDATE", L"DatVer", L"1.0", program_ / L"info.dat");
   }
   void TearDown() override {
+    boxOwner = nullptr;
     window_.reset();
     KillTimer(nullptr, boxTimer_);
     SetEnvironmentVariableW(deployment::kWebServerVariable, nullptr);
@@ -162,6 +185,44 @@ TEST_F(frmUpdateTest, TheBarsFollowEachTransferAndTheTotalCountsTheFiles) {
   EXPECT_EQ(seenBoxes, std::vector<std::wstring>{L"已成功升级至最新版本！"});
   EXPECT_EQ(ReadBytes(program_ / L"big.dat"), std::string(10000, 'b'));
   EXPECT_EQ(ReadIniString(L"UPDATE", L"ProVer", program_ / L"info.dat"), L"1.3");
+}
+
+// What the first bar says through a whole update: the version file, each file by its name
+// with the bar's value and maximum, and the installation with its percentage; its maximum
+// starts as the version file's size the album recorded.
+TEST_F(frmUpdateTest, TheFirstBarNamesEachStepAndStartsWithTheRecordedVersionFileSize) {
+  ASSERT_TRUE(WriteBytes(serverFolder_ + L"one.dat", "one"));
+  ASSERT_TRUE(WriteBytes(serverFolder_ + L"two.dat", "two"));
+  ASSERT_TRUE(WriteBytes(serverFolder_ + L"Version.txt",
+                         ToAnsi(L"[NEWVER]\r\nProVer=1.3\r\nDatVer=1.0\r\n[Pro1.2]\r\n一 one.dat=3\r\ntwo.dat=3\r\n")));
+  WriteIniString(L"UPDATE", L"ServerInfoSize", L"4321", program_ / L"info.dat");
+  window_ = std::make_unique<WatchedUpdate>(program_.Path());
+  boxOwner = window_.get();
+  window_->Show();
+  ASSERT_TRUE(window_->Loaded());
+  EXPECT_EQ(window_->BarMax(), 4321);  // before the first transfer
+  Part& frame = window_->Require(L"fraListFrame");
+  PumpUntil([&] { return frame.Visible() && IsWindowVisible(frame.Window()); }, "the list did not show");
+  HWND start = window_->Require(L"cmdStartDownload").Window();
+  PostMessageW(start, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  PostMessageW(start, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  PumpUntil([&] { return !window_->Loaded(); }, "the update did not end");
+  EXPECT_EQ(window_->barTexts,
+            (std::vector<std::wstring>{L"下载版本信息文件", L"one.dat(#V#/#M#)", L"two.dat(#V#/#M#)"}));
+  EXPECT_EQ(seenBoxes, std::vector<std::wstring>{L"已成功升级至最新版本！"});
+  EXPECT_EQ(barTextsAtBoxes, std::vector<std::wstring>{L"更新文件 #%#"});
+}
+
+TEST_F(frmUpdateTest, WhileTheServerCannotBeReachedTheFirstBarSaysItIsConnecting) {
+  SetEnvironmentVariableW(deployment::kWebServerVariable,
+                          (L"http://127.0.0.1:" + std::to_wstring(ClosedPort())).c_str());
+  window_ = std::make_unique<WatchedUpdate>(program_.Path());
+  boxOwner = window_.get();
+  window_->Show();
+  ASSERT_TRUE(window_->Loaded());
+  PumpUntil([&] { return !window_->Loaded(); }, "the window did not close");  // OK is no retry
+  EXPECT_EQ(seenBoxes, std::vector<std::wstring>{L"无法连接到服务器！"});
+  EXPECT_EQ(barTextsAtBoxes, std::vector<std::wstring>{L"正在连接服务器......"});
 }
 
 }  // namespace
