@@ -200,8 +200,7 @@ void vmListBox::DrawRows(HDC dc, SIZE size, OLE_COLOR back, OLE_COLOR frame) {
   const OLE_COLOR disabledText = theme_ ? kGrayText : disabledTextColor_;
 
   // The visual style's check boxes ("button", opened without a window), once a paint.
-  const ThemeHandle buttonTheme(check && theme_ && ThemeAPI::ThemeEnabled() ? ThemeAPI::OpenThemeData(nullptr, L"button")
-                                                                            : nullptr);
+  const ThemeHandle buttonTheme(check && theme_ ? OpenCheckBoxTheme() : ThemeHandle());
   RECT row{check ? g.checkCell.cx + 9 : 6, 3, size.cx - barWidth - 6, 3 + g.rowHeight};
   for (long k = 0; k <= last; ++k) {
     const long item = topIndex_ + k;
@@ -242,8 +241,7 @@ void vmListBox::DrawItemCheck(HDC dc, const RECT& checkRect, long y, SIZE cell, 
                               HTHEME buttonTheme) const {
   const bool disabled = !WindowEnabled();
   if (buttonTheme) {
-    const int state = (checked ? CBS_CHECKEDNORMAL : CBS_UNCHECKEDNORMAL) + (disabled ? 3 : 0);
-    ThemeAPI::DrawThemeBackground(buttonTheme, dc, BP_CHECKBOX, state, &checkRect, nullptr);
+    DrawThemedCheck(dc, checkRect, buttonTheme, checked, disabled);
   } else if (theme_) {
     RECT box{checkRect.left, y, checkRect.right, y + kThemedCheck};
     DrawFrameControl(dc, &box, DFC_BUTTON,

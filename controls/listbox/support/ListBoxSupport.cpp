@@ -108,6 +108,15 @@ void DrawThemedListBack(HDC dc, const RECT& rect, HWND window) {
   DrawEdge(dc, &edge, EDGE_SUNKEN, BF_RECT);
 }
 
+ThemeHandle OpenCheckBoxTheme() {
+  return ThemeHandle(ThemeAPI::ThemeEnabled() ? ThemeAPI::OpenThemeData(nullptr, L"button") : nullptr);
+}
+
+void DrawThemedCheck(HDC dc, const RECT& rect, HTHEME checkBoxTheme, bool checked, bool disabled) {
+  const int state = (checked ? CBS_CHECKEDNORMAL : CBS_UNCHECKEDNORMAL) + (disabled ? 3 : 0);
+  ThemeAPI::DrawThemeBackground(checkBoxTheme, dc, BP_CHECKBOX, state, &rect, nullptr);
+}
+
 void DrawFocusLines(HDC dc, COLORREF colour, const RECT& rect) {
   const SolidPen pen(dc, colour);
   Line(dc, rect.left - 1, rect.top, rect.right + 1, rect.top);

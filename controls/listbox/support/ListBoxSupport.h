@@ -7,6 +7,8 @@
 #include <windows.h>
 #include <ocidl.h>
 
+#include "ThemeHandle.h"
+
 namespace albrix {
 
 // The focus styles (vmLBFocusStyleConst).
@@ -28,6 +30,11 @@ void DrawRectangle(HDC dc, COLORREF pen, COLORREF brush, const RECT& rect);
 // caption colour when the style has no such class, and without a style the window colour
 // in a sunken edge.
 void DrawThemedListBack(HDC dc, const RECT& rect, HWND window);
+// The visual style's check boxes (class "button", opened without a window); none while no
+// style is active.
+ThemeHandle OpenCheckBoxTheme();
+// A check box of that style into the rectangle: checked or not, normal or disabled.
+void DrawThemedCheck(HDC dc, const RECT& rect, HTHEME checkBoxTheme, bool checked, bool disabled);
 // Focus mark Line: 1-pixel lines at the top row and on the last row, from left - 1 to right.
 void DrawFocusLines(HDC dc, COLORREF colour, const RECT& rect);
 // Focus mark Stand: single-pixel dots at odd coordinates, the top row one pixel above.

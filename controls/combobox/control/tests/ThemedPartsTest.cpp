@@ -77,6 +77,14 @@ INSTANTIATE_TEST_SUITE_P(
         Look{"ListBoxBackground",
              [](HDC dc, HWND window) { DrawThemedListBack(dc, RECT{0, 0, 150, 100}, window); },
              {{L"Listbox", 4, 1}}},
+        // Unchecked, checked, each normal and disabled.
+        Look{"ListBoxChecks",
+             [](HDC dc, HWND) {
+               const ThemeHandle theme = OpenCheckBoxTheme();
+               for (const bool disabled : {false, true})
+                 for (const bool checked : {false, true}) DrawThemedCheck(dc, RECT{3, 3, 16, 16}, theme.get(), checked, disabled);
+             },
+             {{L"button", 3, 1}, {L"button", 3, 5}, {L"button", 3, 4}, {L"button", 3, 8}}},
         Look{"ComboNormal", [](HDC dc, HWND window) { Combo(dc, window, 0, true); },
              {{kCombo, 2, 1}, {kCombo, 1, 1}}},
         Look{"ComboHot", [](HDC dc, HWND window) { Combo(dc, window, 1, true); }, {{kCombo, 2, 2}, {kCombo, 1, 2}}},
