@@ -416,6 +416,7 @@ TEST_F(ComboBoxListTest, AColourShowsAtOnceOnlyWithAutoRefresh) {
     ASSERT_EQ(S_OK, container.Site(control.get(), shown));
     ASSERT_EQ(S_OK, PutLong(kStyle, kDropDownList).hr);
     ASSERT_EQ(S_OK, PutBool(kAutoRefresh, autoRefresh).hr);
+    UpdateWindow(Window());  // what the set-up asked for is painted
     ASSERT_EQ(S_OK, PutLong(kBackColor, 0x0000FF).hr);
     UpdateWindow(Window());
     EXPECT_EQ(autoRefresh, WindowCapture(Window(), 40, 21).At(20, 10) == kRed);
