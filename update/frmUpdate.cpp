@@ -82,17 +82,17 @@ void frmUpdate::OnLoad() {
 
 bool frmUpdate::ResumeInstallation() {
   Installation installation(programFolder_, workFolder_);
-  switch (installation.Resume()) {
-    case Installation::Resumed::Nothing:
-      return true;
-    case Installation::Resumed::Restored:
-      MsgBox(L"上次升级没有完成，原来的文件已全部恢复。", MB_ICONINFORMATION, kTitle);
-      return true;
-    case Installation::Resumed::Completed:
-      MsgBox(L"上次升级已经完成，剩余的备份文件已删除。", MB_ICONINFORMATION, kTitle);
-      return true;
-    case Installation::Resumed::NotRestored:
-      break;
+  const Installation::Resumed resumed = installation.Resume();
+  if (resumed == Installation::Resumed::Nothing) return true;
+  // What the stopped run unpacked or staged is of no use to anyone now.
+  RemoveTree(StageFolder());
+  if (resumed == Installation::Resumed::Restored) {
+    MsgBox(L"上次升级没有完成，原来的文件已全部恢复。", MB_ICONINFORMATION, kTitle);
+    return true;
+  }
+  if (resumed == Installation::Resumed::Completed) {
+    MsgBox(L"上次升级已经完成，剩余的备份文件已删除。", MB_ICONINFORMATION, kTitle);
+    return true;
   }
   // No new installation may start over files that still wait to be put back.
   MsgBox(L"上次升级没有完成。" + NotRestoredText(installation), MB_ICONWARNING, kTitle);
@@ -282,11 +282,12 @@ void frmUpdate::Install() {
   if (!Stage(installation, albumItem, failed)) return InstallFailed(failed, installation);
   // The album's program file cannot be replaced while the album runs.
   if (!albumItem.empty() && !AlbumWindow(programFolder_, profile_).Close()) return InstallFailed(albumItem, installation);
+  // The new versions go in with the files, as one of them: an installation cut short and
+  // put back at the next start records the versions it put back.
+  const std::wstring versions = StageFolder() + L"info.dat";
+  if (!StageVersions(versions)) return InstallFailed(L"info.dat", installation);
+  installation.Add(versions, L"info.dat", L"info.dat");
   if (!installation.Commit()) return InstallFailed(installation.FailedItem(), installation);
-  if (!WriteVersions()) {
-    installation.Undo();
-    return InstallFailed(L"info.dat", installation);
-  }
   installation.Finish();
   // The new updater stays: the album puts it in place at its next start.
   downloaded_.erase(std::remove_if(downloaded_.begin(), downloaded_.end(),
@@ -300,7 +301,7 @@ void frmUpdate::Install() {
 
 bool frmUpdate::Stage(Installation& installation, std::wstring& albumItem, std::wstring& failed) {
   const VersionFile version(versionFile_);
-  const std::wstring stageRoot = workFolder_ + L"stage\\";
+  const std::wstring stageRoot = StageFolder();
   RemoveTree(stageRoot);
   auto& tool = mClsCallCommandline;
   tool = std::make_unique<DOSOutputs>();
@@ -329,19 +330,16 @@ bool frmUpdate::Stage(Installation& installation, std::wstring& albumItem, std::
   return true;
 }
 
-bool frmUpdate::WriteVersions() {
-  const std::wstring oldProgram = ReadIniString(L"UPDATE", L"ProVer", profile_);
-  const std::wstring oldData = ReadIniString(L"UPDATE", L"DatVer", profile_);
+bool frmUpdate::StageVersions(const std::wstring& file) {
+  if (!CreateFolders(StageFolder())) return false;
+  // Everything else the profile holds stays as it is; a missing profile starts empty.
+  if (!CopyFileW(profile_.c_str(), file.c_str(), FALSE) && Exists(profile_)) return false;
+  SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
   const std::wstring newProgram = Get<Label>(L"labProVer", 1).Caption();
   const std::wstring newData = Get<Label>(L"labDatVer", 1).Caption();
-  WriteIniString(L"UPDATE", L"ProVer", newProgram, profile_);
-  WriteIniString(L"UPDATE", L"DatVer", newData, profile_);
-  if (ReadIniString(L"UPDATE", L"ProVer", profile_) == newProgram &&
-      ReadIniString(L"UPDATE", L"DatVer", profile_) == newData)
-    return true;
-  WriteIniString(L"UPDATE", L"ProVer", oldProgram, profile_);
-  WriteIniString(L"UPDATE", L"DatVer", oldData, profile_);
-  return false;
+  WriteIniString(L"UPDATE", L"ProVer", newProgram, file);
+  WriteIniString(L"UPDATE", L"DatVer", newData, file);
+  return ReadIniString(L"UPDATE", L"ProVer", file) == newProgram && ReadIniString(L"UPDATE", L"DatVer", file) == newData;
 }
 
 void frmUpdate::InstallFailed(const std::wstring& name, const Installation& installation) {
@@ -358,7 +356,7 @@ void frmUpdate::InstallFailed(const std::wstring& name, const Installation& inst
 void frmUpdate::RemoveDownloads() {
   for (const std::wstring& file : downloaded_) DeleteFileW(file.c_str());
   downloaded_.clear();
-  RemoveTree(workFolder_ + L"stage\\");
+  RemoveTree(StageFolder());
 }
 
 void frmUpdate::OnUnload() {

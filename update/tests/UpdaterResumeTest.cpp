@@ -1,6 +1,7 @@
-// An installation cut short (the updater stopped after its first replaced file, as a power
-// cut would stop it) is put back by the updater's next start, byte for byte; a file that
-// cannot be put back keeps its original in the backup folder, which the message names.
+// An installation cut short (the updater stopped after its first replaced file, or after its
+// last with the new versions, as a power cut would stop it) is put back by the updater's
+// next start, byte for byte; a file that cannot be put back keeps its original in the backup
+// folder, which the message names.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -30,9 +31,10 @@ class UpdaterResumeTest : public ::testing::Test {
   }
   void TearDown() override { SetEnvironmentVariableW(kStopVariable, nullptr); }
 
-  // Runs the updater until the installation stops after its first file.
-  void InstallAndStopAfterTheFirstFile() {
-    SetEnvironmentVariableW(kStopVariable, L"1");
+  // Runs the updater until the installation stops after this many files: the new catalogue
+  // first, the new versions last.
+  void InstallAndStopAfter(int files) {
+    SetEnvironmentVariableW(kStopVariable, std::to_wstring(files).c_str());
     ASSERT_TRUE(run.StartUpdater());
     HWND frame = run.WaitForList();
     ASSERT_NE(frame, nullptr);
@@ -40,7 +42,8 @@ class UpdaterResumeTest : public ::testing::Test {
     ASSERT_TRUE(run.WaitUpdaterEnded());
     SetEnvironmentVariableW(kStopVariable, nullptr);
     ASSERT_EQ(ReadBytes(run.Folder() + L"data\\JT.dat"), Bytes("catalogue ", 9000));
-    ASSERT_EQ(ReadBytes(run.Folder() + L"readme.txt"), "old notes");
+    ASSERT_EQ(ReadBytes(run.Folder() + L"readme.txt"), files > 1 ? "new notes" : "old notes");
+    ASSERT_EQ(ReadIniString(L"UPDATE", L"ProVer", run.Profile()), files > 3 ? L"1.3" : L"1.2");
   }
   // Starts the updater and answers its first message; the message.
   std::wstring StartAndAnswer() {
@@ -72,13 +75,17 @@ class UpdaterResumeTest : public ::testing::Test {
   Installed before, afterBox;
 };
 
-TEST_F(UpdaterResumeTest, TheNextStartPutsEveryFileBackAndThenOffersTheUpdateAgain) {
-  InstallAndStopAfterTheFirstFile();
+class UpdaterResumeAfterTest : public UpdaterResumeTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(UpdaterResumeAfterTest, TheNextStartPutsEveryFileAndTheVersionsBackAndThenOffersTheUpdateAgain) {
+  InstallAndStopAfter(GetParam());
   ExpectRestoredAndOfferedAgain();
 }
 
+INSTANTIATE_TEST_SUITE_P(StoppedAfterFiles, UpdaterResumeAfterTest, ::testing::Values(1, 4));
+
 TEST_F(UpdaterResumeTest, AFileHeldOpenAtTheNextStartKeepsItsOriginalInTheNamedBackupFolder) {
-  InstallAndStopAfterTheFirstFile();
+  InstallAndStopAfter(1);
   const std::wstring backups = run.Folder() + L"update\\backup\\";
   {
     Handle held(
