@@ -247,6 +247,23 @@ TEST_F(InstallationTest, ACompleteInstallationWhoseBackupsCouldNotGoHasThemRemov
   EXPECT_EQ(LeftInWork(), FolderContents{});
 }
 
+TEST_F(InstallationTest, AJournalLineCutOffWhileItWasWrittenIsAStepThatNeverBegan) {
+  const std::wstring file = work + L"install.journal";
+  {
+    InstallationJournal journal(file);
+    ASSERT_TRUE(journal.Begin(L"backup\\"));
+    ASSERT_TRUE(journal.Record({false, L"data\\new.dat", {}}));
+    journal.Keep();
+  }
+  ASSERT_TRUE(WriteBytes(program + L"data\\new.dat", "new data"));
+  // The power went while the next step's line was written: its end never reached the disk.
+  ASSERT_TRUE(WriteBytes(file, ReadBytes(file) + "file\tN\treadme.txt"));
+  EXPECT_EQ(Installation(program, work).Resume(), Installation::Resumed::Restored);
+  EXPECT_FALSE(Exists(program + L"data\\new.dat"));
+  EXPECT_EQ(ReadBytes(program + L"readme.txt"), "old notes");
+  EXPECT_FALSE(Exists(file));
+}
+
 TEST_F(InstallationTest, ATargetLeavingTheProgramFolderFailsAndWritesNothingOutside) {
   Installation installation(program, work);
   installation.Add(Source(L"notes.txt", "new notes"), L"readme.txt", L"notes.txt");
