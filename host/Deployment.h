@@ -7,8 +7,10 @@
 
 namespace albrix::deployment {
 
-// Scheme and host of the maker's web server, without a trailing "/".
-inline constexpr wchar_t kWebServer[] = L"http://www.albrix.example";
+// Scheme and host of the maker's web server, without a trailing "/". Over https the
+// platform's internet layer verifies the server's certificate: the updater installs what
+// it fetches from here.
+inline constexpr wchar_t kWebServer[] = L"https://www.albrix.example";
 
 // An environment variable of this name, when set, names another server (scheme and host)
 // in place of kWebServer: a staging server, or the local server of the tests.

@@ -10,7 +10,7 @@
 #include "Deployment.h"
 #include "Handle.h"
 #include "InternetHandle.h"
-#include "MessageQueue.h"
+#include "MessageLoop.h"
 #include "PlatformError.h"
 
 namespace albrix {
@@ -146,7 +146,7 @@ DownloadFile::Ending DownloadFile::Transfer(const std::wstring& url, const std::
     total += static_cast<long>(read);
     Raise(BytesReceived, total);
     Sleep(kPauseAfterBlock);
-    DoEvents();
+    PumpPending();
   }
   return Ending::Canceled;
 }

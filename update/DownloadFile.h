@@ -1,7 +1,8 @@
 #pragma once
 // The updater's transfer object: checks that the update server can be reached and copies one
 // resource, given by its full address, into a local file over HTTP. It runs on the
-// user-interface thread and serves the message queue after every block, so the window stays
+// user-interface thread and serves the message queue after every block through the window
+// runtime's own loop (keyboard, mnemonics and dialog keys included), so the window stays
 // responsive and a cancel request can arrive during the transfer.
 #include <functional>
 #include <string>

@@ -1,23 +1,30 @@
 #pragma once
 // Puts a set of new files into the program folder as one step: all of them or none.
 //
-// Files are added with their place relative to the program folder. Commit then works through
-// them in order: the folders a target needs are made, an existing target is first moved aside
-// into a backup below the working folder (a file that is open without sharing fails here,
-// before anything of it is replaced), then the new file is copied in. When any step fails,
-// every step done so far is undone in reverse: new files removed, backups moved back, folders
-// that were made removed again. After a successful commit the backups are kept until
-// Finish (so a later failure of the caller can still Undo everything); an installation that
-// is neither finished nor undone when it goes is undone then.
+// Files are added with their place relative to the program folder. Commit first checks every
+// target (inside the program folder, never a folder replaced by a file or a file by a folder)
+// before anything is touched, then works through them in order: the folders a target needs
+// are made, an existing target is first moved aside into a backup below the working folder,
+// at the same place below it (a file that is open without sharing fails here, before
+// anything of it is replaced), then the new file is copied in. When any step fails, every
+// step done so far is undone in reverse: new files removed, backups moved back, folders that
+// were made removed again. After a successful commit the backups are kept until Finish (so a
+// later failure of the caller can still Undo everything); an installation that is neither
+// finished nor undone when it goes is undone then.
+//
+// A journal in the working folder follows every step, so that an installation cut short is
+// put back (or, when it was complete, its backups removed) by Resume at the next start.
 #include <string>
 #include <vector>
+
+#include "InstallationJournal.h"
 
 namespace albrix {
 
 class Installation {
  public:
-  // Both folders end with "\"; the working folder holds the backups, in a folder of this
-  // installation's own.
+  // Both folders end with "\"; the working folder holds the journal and the backups, in a
+  // folder of this installation's own.
   Installation(std::wstring programFolder, std::wstring workFolder);
   Installation(const Installation&) = delete;
   Installation& operator=(const Installation&) = delete;
@@ -30,17 +37,29 @@ class Installation {
   // (relative to the program folder; "" for the program folder itself).
   void AddFolder(const std::wstring& folder, const std::wstring& targetFolder, const std::wstring& item);
 
-  // True when every file is in place. Otherwise everything is as before and FailedItem names
-  // the item whose file could not be put in place.
+  // True when every file is in place. Otherwise FailedItem names the item whose file could
+  // not be put in place, and everything is as before unless Undo could not put it back
+  // (NotRestored then names what was not).
   bool Commit();
   const std::wstring& FailedItem() const { return failedItem_; }
 
-  // Puts back what Commit changed.
-  void Undo();
+  // Puts back what Commit changed; true when everything is as before. Otherwise the targets
+  // of NotRestored stay as they are, their originals stay in BackupFolder, and the journal
+  // stays for the next start to try again.
+  bool Undo();
+  const std::vector<std::wstring>& NotRestored() const { return notRestored_; }
+  const std::wstring& BackupFolder() const { return backupFolder_; }
   // Keeps what Commit put in place and deletes the backups.
   void Finish();
 
-  // Whether `target` stays below the program folder: relative, no drive, no share, no "..".
+  // What Resume found in the working folder and did.
+  enum class Resumed { Nothing, Restored, Completed, NotRestored };
+  // Finishes what an installation cut short left: puts back every file it changed, or, when
+  // it was complete, removes its backups.
+  Resumed Resume();
+
+  // Whether `target` stays below the program folder and names a place there: relative, no
+  // drive, no share, no "..", no device name.
   static bool StaysInside(const std::wstring& target);
 
  private:
@@ -53,14 +72,23 @@ class Installation {
     bool cleared = false;      // the target's place was free (or made free): what is there now is ours
     std::vector<std::wstring> madeFolders;
   };
+  // Whether every target can take its file without replacing a folder by a file or a file by
+  // a folder; false with FailedItem set.
+  bool TargetsFit();
   bool Place(const File& file);
+  // Undoes one step; false when its target could not be put back.
+  bool UndoStep(const Done& step);
+  std::wstring BackupOf(const std::wstring& target) const;
 
   std::wstring programFolder_;
   std::wstring workFolder_;
   std::wstring backupFolder_;
+  InstallationJournal journal_;
   std::vector<File> files_;
   std::vector<Done> done_;
+  bool journaled_ = false;  // the journal is this installation's to keep or remove
   std::wstring failedItem_;
+  std::vector<std::wstring> notRestored_;
 };
 
 }  // namespace albrix

@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "DeviceName.h"
 #include "Installation.h"
 #include "PProfile.h"
 
@@ -26,7 +27,8 @@ std::wstring FileNameOfKey(const std::wstring& key) {
 }
 
 bool IsPlainFileName(const std::wstring& name) {
-  return !name.empty() && name != L"." && name != L".." && name.find_first_of(L"\\/:") == std::wstring::npos;
+  return !name.empty() && name != L"." && name != L".." && name.find_first_of(L"\\/:") == std::wstring::npos &&
+         !IsDeviceName(name);
 }
 
 std::wstring VersionFile::NewestProgramVersion() const { return ReadIniString(L"NEWVER", L"ProVer", path_); }

@@ -19,7 +19,8 @@ long WholeNumber(const std::wstring& text);
 // The file name of a line's key: the part after its first blank, the whole key without one.
 std::wstring FileNameOfKey(const std::wstring& key);
 
-// A name that stays in one folder: not empty, not "." or "..", no "\", "/" or ":".
+// A name that stays in one folder and names a file: not empty, not "." or "..", no "\",
+// "/" or ":", and no device name.
 bool IsPlainFileName(const std::wstring& name);
 
 class VersionFile {

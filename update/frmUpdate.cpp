@@ -35,6 +35,14 @@ bool EndsWith(const std::wstring& text, const std::wstring& end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
+// The files an undo could not put back, and where their originals wait.
+std::wstring NotRestoredText(const Installation& installation) {
+  std::wstring text = L"以下文件未能恢复：\r\n";
+  for (const std::wstring& target : installation.NotRestored()) text += L"    " + target + L"\r\n";
+  return text + L"它们原来的文件保存在文件夹 " + installation.BackupFolder() +
+         L" 中的同一位置。请关闭正在使用这些文件的程序，然后再次运行升级程序。";
+}
+
 long FileSize(const std::wstring& path) {
   WIN32_FILE_ATTRIBUTE_DATA data;
   if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data) || data.nFileSizeHigh != 0) return -1;
@@ -65,11 +73,31 @@ void frmUpdate::OnLoad() {
   ShowWindow(Window(), SW_SHOWNORMAL);
   UpdateWindow(Window());
   PumpPending();
-  if (!Loaded()) return;
+  if (!Loaded() || !ResumeInstallation()) return;
   Get<Label>(L"labProVer", 0).SetCaption(ReadIniString(L"UPDATE", L"ProVer", profile_));
   Get<Label>(L"labDatVer", 0).SetCaption(ReadIniString(L"UPDATE", L"DatVer", profile_));
   proCurPro().PutLong(L"Max", WholeNumber(ReadIniString(L"UPDATE", L"ServerInfoSize", profile_)));
   Timer1.SetEnabled(true);
+}
+
+bool frmUpdate::ResumeInstallation() {
+  Installation installation(programFolder_, workFolder_);
+  const Installation::Resumed resumed = installation.Resume();
+  if (resumed == Installation::Resumed::Nothing) return true;
+  // What the stopped run unpacked or staged is of no use to anyone now.
+  RemoveTree(StageFolder());
+  if (resumed == Installation::Resumed::Restored) {
+    MsgBox(L"上次升级没有完成，原来的文件已全部恢复。", MB_ICONINFORMATION, kTitle);
+    return true;
+  }
+  if (resumed == Installation::Resumed::Completed) {
+    MsgBox(L"上次升级已经完成，剩余的备份文件已删除。", MB_ICONINFORMATION, kTitle);
+    return true;
+  }
+  // No new installation may start over files that still wait to be put back.
+  MsgBox(L"上次升级没有完成。" + NotRestoredText(installation), MB_ICONWARNING, kTitle);
+  Unload();
+  return false;
 }
 
 void frmUpdate::Timer1_Timer() {
@@ -127,6 +155,8 @@ void frmUpdate::mClsDownFile_DownloadComplate() {
 void frmUpdate::ListUpdateFiles() {
   const VersionFile version(versionFile_);
   const std::wstring newestProgram = version.NewestProgramVersion(), newestData = version.NewestDataVersion();
+  // Without the newest versions nothing could be recorded after the installation.
+  if (newestProgram.empty() || newestData.empty()) return RefuseVersionFile();
   Get<Label>(L"labProVer", 1).SetCaption(newestProgram);
   Get<Label>(L"labDatVer", 1).SetCaption(newestData);
   const std::wstring installedProgram = Get<Label>(L"labProVer", 0).Caption();
@@ -136,12 +166,7 @@ void frmUpdate::ListUpdateFiles() {
   const long count = lstFilelist().GetLong(L"ListCount");
   std::vector<std::wstring> keys;
   for (long i = 0; i < count; ++i) keys.push_back(lstFilelist().GetText(L"List", {LongArg(i)}));
-  if (!version.KeepsInside(keys)) {
-    // Nothing has been fetched yet, and nothing will be.
-    MsgBox(L"版本信息文件有误，无法升级！", MB_ICONWARNING, kTitle);
-    Unload();
-    return;
-  }
+  if (!version.KeepsInside(keys)) return RefuseVersionFile();
   if (count == 0) {
     MsgBox(L"您安装的已是最新版本，无需升级！", MB_ICONINFORMATION, kTitle);
     Unload();
@@ -151,6 +176,12 @@ void frmUpdate::ListUpdateFiles() {
   Part& frame = Require(L"fraListFrame");
   frame.ZOrder(0);
   frame.SetVisible(true);
+}
+
+// Nothing has been fetched yet, and nothing will be.
+void frmUpdate::RefuseVersionFile() {
+  MsgBox(L"版本信息文件有误，无法升级！", MB_ICONWARNING, kTitle);
+  Unload();
 }
 
 void frmUpdate::AddSection(const std::wstring& section) {
@@ -248,14 +279,15 @@ void frmUpdate::Install() {
   proCurPro().PutLong(L"Max", proTotal().GetLong(L"Max"));
   Installation installation(programFolder_, workFolder_);
   std::wstring albumItem, failed;
-  if (!Stage(installation, albumItem, failed)) return InstallFailed(failed);
+  if (!Stage(installation, albumItem, failed)) return InstallFailed(failed, installation);
   // The album's program file cannot be replaced while the album runs.
-  if (!albumItem.empty() && !AlbumWindow(programFolder_, profile_).Close()) return InstallFailed(albumItem);
-  if (!installation.Commit()) return InstallFailed(installation.FailedItem());
-  if (!WriteVersions()) {
-    installation.Undo();
-    return InstallFailed(L"info.dat");
-  }
+  if (!albumItem.empty() && !AlbumWindow(programFolder_, profile_).Close()) return InstallFailed(albumItem, installation);
+  // The new versions go in with the files, as one of them: an installation cut short and
+  // put back at the next start records the versions it put back.
+  const std::wstring versions = StageFolder() + L"info.dat";
+  if (!StageVersions(versions)) return InstallFailed(L"info.dat", installation);
+  installation.Add(versions, L"info.dat", L"info.dat");
+  if (!installation.Commit()) return InstallFailed(installation.FailedItem(), installation);
   installation.Finish();
   // The new updater stays: the album puts it in place at its next start.
   downloaded_.erase(std::remove_if(downloaded_.begin(), downloaded_.end(),
@@ -269,7 +301,7 @@ void frmUpdate::Install() {
 
 bool frmUpdate::Stage(Installation& installation, std::wstring& albumItem, std::wstring& failed) {
   const VersionFile version(versionFile_);
-  const std::wstring stageRoot = workFolder_ + L"stage\\";
+  const std::wstring stageRoot = StageFolder();
   RemoveTree(stageRoot);
   auto& tool = mClsCallCommandline;
   tool = std::make_unique<DOSOutputs>();
@@ -298,32 +330,33 @@ bool frmUpdate::Stage(Installation& installation, std::wstring& albumItem, std::
   return true;
 }
 
-bool frmUpdate::WriteVersions() {
-  const std::wstring oldProgram = ReadIniString(L"UPDATE", L"ProVer", profile_);
-  const std::wstring oldData = ReadIniString(L"UPDATE", L"DatVer", profile_);
+bool frmUpdate::StageVersions(const std::wstring& file) {
+  if (!CreateFolders(StageFolder())) return false;
+  // Everything else the profile holds stays as it is; a missing profile starts empty.
+  if (!CopyFileW(profile_.c_str(), file.c_str(), FALSE) && Exists(profile_)) return false;
+  SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
   const std::wstring newProgram = Get<Label>(L"labProVer", 1).Caption();
   const std::wstring newData = Get<Label>(L"labDatVer", 1).Caption();
-  WriteIniString(L"UPDATE", L"ProVer", newProgram, profile_);
-  WriteIniString(L"UPDATE", L"DatVer", newData, profile_);
-  if (ReadIniString(L"UPDATE", L"ProVer", profile_) == newProgram &&
-      ReadIniString(L"UPDATE", L"DatVer", profile_) == newData)
-    return true;
-  WriteIniString(L"UPDATE", L"ProVer", oldProgram, profile_);
-  WriteIniString(L"UPDATE", L"DatVer", oldData, profile_);
-  return false;
+  WriteIniString(L"UPDATE", L"ProVer", newProgram, file);
+  WriteIniString(L"UPDATE", L"DatVer", newData, file);
+  return ReadIniString(L"UPDATE", L"ProVer", file) == newProgram && ReadIniString(L"UPDATE", L"DatVer", file) == newData;
 }
 
-void frmUpdate::InstallFailed(const std::wstring& name) {
+void frmUpdate::InstallFailed(const std::wstring& name, const Installation& installation) {
   RemoveDownloads();
   installing_ = false;
-  MsgBox(L"无法安装 " + name + L"！升级已取消，程序未作任何更改。", MB_ICONWARNING, kTitle);
+  if (installation.NotRestored().empty()) {
+    MsgBox(L"无法安装 " + name + L"！升级已取消，程序未作任何更改。", MB_ICONWARNING, kTitle);
+  } else {
+    MsgBox(L"无法安装 " + name + L"！升级已取消，但" + NotRestoredText(installation), MB_ICONWARNING, kTitle);
+  }
   Unload();
 }
 
 void frmUpdate::RemoveDownloads() {
   for (const std::wstring& file : downloaded_) DeleteFileW(file.c_str());
   downloaded_.clear();
-  RemoveTree(workFolder_ + L"stage\\");
+  RemoveTree(StageFolder());
 }
 
 void frmUpdate::OnUnload() {

@@ -56,11 +56,17 @@ class frmUpdate : public Form {
   void DownloadNext(long nextIndex);
   void Download(const std::wstring& url, const std::wstring& file);
   void Install();
+  // Finishes what an installation cut short left behind; false when the window closes.
+  bool ResumeInstallation();
+  void RefuseVersionFile();
   // Unpacks or stages every ticked file into `installation`; false with the failing name.
   // `albumItem` names the album's program file among them, if it is there.
   bool Stage(Installation& installation, std::wstring& albumItem, std::wstring& failed);
-  bool WriteVersions();
-  void InstallFailed(const std::wstring& name);
+  // A copy of the profile with the newest versions, ready to go in with the files.
+  bool StageVersions(const std::wstring& file);
+  // Where the files are unpacked or staged before they go in: "update\stage\".
+  std::wstring StageFolder() const { return workFolder_ + L"stage\\"; }
+  void InstallFailed(const std::wstring& name, const Installation& installation);
   // Deletes every file this run downloaded, and the staging folder.
   void RemoveDownloads();
 

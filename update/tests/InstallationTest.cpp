@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <set>
+#include <vector>
 
 #include "FileTree.h"
 #include "FolderContents.h"
@@ -28,7 +30,12 @@ class InstallationTest : public ::testing::Test {
   std::wstring Source(const std::wstring& name, const std::string& bytes) {
     const std::wstring path = work + name;
     EXPECT_TRUE(WriteBytes(path, bytes));
+    sources.insert(name);
     return path;
+  }
+  // What the working folder holds besides the new files: backups and the journal.
+  FolderContents LeftInWork() {
+    return ContentsOf(work, [&](const std::wstring& path) { return sources.count(path) != 0; });
   }
   FolderContents Installed() {
     return ContentsOf(program, [](const std::wstring& path) { return path.compare(0, 7, L"update\\") == 0; });
@@ -37,6 +44,7 @@ class InstallationTest : public ::testing::Test {
   TempFolder temp;
   std::wstring program = temp / L"Program Folder\\";
   std::wstring work = program + L"update\\";
+  std::set<std::wstring> sources;
 };
 
 TEST_F(InstallationTest, CommitReplacesFilesAndMakesNewFoldersAndFinishLeavesNoBackups) {
@@ -106,6 +114,11 @@ INSTANTIATE_TEST_SUITE_P(
         FailureRow{"a file sits where the target's folder goes",
                    [](const std::wstring& program, const std::wstring&) {
                      return WriteBytes(program + L"data\\new", "not a folder");
+                   }},
+        FailureRow{"a folder sits where the target file goes",
+                   [](const std::wstring& program, const std::wstring&) {
+                     return CreateFolders(program + L"data\\new\\JT.dat\\") &&
+                            WriteBytes(program + L"data\\new\\JT.dat\\kept.txt", "kept");
                    }}),
     [](const ::testing::TestParamInfo<FailureRow>& info) {
       std::string name;
@@ -175,6 +188,82 @@ TEST_F(InstallationTest, ABackupFolderLeftByAnEarlierRunIsNeitherUsedNorRemoved)
   EXPECT_EQ(ReadBytes(program + L"readme.txt"), "new notes");
 }
 
+TEST_F(InstallationTest, TwoFilesOfOneInstallationNeedingOnePlaceAsFileAndFolderFailBeforeAnythingIsTouched) {
+  const FolderContents before = Installed();
+  Installation installation(program, work);
+  installation.Add(Source(L"notes.txt", "new notes"), L"readme.txt", L"notes.txt");
+  installation.Add(Source(L"maps", "a file"), L"maps", L"maps");
+  installation.Add(Source(L"map.dat", "new map"), L"maps\\map.dat", L"map.dat");
+  EXPECT_FALSE(installation.Commit());
+  EXPECT_EQ(installation.FailedItem(), L"map.dat");
+  EXPECT_EQ(Installed(), before);
+  EXPECT_FALSE(Exists(work + L"backup"));
+}
+
+TEST_F(InstallationTest, AnUndoThatCannotPutAFileBackKeepsItsOriginalAndTheNextStartPutsItBack) {
+  const FolderContents before = Installed();
+  {
+    Installation installation(program, work);
+    installation.Add(Source(L"JT.dat", "new catalogue"), L"data\\JT.dat", L"JT.dat");
+    installation.Add(Source(L"notes.txt", "new notes"), L"readme.txt", L"notes.txt");
+    installation.Add(Source(L"map.dat", "new map"), L"maps\\map.dat", L"map.dat");
+    ASSERT_TRUE(installation.Commit());
+    Handle held(CreateFileW((program + L"data\\JT.dat").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(held);
+    EXPECT_FALSE(installation.Undo());
+    EXPECT_EQ(installation.NotRestored(), std::vector<std::wstring>{L"data\\JT.dat"});
+    EXPECT_EQ(installation.BackupFolder(), work + L"backup\\");
+    EXPECT_EQ(ReadBytes(work + L"backup\\data\\JT.dat"), "old catalogue");
+    EXPECT_EQ(ReadBytes(program + L"readme.txt"), "old notes");
+    EXPECT_FALSE(Exists(program + L"maps"));
+  }
+  EXPECT_EQ(ReadBytes(program + L"data\\JT.dat"), "new catalogue");
+  // No other installation starts over a file that waits to be put back.
+  Installation other(program, work);
+  other.Add(Source(L"notes.txt", "new notes"), L"readme.txt", L"notes.txt");
+  EXPECT_FALSE(other.Commit());
+  EXPECT_EQ(ReadBytes(program + L"readme.txt"), "old notes");
+
+  Installation next(program, work);
+  EXPECT_EQ(next.Resume(), Installation::Resumed::Restored);
+  EXPECT_EQ(Installed(), before);
+  EXPECT_EQ(LeftInWork(), FolderContents{});
+  EXPECT_EQ(Installation(program, work).Resume(), Installation::Resumed::Nothing);
+}
+
+TEST_F(InstallationTest, ACompleteInstallationWhoseBackupsCouldNotGoHasThemRemovedAtTheNextStart) {
+  Installation installation(program, work);
+  installation.Add(Source(L"JT.dat", "new catalogue"), L"data\\JT.dat", L"JT.dat");
+  ASSERT_TRUE(installation.Commit());
+  {
+    Handle held(CreateFileW((work + L"backup\\data\\JT.dat").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0,
+                            nullptr));
+    ASSERT_TRUE(held);
+    installation.Finish();
+  }
+  ASSERT_NE(LeftInWork(), FolderContents{});
+  EXPECT_EQ(Installation(program, work).Resume(), Installation::Resumed::Completed);
+  EXPECT_EQ(ReadBytes(program + L"data\\JT.dat"), "new catalogue");
+  EXPECT_EQ(LeftInWork(), FolderContents{});
+}
+
+TEST_F(InstallationTest, AJournalLineCutOffWhileItWasWrittenIsAStepThatNeverBegan) {
+  const std::wstring file = work + L"install.journal";
+  {
+    InstallationJournal journal(file);
+    ASSERT_TRUE(journal.Begin(L"backup\\"));
+    ASSERT_TRUE(journal.Record({false, L"data\\new.dat", {}}));
+    journal.Keep();
+  }
+  ASSERT_TRUE(WriteBytes(program + L"data\\new.dat", "new data"));
+  // The power went while the next step's line was written: its end never reached the disk.
+  ASSERT_TRUE(WriteBytes(file, ReadBytes(file) + "file\tN\treadme.txt"));
+  EXPECT_EQ(Installation(program, work).Resume(), Installation::Resumed::Restored);
+  EXPECT_FALSE(Exists(program + L"data\\new.dat"));
+  EXPECT_EQ(ReadBytes(program + L"readme.txt"), "old notes");
+  EXPECT_FALSE(Exists(file));
+}
+
 TEST_F(InstallationTest, ATargetLeavingTheProgramFolderFailsAndWritesNothingOutside) {
   Installation installation(program, work);
   installation.Add(Source(L"notes.txt", "new notes"), L"readme.txt", L"notes.txt");
@@ -203,7 +292,9 @@ INSTANTIATE_TEST_SUITE_P(Targets, StaysInsideTest,
                                            PlaceRow{L"data\\..\\..\\x", false}, PlaceRow{L"data/../x", false},
                                            PlaceRow{L"\\x", false}, PlaceRow{L"/x", false},
                                            PlaceRow{L"\\\\server\\share\\x", false}, PlaceRow{L"C:\\x", false},
-                                           PlaceRow{L"C:x", false}, PlaceRow{L"data\\..", false}));
+                                           PlaceRow{L"C:x", false}, PlaceRow{L"data\\..", false},
+                                           PlaceRow{L"NUL", false}, PlaceRow{L"data\\com1.txt", false},
+                                           PlaceRow{L"Aux\\x", false}, PlaceRow{L"console\\x", true}));
 
 }  // namespace
 }  // namespace albrix::test

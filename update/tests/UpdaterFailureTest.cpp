@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "UpdaterProgram.h"
 #include "ZipWriter.h"
@@ -133,8 +134,56 @@ INSTANTIATE_TEST_SUITE_P(
                    kBadVersionFile, false, false},
         FailureRow{"file name leaving the program folder",
                    [](UpdaterProgram& run) { OfferGoodFilesAnd(run, "新 ..\\x", 1); }, kBadVersionFile, false,
-                   false}),
+                   false},
+        FailureRow{"file named like an existing folder",
+                   [](UpdaterProgram& run) {
+                     run.Serve(L"data", "fourteen bytes");
+                     OfferGoodFilesAnd(run, "数据 data", 14, "data=$HOME\r\n");
+                   },
+                   L"无法安装 data！升级已取消，程序未作任何更改。", true, false},
+        FailureRow{"archive folder named like an existing file",
+                   [](UpdaterProgram& run) {
+                     WriteZip(run.ServerPath(L"set.pak"), {{"readme.txt/", ""}, {"readme.txt/x.txt", "x"}});
+                     OfferGoodFilesAnd(run, "包 set.pak", ReadBytes(run.ServerPath(L"set.pak")).size());
+                   },
+                   L"无法安装 set.pak！升级已取消，程序未作任何更改。", true, false},
+        FailureRow{"version file without its newest versions",
+                   [](UpdaterProgram& run) {
+                     run.Serve(L"readme.txt", "new notes");
+                     run.ServeVersionFile("[Pro1.2]\r\n说明 readme.txt=9\r\n[Data1.0]\r\n说明 readme.txt=9\r\n");
+                   },
+                   kBadVersionFile, false, false},
+        FailureRow{"version file without its newest data version",
+                   [](UpdaterProgram& run) {
+                     run.Serve(L"readme.txt", "new notes");
+                     run.ServeVersionFile("[NEWVER]\r\nProVer=1.3\r\n[Pro1.2]\r\n说明 readme.txt=9\r\n");
+                   },
+                   kBadVersionFile, false, false}),
     RowName<FailureRow>);
+
+// The platform's device names, with and without an extension and in any case, as the name
+// of a listed file and as a part of its target folder.
+std::vector<FailureRow> DeviceNameRows() {
+  static const char* const names[] = {"CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2",    "COM3",   "COM4",
+                                      "COM5", "COM6", "COM7", "COM8", "COM9", "LPT1",    "LPT2",   "LPT3",
+                                      "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9",    "nul.txt", "Com1.log",
+                                      "lpt9.dat.txt", "CONOUT$"};
+  static const char* const folders[] = {"data\\NUL", "aux", "data\\com3.x\\maps"};
+  std::vector<FailureRow> rows;
+  for (const char* name : names)
+    rows.push_back({name, [name](UpdaterProgram& run) { OfferGoodFilesAnd(run, std::string("新 ") + name, 1); },
+                    kBadVersionFile, false, false});
+  for (const char* folder : folders)
+    rows.push_back({folder,
+                    [folder](UpdaterProgram& run) {
+                      run.Serve(L"x.txt", "x");
+                      OfferGoodFilesAnd(run, "新 x.txt", 1, std::string("x.txt=") + folder + "\r\n");
+                    },
+                    kBadVersionFile, false, false});
+  return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(DeviceNames, UpdaterFailureTest, ::testing::ValuesIn(DeviceNameRows()), RowName<FailureRow>);
 
 TEST(UpdaterFailure, ServerDownAsksAgainOnRetryAndCancelClosesTheWindow) {
   UpdaterProgram run;

@@ -178,10 +178,10 @@ class UpdaterProgram {
       return (box.window && IsWindowVisible(box.window)) || !UpdaterRunning();
     }, limit);
     if (!box.window) return box;
-    wchar_t text[512] = {};
-    GetDlgItemTextW(box.window, 0xFFFF, text, 512);
+    wchar_t text[2048] = {};
+    GetDlgItemTextW(box.window, 0xFFFF, text, ARRAYSIZE(text));
     box.text = text;
-    GetWindowTextW(box.window, text, 512);
+    GetWindowTextW(box.window, text, ARRAYSIZE(text));
     box.title = text;
     return box;
   }

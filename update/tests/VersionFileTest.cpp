@@ -70,7 +70,10 @@ INSTANTIATE_TEST_SUITE_P(
                       KeepRow{L"说明 a.txt", L"\\Windows", false}, KeepRow{L"说明 ..\\x", nullptr, false},
                       KeepRow{L"说明 ..", nullptr, false}, KeepRow{L"说明 data/x", nullptr, false},
                       KeepRow{L"说明 C:x", nullptr, false}, KeepRow{L"说明 ", nullptr, false},
-                      KeepRow{L"a..b", nullptr, true}));
+                      KeepRow{L"a..b", nullptr, true}, KeepRow{L"说明 nul.txt", nullptr, false},
+                      KeepRow{L"说明 COM9", nullptr, false}, KeepRow{L"说明 a.txt", L"data\\LPT1", false},
+                      KeepRow{L"说明 a.txt", L"con", false}, KeepRow{L"说明 console.txt", L"prn.x\\a", false},
+                      KeepRow{L"说明 console.txt", L"com10", true}));
 
 TEST(WholeNumberTest, DecimalDigitsOnlyAnythingElseIsNought) {
   EXPECT_EQ(WholeNumber(L"10000"), 10000);

@@ -13,7 +13,8 @@ Besides the files it answers two paths that break the rules on purpose:
 A file beside a served file asks for more: FILE.charset sends FILE as "text/html; charset=" and
 its text, FILE.redirect answers FILE with a redirect (302) to the address it holds, FILE.cut
 sends only the first half of FILE and then closes: with the full Content-Length when it holds
-"length", without any when it holds "nolength".
+"length", without any when it holds "nolength"; FILE.slow sends FILE in blocks of 4096 bytes
+with the number of milliseconds it holds between them, so that a transfer lasts.
 Anything missing is a 404 with an HTML page, as real servers send.
 """
 import http.server
@@ -95,6 +96,23 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             self.end_headers()
             self.wfile.write(data[: len(data) // 2])
             self.wfile.flush()
+            self.close_connection = True
+            return True
+        pause = read(path + ".slow")
+        if pause.isdigit() and os.path.isfile(path):
+            with open(path, "rb") as f:
+                data = f.read()
+            self.send_response(200)
+            self.send_header("Content-Type", "application/octet-stream")
+            self.send_header("Content-Length", str(len(data)))
+            self.end_headers()
+            try:
+                for start in range(0, len(data), 4096):
+                    self.wfile.write(data[start:start + 4096])
+                    self.wfile.flush()
+                    time.sleep(int(pause) / 1000)
+            except OSError:
+                pass  # the client stopped the transfer
             self.close_connection = True
             return True
         charset = read(path + ".charset")

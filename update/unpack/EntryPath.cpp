@@ -1,7 +1,8 @@
 #include "EntryPath.h"
 
-#include <cwctype>
 #include <string_view>
+
+#include "DeviceName.h"
 
 namespace albrix {
 namespace {
@@ -9,18 +10,6 @@ namespace {
 // Windows drops trailing dots and blanks from a name, so a part made only of them could
 // turn into "..".
 bool OnlyDotsAndBlanks(const std::wstring& part) { return part.find_first_not_of(L". ") == std::wstring::npos; }
-
-// CON, NUL, COM1 and the like open a device whatever folder and extension they carry.
-bool IsDeviceName(const std::wstring& part) {
-  std::wstring base = part.substr(0, part.find(L'.'));
-  while (!base.empty() && base.back() == L' ') base.pop_back();
-  for (auto& c : base) c = static_cast<wchar_t>(std::towupper(c));
-  if (base == L"CON" || base == L"PRN" || base == L"AUX" || base == L"NUL" || base == L"CONIN$" || base == L"CONOUT$") {
-    return true;
-  }
-  return base.size() == 4 && (base.compare(0, 3, L"COM") == 0 || base.compare(0, 3, L"LPT") == 0) && base[3] >= L'1' &&
-         base[3] <= L'9';
-}
 
 }  // namespace
 
