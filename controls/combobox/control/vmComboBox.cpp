@@ -36,7 +36,8 @@ vmComboBox::vmComboBox()
              }),
       font_([this] { FontChanged(); }),
       input_(*this) {
-  NewEditor();
+  // Whole from creation: an object a script creates gets no InitNew or Load.
+  InitProperties();
 }
 
 vmComboBox::~vmComboBox() = default;

@@ -30,7 +30,8 @@ vmListBox::vmListBox()
         PaintList(7);
       }),
       input_(*this) {
-  SettingsPush();
+  // Whole from creation: an object a script creates gets no InitNew or Load.
+  InitProperties();
 }
 
 vmListBox::~vmListBox() = default;
