@@ -403,10 +403,11 @@ void vmComboBox::ReadProperties(IPropertyBag* bag) {
     edit_.reset();
   else
     NewEditor();
-  store_.Load(bag);
+  const bool itemsRead = store_.Load(bag);
   skins_.Read(bag, uniform);
   AttachWindow();
   RefreshSurface();
+  if (!itemsRead) throw ItemStore::DamagedBag();
 }
 
 void vmComboBox::WriteProperties(IPropertyBag* bag) {

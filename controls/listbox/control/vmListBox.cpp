@@ -684,8 +684,9 @@ void vmListBox::ReadProperties(IPropertyBag* bag) {
   SettingsPush();
   CreateStore();
   LayoutPass();
-  store_.Load(bag);  // the items come after every other key
+  const bool itemsRead = store_.Load(bag);  // the items come after every other key
   AttachWindow();
+  if (!itemsRead) throw ItemStore::DamagedBag();
 }
 
 void vmListBox::WriteProperties(IPropertyBag* bag) {

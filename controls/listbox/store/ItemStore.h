@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "ControlError.h"
+
 namespace albrix {
 
 class ItemStore {
@@ -80,9 +82,20 @@ class ItemStore {
   // ---- persistence: "ListCount", then "List<i>" and "ItemData<i>" for each item in store
   // order; a count or value of 0 is left out, a text always written.
   void Save(IPropertyBag* bag) const;
-  // Adds the saved items at the end, each value put on the index the store gave its text;
-  // stops at the first item whose text the bag does not hold.
-  void Load(IPropertyBag* bag);
+  // The most items a saved list may claim: the platform list box's 16-bit item index, which
+  // no list typed into a design-time page comes near. A larger count is a damaged bag.
+  static constexpr long kMaxSavedItems = 32767;
+
+  // What a control reports for a bag whose items Load refused: the runtime's error 380.
+  class DamagedBag : public ControlError {
+   public:
+    DamagedBag();
+  };
+
+  // Adds the saved items at the end, each value put on the index the store gave its text; a
+  // text the bag does not hold is an empty item. False, with nothing added, for a count
+  // beyond kMaxSavedItems.
+  bool Load(IPropertyBag* bag);
 
  private:
   LRESULT Send(UINT message, WPARAM wp = 0, LPARAM lp = 0) const;
