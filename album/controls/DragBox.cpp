@@ -35,6 +35,7 @@ float ReadSingle(IPropertyBag* bag, const wchar_t* name, float fallback) {
   VARIANT v;
   VariantInit(&v);
   V_VT(&v) = VT_R4;
+  V_R4(&v) = 0;
   if (FAILED(bag->Read(name, &v, nullptr)) || V_VT(&v) != VT_R4) {
     VariantClear(&v);
     return fallback;
