@@ -54,7 +54,8 @@ DragBox::DragBox() : DispatchControl(DragBoxClass(), SIZE{206, 259}) {
   currentX_ = currentY_ = 0;
   mousePointer_ = 0;
   scaleMode_ = 1;
-  minX_ = minY_ = maxX_ = maxY_ = 0;
+  // Whole from creation: an object a script creates gets no InitNew or Load.
+  InitProperties();
 }
 
 // ---- lifecycle
