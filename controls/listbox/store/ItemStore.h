@@ -82,8 +82,9 @@ class ItemStore {
   // ---- persistence: "ListCount", then "List<i>" and "ItemData<i>" for each item in store
   // order; a count or value of 0 is left out, a text always written.
   void Save(IPropertyBag* bag) const;
-  // The most items a saved list may claim: the platform list box's 16-bit item index, which
-  // no list typed into a design-time page comes near. A larger count is a damaged bag.
+  // The most items a saved list may claim: the item index every version of the platform
+  // list box takes (16 bits), far beyond any list typed into the design-time page. A larger
+  // count is a damaged bag.
   static constexpr long kMaxSavedItems = 32767;
 
   // What a control reports for a bag whose items Load refused: the runtime's error 380.
