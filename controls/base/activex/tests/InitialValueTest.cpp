@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ComRef.h"
@@ -16,6 +18,8 @@
 #include "InitialValues.h"
 #include "LibraryClasses.h"
 #include "OleApartment.h"
+#include "PropertyBag.h"
+#include "UserControl.h"
 
 namespace albrix::test {
 namespace {
@@ -214,6 +218,35 @@ std::vector<LibraryClass> ListControls() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Libraries, UninitialisedItemsTest, ::testing::ValuesIn(ListControls()),
+                         [](const ::testing::TestParamInfo<LibraryClass>& info) { return TestName(info.param); });
+
+// Saved items as a host's bag hands them over: a writer may leave out an empty text; a count
+// no list reaches is a damaged bag, refused at once with nothing added.
+using SavedItemsTest = UninitialisedItemsTest;
+
+ComRef<PropertyBag> SavedItems(long count, std::initializer_list<std::pair<const wchar_t*, const wchar_t*>> texts) {
+  auto bag = ComRef<PropertyBag>::Adopt(PropertyBag::Create());
+  UserControl::WriteLong(bag.get(), L"ListCount", count);
+  for (const auto& [key, text] : texts) UserControl::WriteString(bag.get(), key, text);
+  return bag;
+}
+
+TEST_P(SavedItemsTest, AMissingTextIsAnEmptyItemAndTheItemsAfterItStay) {
+  const auto persist = object_.As<IPersistPropertyBag>(IID_IPersistPropertyBag);
+  ASSERT_TRUE(persist);
+  ASSERT_EQ(S_OK, persist->Load(SavedItems(3, {{L"List0", L"a"}, {L"List2", L"c"}}).get(), nullptr));
+  EXPECT_EQ((std::vector<std::wstring>{L"a", L"", L"c"}), Items());
+}
+
+TEST_P(SavedItemsTest, ACountNoListReachesIsAnInvalidPropertyValueAndNothingIsAdded) {
+  const auto persist = object_.As<IPersistPropertyBag>(IID_IPersistPropertyBag);
+  ASSERT_TRUE(persist);
+  EXPECT_EQ(MAKE_HRESULT(SEVERITY_ERROR, FACILITY_CONTROL, 380),
+            persist->Load(SavedItems(0x7FFFFFFF, {{L"List0", L"a"}}).get(), nullptr));
+  EXPECT_TRUE(Items().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Libraries, SavedItemsTest, ::testing::ValuesIn(ListControls()),
                          [](const ::testing::TestParamInfo<LibraryClass>& info) { return TestName(info.param); });
 
 }  // namespace

@@ -7,7 +7,6 @@
 
 #include "ListBoxTesting.h"
 #include "PropertyBag.h"
-#include "UserControl.h"
 
 namespace albrix::test {
 namespace {
@@ -359,30 +358,6 @@ TEST_F(ListBoxDispatchTest, SortedListSavedAfterAnInsertKeepsEachValueOnItsText)
   EXPECT_EQ(2, ItemDataAt(0));
   EXPECT_EQ(4, ItemDataAt(1));
   EXPECT_EQ(26, ItemDataAt(2));
-}
-
-TEST_F(ListBoxDispatchTest, ABagWithoutAnEmptyItemsTextReadsEveryItem) {
-  container.Unsite();
-  const auto bag = ComRef<PropertyBag>::Adopt(PropertyBag::Create());
-  UserControl::WriteLong(bag.get(), L"ListCount", 3);
-  UserControl::WriteString(bag.get(), L"List0", L"a");
-  UserControl::WriteString(bag.get(), L"List2", L"c");
-  Site(SIZE{150, HeightForRows(6)}, true, bag.get());
-  EXPECT_EQ(Items(), (Texts{L"a", L"", L"c"}));
-}
-
-TEST_F(ListBoxDispatchTest, ASavedCountNoListReachesIsRefusedAsAnInvalidPropertyValue) {
-  container.Unsite();
-  const auto bag = ComRef<PropertyBag>::Adopt(PropertyBag::Create());
-  UserControl::WriteLong(bag.get(), L"ListCount", 0x7FFFFFFF);
-  UserControl::WriteString(bag.get(), L"List0", L"a");
-  control = library.Create(CLSID_vmListBox);
-  const auto persist = control.As<IPersistPropertyBag>(IID_IPersistPropertyBag);
-  ASSERT_TRUE(persist);
-  EXPECT_EQ(MAKE_HRESULT(SEVERITY_ERROR, FACILITY_CONTROL, 380), persist->Load(bag.get(), nullptr));
-  Variant count;
-  EXPECT_EQ(S_OK, Get(control.As<IDispatch>(IID_IDispatch).get(), kListCount, count).hr);
-  EXPECT_EQ(0, count.lVal);
 }
 
 TEST_F(ListBoxDispatchTest, EveryPropertyComesBackFromTheBag) {
