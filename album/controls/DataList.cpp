@@ -18,7 +18,10 @@ DataList::DataList()
     : DispatchControl(DataListClass(), SIZE{300, 200}),
       minWidths_{kFirstCellMinWidth},
       cellEnabled_{true},
-      parts_([this](PartEvent& e) { OnPartEvent(e); }) {}
+      parts_([this](PartEvent& e) { OnPartEvent(e); }) {
+  // Whole from creation: an object a script creates gets no InitNew or Load.
+  InitProperties();
+}
 
 // ---- lifecycle
 

@@ -35,6 +35,7 @@ float ReadSingle(IPropertyBag* bag, const wchar_t* name, float fallback) {
   VARIANT v;
   VariantInit(&v);
   V_VT(&v) = VT_R4;
+  V_R4(&v) = 0;
   if (FAILED(bag->Read(name, &v, nullptr)) || V_VT(&v) != VT_R4) {
     VariantClear(&v);
     return fallback;
@@ -53,7 +54,8 @@ DragBox::DragBox() : DispatchControl(DragBoxClass(), SIZE{206, 259}) {
   currentX_ = currentY_ = 0;
   mousePointer_ = 0;
   scaleMode_ = 1;
-  minX_ = minY_ = maxX_ = maxY_ = 0;
+  // Whole from creation: an object a script creates gets no InitNew or Load.
+  InitProperties();
 }
 
 // ---- lifecycle

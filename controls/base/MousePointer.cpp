@@ -48,6 +48,7 @@ void SurfacePointer::ReadKind(IPropertyBag* bag) {
   VARIANT v;
   VariantInit(&v);
   V_VT(&v) = VT_I4;
+  V_I4(&v) = 0;
   const bool read = SUCCEEDED(bag->Read(L"MousePointer", &v, nullptr)) && V_VT(&v) == VT_I4;
   kind_ = read && ValidMousePointer(V_I4(&v)) ? V_I4(&v) : 0;
   VariantClear(&v);

@@ -107,6 +107,7 @@ void WritePicture(IPropertyBag* bag, const wchar_t* name, IPicture* picture) {
   VARIANT v;
   VariantInit(&v);
   V_VT(&v) = VT_DISPATCH;
+  V_DISPATCH(&v) = nullptr;  // no picture: nothing, not what was in memory
   if (picture) picture->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&V_DISPATCH(&v)));
   bag->Write(name, &v);
   VariantClear(&v);

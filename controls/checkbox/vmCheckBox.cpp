@@ -22,7 +22,10 @@ const ToggleKind kKind{kSource, 12, BP_CHECKBOX, kButtonFace, 0x808080, 0, false
 
 }  // namespace
 
-vmCheckBox::vmCheckBox() : ToggleControl(kKind, SIZE{100, 20}) {}
+vmCheckBox::vmCheckBox() : ToggleControl(kKind, SIZE{100, 20}) {
+  // Whole from creation: an object a script creates gets no InitNew or Load.
+  InitProperties();
+}
 
 // ---- members of its own
 

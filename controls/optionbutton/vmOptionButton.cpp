@@ -23,7 +23,10 @@ const ToggleKind kKind{kSource, 8, BP_RADIOBUTTON, kWhite, 0, 0xFF00FF, true, tr
 
 }  // namespace
 
-vmOptionButton::vmOptionButton() : ToggleControl(kKind, SIZE{100, 20}) {}
+vmOptionButton::vmOptionButton() : ToggleControl(kKind, SIZE{100, 20}) {
+  // Whole from creation: an object a script creates gets no InitNew or Load.
+  InitProperties();
+}
 
 // ---- members of its own
 

@@ -98,7 +98,10 @@ GdiObject<HBITMAP> CopyScreen(POINT at, SIZE size) {
 vmTooltip::vmTooltip()
     : DispatchControl(*ThisLibrary().Find(CLSID_vmTooltip), SIZE{kDesignSize, kDesignSize}),
       captionFont_([] {}),
-      font_([] {}) {}
+      font_([] {}) {
+  // Whole from creation: an object a script creates gets no InitNew or Load.
+  InitProperties();
+}
 
 // ---- properties
 

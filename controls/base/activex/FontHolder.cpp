@@ -86,6 +86,7 @@ void FontHolder::Write(IPropertyBag* bag, const wchar_t* name, IFont* font) {
   VARIANT v;
   VariantInit(&v);
   V_VT(&v) = VT_DISPATCH;
+  V_DISPATCH(&v) = nullptr;  // no font: nothing, not what was in memory
   if (copy) copy->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&V_DISPATCH(&v)));
   bag->Write(name, &v);
   VariantClear(&v);

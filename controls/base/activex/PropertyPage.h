@@ -73,7 +73,7 @@ class PropertyPage : public IPropertyPage {
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp);
   void Fill();
 
-  std::atomic<ULONG> refs_{1};
+  std::atomic<ULONG> refs_{0};  // CreateControl takes the first
   ComRef<IPropertyPageSite> site_;
   std::vector<ComRef<IDispatch>> objects_;
   HWND window_ = nullptr;

@@ -606,7 +606,9 @@ STDMETHODIMP UserControl::GetSizeMax(ULARGE_INTEGER* size) {
 namespace {
 // A value of the bag as type `vt`; false (and `value` empty) when it has none.
 bool ReadAs(IPropertyBag* bag, const wchar_t* name, VARTYPE vt, VARIANT& value) {
-  VariantInit(&value);
+  // The value too, not the type alone (all VariantInit promises): a bag may clear what it
+  // is handed, and an empty string or a zero is what it must find there.
+  value = VARIANT{};
   V_VT(&value) = vt;
   if (SUCCEEDED(bag->Read(name, &value, nullptr)) && V_VT(&value) == vt) return true;
   VariantClear(&value);

@@ -36,7 +36,8 @@ vmComboBox::vmComboBox()
              }),
       font_([this] { FontChanged(); }),
       input_(*this) {
-  NewEditor();
+  // Whole from creation: an object a script creates gets no InitNew or Load.
+  InitProperties();
 }
 
 vmComboBox::~vmComboBox() = default;
@@ -402,10 +403,11 @@ void vmComboBox::ReadProperties(IPropertyBag* bag) {
     edit_.reset();
   else
     NewEditor();
-  store_.Load(bag);
+  const bool itemsRead = store_.Load(bag);
   skins_.Read(bag, uniform);
   AttachWindow();
   RefreshSurface();
+  if (!itemsRead) throw ItemStore::DamagedBag();
 }
 
 void vmComboBox::WriteProperties(IPropertyBag* bag) {

@@ -30,7 +30,8 @@ vmListBox::vmListBox()
         PaintList(7);
       }),
       input_(*this) {
-  SettingsPush();
+  // Whole from creation: an object a script creates gets no InitNew or Load.
+  InitProperties();
 }
 
 vmListBox::~vmListBox() = default;
@@ -683,8 +684,9 @@ void vmListBox::ReadProperties(IPropertyBag* bag) {
   SettingsPush();
   CreateStore();
   LayoutPass();
-  store_.Load(bag);  // the items come after every other key
+  const bool itemsRead = store_.Load(bag);  // the items come after every other key
   AttachWindow();
+  if (!itemsRead) throw ItemStore::DamagedBag();
 }
 
 void vmListBox::WriteProperties(IPropertyBag* bag) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "AnsiText.h"
+#include "ErrorText.h"
 #include "Module.h"
 #include "UserControl.h"
 
@@ -15,6 +16,8 @@ constexpr long kBadIndex = 381;
 constexpr long kOutOfSpace = 14;
 constexpr long kRemovalFailed = 5;
 constexpr long kStoreFailed = -2;
+// What a damaged bag gives: the runtime's "invalid property value".
+constexpr HRESULT kInvalidPropertyValue = MAKE_HRESULT(SEVERITY_ERROR, FACILITY_CONTROL, 380);
 
 long AddAnswer(long answer) {
   if (answer == kErrorSpace) return kOutOfSpace;
@@ -213,24 +216,19 @@ void ItemStore::Save(IPropertyBag* bag) const {
   }
 }
 
-void ItemStore::Load(IPropertyBag* bag) {
+ItemStore::DamagedBag::DamagedBag()
+    : ControlError("saved item count out of range", kInvalidPropertyValue, L"", StandardErrorText(380)) {}
+
+bool ItemStore::Load(IPropertyBag* bag) {
   const long count = UserControl::ReadLong(bag, L"ListCount", 0);
+  if (count > kMaxSavedItems) return false;
   for (long i = 0; i < count; ++i) {
-    // A count beyond the items the bag holds (damaged or hostile data) ends at the first
-    // item that is not there.
-    VARIANT text;
-    VariantInit(&text);
-    V_VT(&text) = VT_BSTR;
-    if (FAILED(bag->Read(Numbered(L"List", i).c_str(), &text, nullptr)) || V_VT(&text) != VT_BSTR) {
-      VariantClear(&text);
-      break;
-    }
-    const std::wstring item(V_BSTR(&text) ? V_BSTR(&text) : L"", SysStringLen(V_BSTR(&text)));
-    VariantClear(&text);
-    if (AddItem(item, -1) != 0) continue;
+    // A writer may leave out an empty text: a missing key is an empty item.
+    if (AddItem(UserControl::ReadString(bag, Numbered(L"List", i).c_str(), L""), -1) != 0) continue;
     // On the index the store gave the text: in a sorted store that need not be i.
     PutItemData(newIndex_, UserControl::ReadLong(bag, Numbered(L"ItemData", i).c_str(), 0));
   }
+  return true;
 }
 
 }  // namespace albrix

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "ControlError.h"
+
 namespace albrix {
 
 class ItemStore {
@@ -81,9 +83,21 @@ class ItemStore {
   // ---- persistence: "ListCount", then "List<i>" and "ItemData<i>" for each item in store
   // order; a count or value of 0 is left out, a text always written.
   void Save(IPropertyBag* bag) const;
-  // Adds the saved items at the end, each value put on the index the store gave its text;
-  // stops at the first item whose text the bag does not hold.
-  void Load(IPropertyBag* bag);
+  // The most items a saved list may claim: the item index every version of the platform
+  // list box takes (16 bits), far beyond any list typed into the design-time page. A larger
+  // count is a damaged bag.
+  static constexpr long kMaxSavedItems = 32767;
+
+  // What a control reports for a bag whose items Load refused: the runtime's error 380.
+  class DamagedBag : public ControlError {
+   public:
+    DamagedBag();
+  };
+
+  // Adds the saved items at the end, each value put on the index the store gave its text; a
+  // text the bag does not hold is an empty item. False, with nothing added, for a count
+  // beyond kMaxSavedItems.
+  bool Load(IPropertyBag* bag);
 
  private:
   LRESULT Send(UINT message, WPARAM wp = 0, LPARAM lp = 0) const;

@@ -566,15 +566,15 @@ class ToggleControl : public DispatchControl<Dual>,
  private:
   FontHolder font_{[this] { Invalidate(); }};
   SurfaceInput input_{*this};
-  OLE_COLOR backColor_ = 0xFFFFFF;
+  OLE_COLOR backColor_ = kind_.backColor;
   bool enabled_ = true;  // the window's state while there is no window
   short backStyle_ = 0;
-  OLE_COLOR maskColor_ = 0xFF00FF;
+  OLE_COLOR maskColor_ = kind_.maskColor;
   std::wstring caption_;
-  OLE_COLOR disabledTextColor_ = 0;
+  OLE_COLOR disabledTextColor_ = kind_.disabledTextColor;
   OLE_COLOR textColor_ = 0;
   bool singleLine_ = false;
-  bool useMaskColor_ = true;
+  bool useMaskColor_ = kind_.useMaskColor;
   ControlSkin skin_{nullptr};  // a replaced shared skin shows at the next paint
   bool uniformRead_ = true;    // "Uniform" as read, until the skin is read
   bool showFocusRect_ = true;

@@ -48,6 +48,8 @@ class ScrollBarControl : public DispatchControl<Dual>, private SubclassTarget {
       : Base(ThisLibrary().classes[0], defaultPixels), kind_(kind) {
     engine_.Change = [this](long& value) { OnEngineEvent(value, kChange); };
     engine_.Scroll = [this](long& value) { OnEngineEvent(value, kScroll); };
+    // Whole from creation: an object a script creates gets no InitNew or Load.
+    InitProperties();
   }
 
   // ---- properties

@@ -45,7 +45,7 @@ class FrameWindow {
 
 class ItemPage {
  public:
-  explicit ItemPage(BYTE charset) : page_(ComRef<IPropertyPage>::Adopt(new ppgItem(charset))) {
+  explicit ItemPage(BYTE charset) : page_(ComRef<IPropertyPage>(new ppgItem(charset))) {
     page_->SetPageSite(&site);
   }
   ItemPage(const ItemPage&) = delete;

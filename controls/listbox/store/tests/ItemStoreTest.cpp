@@ -236,17 +236,40 @@ TEST_F(ItemStoreTest, ZeroValuesAreNotWrittenButEveryTextIs) {
   EXPECT_TRUE(Saved(store_).empty());
 }
 
-TEST_F(ItemStoreTest, ACountBeyondTheSavedItemsEndsAtTheFirstMissingOne) {
+TEST_F(ItemStoreTest, AMissingTextReadsAsAnEmptyItemAndTheItemsAfterItStay) {
+  // A writer that leaves out default values leaves out an empty text.
   const auto bag = ComRef<PropertyBag>::Adopt(PropertyBag::Create());
-  UserControl::WriteLong(bag.get(), L"ListCount", 0x7FFFFFFF);
+  UserControl::WriteLong(bag.get(), L"ListCount", 3);
   UserControl::WriteString(bag.get(), L"List0", L"a");
-  UserControl::WriteLong(bag.get(), L"ItemData0", 4);
-  UserControl::WriteString(bag.get(), L"List1", L"");
+  UserControl::WriteLong(bag.get(), L"ItemData1", 4);
+  UserControl::WriteString(bag.get(), L"List2", L"c");
+  UserControl::WriteLong(bag.get(), L"ItemData2", 7);
   Store();
-  store_.Load(bag.get());
-  EXPECT_EQ(Texts(), (TextList{L"a", L""}));
-  EXPECT_EQ(Data(0), 4);
+  EXPECT_TRUE(store_.Load(bag.get()));
+  EXPECT_EQ(Texts(), (TextList{L"a", L"", L"c"}));
+  EXPECT_EQ(Data(1), 4);
+  EXPECT_EQ(Data(2), 7);
 }
+
+struct SavedCount {
+  long count;
+  bool read;
+};
+class SavedCountTest : public ItemStoreTest, public testing::WithParamInterface<SavedCount> {};
+
+TEST_P(SavedCountTest, ACountBeyondTheLimitIsADamagedBagAndNothingIsAdded) {
+  const auto bag = ComRef<PropertyBag>::Adopt(PropertyBag::Create());
+  UserControl::WriteLong(bag.get(), L"ListCount", GetParam().count);
+  UserControl::WriteString(bag.get(), L"List0", L"a");
+  Store();
+  EXPECT_EQ(store_.Load(bag.get()), GetParam().read);
+  EXPECT_EQ(store_.ListCount(), GetParam().read ? GetParam().count : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, SavedCountTest,
+                         testing::Values(SavedCount{ItemStore::kMaxSavedItems, true},
+                                         SavedCount{ItemStore::kMaxSavedItems + 1, false},
+                                         SavedCount{0x7FFFFFFF, false}));
 
 TEST_F(ItemStoreTest, SortedStoreSavedOutOfOrderReadsBackWithEachValueOnItsText) {
   Store(true);
