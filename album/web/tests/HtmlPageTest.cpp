@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -209,6 +210,50 @@ TEST(HtmlPageTest, BodyAttributesColourThePageAndItsText) {
   EXPECT_GE(text.top, 30);
   EXPECT_LT(text.right, 80);
 }
+
+// Thousands of sizes and faces: only a few fonts hold a GDI object at once, and a font made
+// again measures as it did.
+TEST(HtmlPageTest, TheFontCacheKeepsOnlyAFewFontObjects) {
+  FontCache fonts;
+  Style style;
+  style.size = 12;
+  const int first = fonts.Get(style);
+  const int width = fonts.Width(first, L"中文字", 3);
+  for (int i = 0; i < 5000; ++i) {
+    style.family = L"face" + std::to_wstring(i);
+    style.size = 6 + i % 100;
+    const int font = fonts.Get(style);
+    EXPECT_NE(fonts.Handle(font), nullptr);
+    ASSERT_LE(fonts.Live(), FontCache::kLiveFonts);
+  }
+  EXPECT_EQ(fonts.Width(first, L"中文字", 3), width);
+  EXPECT_NE(fonts.Handle(first), nullptr);
+}
+
+struct FontSizeRow {
+  const char* name;
+  const char* css;
+  int size;
+};
+
+class FontSizeTest : public ::testing::TestWithParam<FontSizeRow> {};
+
+TEST_P(FontSizeTest, StaysInASaneRange) {
+  HtmlNode node;
+  node.tag = "span";
+  node.attributes.push_back({"style", std::wstring(L"font-size:") +
+                                          std::wstring(GetParam().css, GetParam().css + std::strlen(GetParam().css))});
+  EXPECT_EQ(ComputeStyle(node, Style(), {}, false).size, GetParam().size);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, FontSizeTest,
+                         ::testing::Values(FontSizeRow{"Ordinary", "12px", 12},
+                                           FontSizeRow{"OnePixel", "1px", kSmallestFont},
+                                           FontSizeRow{"FiveThousandPixels", "5000px", kLargestFont},
+                                           FontSizeRow{"BeyondAnyInteger", "1e30px", kLargestFont},
+                                           FontSizeRow{"AThousandEms", "1000em", kLargestFont},
+                                           FontSizeRow{"AHundredthOfAnEm", "0.01em", kSmallestFont}),
+                         [](const ::testing::TestParamInfo<FontSizeRow>& info) { return std::string(info.param.name); });
 
 struct BrokenPage {
   const char* name;
