@@ -36,6 +36,7 @@ class HtmlPage {
   std::wstring RefreshUrl() const;
 
   void LayOut(int width);
+  int Width() const { return width_; }
   int Height() const { return layout_.height; }
   void Paint(HDC dc, const RECT& bounds, int scrollTop, const HtmlNode* hovered) const;
 

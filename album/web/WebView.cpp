@@ -124,15 +124,21 @@ void WebView::SetScrollTop(long top) {
 
 // A link under the pointer goes with its page: the status text says so.
 void WebView::ShowPage() {
-  page_.LayOut(PixelSize().cx);
+  FitWidth();
   pressedLink_ = nullptr;
   SetScrollTop(scrollTop_);
   SetHovered(nullptr);
 }
 
 void WebView::Resize() {
-  page_.LayOut(PixelSize().cx);
+  FitWidth();
   SetScrollTop(scrollTop_);
+}
+
+// A page is laid out as it loads, at the width of the one before: again only for another.
+void WebView::FitWidth() {
+  const int width = PixelSize().cx;
+  if (width != page_.Width()) page_.LayOut(width);
 }
 
 void WebView::Paint(HDC dc, const RECT& bounds) { page_.Paint(dc, bounds, scrollTop_, hovered_); }
@@ -206,13 +212,16 @@ void WebView::OnTransfer(WPARAM note) {
   }
   transfer_->ProgressSeen();
   if (note != WebTransfer::kFinished) return;
+  std::string body = transfer_->TakeBody();
   transfer_.reset();
   if (!state.connected)
     Fail(INET_E_CANNOT_CONNECT);
   else if (state.status >= 400)
     Fail(state.status);
+  else if (state.broken)
+    Fail(INET_E_DOWNLOAD_FAILURE);
   else
-    Complete(PageToUtf8(state.body, ContentTypeCharset(state.contentType)), state.finalUrl);
+    Complete(PageToUtf8(body, ContentTypeCharset(state.contentType)), state.finalUrl);
 }
 
 void WebView::Progress(long progress, long max) {

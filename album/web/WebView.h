@@ -65,6 +65,7 @@ class WebView final : public DispatchControl<_WebView>, private WebPane {
   bool Finish();
   bool Current(unsigned serial) const { return serial == serial_; }
   void ShowPage();
+  void FitWidth();
 
   // The user.
   void OnButtonDown(UINT message, LPARAM position);
