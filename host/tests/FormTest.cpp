@@ -164,6 +164,19 @@ TEST_F(FormTest, WhatAHandlerThrowsIsShownAndTheFormHandlesTheNextEvent) {
   }
 }
 
+TEST_F(FormTest, ATimerTickThatThrowsIsShownAndTheTimerTicksOn) {
+  MessageBoxes boxes;
+  int ticks = 0;
+  WindowTimer timer([&] {
+    if (++ticks == 1) throw std::runtime_error(ToAnsi(L"计时出错"));
+  }, 20);
+  timer.SetEnabled(true);
+  EXPECT_TRUE(PumpUntil([&] { return ticks >= 3; }));
+  timer.SetEnabled(false);
+  ASSERT_EQ(boxes.Shown().size(), 1u);
+  EXPECT_EQ(boxes.Shown()[0].text, L"计时出错");
+}
+
 TEST_F(FormTest, ExtenderValuesChangeThePartsWindow) {
   TestForm form(kDesign);
   form.Show();
