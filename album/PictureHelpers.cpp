@@ -75,6 +75,8 @@ SIZE PicturePixels(IPicture* picture) {
   return {Whole(w * ScreenPixelsPerInch(LOGPIXELSX) / 2540.0), Whole(h * ScreenPixelsPerInch(LOGPIXELSY) / 2540.0)};
 }
 
+long Centred(long space, long size) { return Whole((static_cast<double>(space) - size) / 2); }
+
 bool FitPicture(IPicture* picture, PictureBox& box) {
   if (!picture) return false;
   RECT inner{};

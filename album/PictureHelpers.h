@@ -28,4 +28,8 @@ void DrawResizeLine(const RECT& newRect, RECT& lastRect, COLORREF colour);
 // A picture's HIMETRIC size in whole screen pixels.
 SIZE PicturePixels(IPicture* picture);
 
+// Where something `size` long starts when centred in `space`: half the difference, rounded
+// to the nearest whole pixel, halves to even.
+long Centred(long space, long size);
+
 }  // namespace albrix

@@ -178,8 +178,7 @@ bool frmData::OpenType(const std::wstring& base) {
 void frmData::CloseType() {
   catalogue_.CloseCatalogue();
   records_.reset();
-  ClearPicture();
-  Control(L"pbxMingxi").Call(L"Cls", {});
+  ClearIssue();
 }
 
 RecordsetPtr frmData::OpenQuery(const std::wstring& sql) {
@@ -269,16 +268,18 @@ void frmData::dlsList_HeaderClick(long index) {
   Control(L"dlsList").PutLong(L"SortIndex", sorted ? index : -1);
 }
 
-void frmData::ClearPicture() {
+void frmData::ClearIssue() {
   PictureBox& image = Box(L"pbxImage");
   image.Cls();
   image.Refresh();
   image.SetMousePointer(0);
   picture_.reset();
+  Control(L"pbxMingxi").Call(L"Cls", {});
 }
 
 void frmData::dlsList_SelectItem(long id) {
-  ClearPicture();
+  // Picture and detail go together: a pick whose query fails shows neither of the issue before.
+  ClearIssue();
   RecordsetPtr issue = OpenQuery(L"Select * From List Where id=" + std::to_wstring(id));
   if (!issue || issue->Eof()) return;
   std::wstring name, detail, remark;

@@ -53,7 +53,8 @@ class frmData : public Form {
   void ShowRecords(const RecordsetPtr& records);
   void ShowPicture(const Field& field);
   std::wstring ItemsOf(long id);
-  void ClearPicture();
+  // Empties the picture and the drawn detail.
+  void ClearIssue();
   SearchFields ConditionFields();
   std::wstring TextOf(const wchar_t* part, int index = -1);
   void SetText(const wchar_t* part, int index, const std::wstring& text);

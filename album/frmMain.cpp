@@ -5,6 +5,7 @@
 #include "HomePage.h"
 #include "MsgBox.h"
 #include "PProfile.h"
+#include "PictureHelpers.h"
 #include "ProgramFolder.h"
 #include "StartProgram.h"
 #include "frmAbout.h"
@@ -77,7 +78,7 @@ void frmMain::ArmTooltips() {
 void frmMain::OnResize() {
   long w = ScaleWidth(), h = ScaleHeight();
   Part& back = Require(L"pbxMainBack");
-  back.Move((w - back.Width()) / 2, (h - back.Height()) / 2, back.Width(), back.Height());
+  back.Move(Centred(w, back.Width()), Centred(h, back.Height()), back.Width(), back.Height());
   Part& link = Require(L"cmdWebLabel");
   link.Move(w - link.Width() - 3, h - link.Height() - 3, link.Width(), link.Height());
   Part& strip = Require(L"imgCopying");

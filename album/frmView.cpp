@@ -71,7 +71,7 @@ void frmView::OnResize() {
   long width = ScaleWidth(), height = ScaleHeight();
   Get<PictureBox>(L"pbxBack").Move(0, 0, width, height);
   auto& image = Get<ControlPart>(L"imgPicture");
-  image.Move((width - image.Width()) / 2, (height - image.Height()) / 2, image.Width(), image.Height());
+  image.Move(Centred(width, image.Width()), Centred(height, image.Height()), image.Width(), image.Height());
   long edgeX = EdgePixels(LOGPIXELSX), edgeY = EdgePixels(LOGPIXELSY);
   image.Put(L"MaxY", LongValue(edgeY));
   image.Put(L"MinY", LongValue(height - image.Height() - edgeY));

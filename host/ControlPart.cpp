@@ -70,13 +70,11 @@ void ControlPart::Create() {
 
 void ControlPart::Persist(bool siteSet) {
   if (auto bagged = object_.As<IPersistPropertyBag>(IID_IPersistPropertyBag)) {
-    if (saved_.empty()) {
-      bagged->InitNew();
-    } else {
-      auto* bag = new DesignBag(saved_);
-      bagged->Load(bag, nullptr);
-      bag->Release();
-    }
+    // A part of design data was placed and saved at design time: it is loaded, its values
+    // left out of the design being its defaults, never placed anew.
+    auto* bag = new DesignBag(saved_);
+    bagged->Load(bag, nullptr);
+    bag->Release();
   } else if (auto streamed = object_.As<IPersistStreamInit>(IID_IPersistStreamInit)) {
     streamed->InitNew();
   }

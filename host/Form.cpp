@@ -7,6 +7,7 @@
 #include "AnsiText.h"
 #include "ControlPart.h"
 #include "Frame.h"
+#include "HandlerGuard.h"
 #include "Image.h"
 #include "Label.h"
 #include "Line.h"
@@ -90,7 +91,7 @@ void Form::On(const std::wstring& part, const std::wstring& event, EventHandler 
   routes_.push_back({part, event, std::move(handler)});
 }
 
-void Form::Raise(Part& part, const std::wstring& event, DISPPARAMS& params) {
+void Form::Dispatch(Part& part, const std::wstring& event, DISPPARAMS& params) {
   PartEvent e{part, event, params};
   for (const Route& route : routes_)
     if (route.part == part.Name() && route.event == event) route.handler(e);
@@ -271,10 +272,12 @@ LRESULT CALLBACK Form::WindowProc(HWND window, UINT message, WPARAM wp, LPARAM l
 LRESULT Form::Handle(UINT message, WPARAM wp, LPARAM lp) {
   switch (message) {
     case WM_CLOSE:
-      if (OnQueryUnload()) Unload();
+      RunHandler([this] {
+        if (OnQueryUnload()) Unload();
+      });
       return 0;
     case WM_SIZE:
-      if (wp != SIZE_MINIMIZED && ready_ && !unloading_) OnResize();
+      if (wp != SIZE_MINIMIZED && ready_ && !unloading_) RunHandler([this] { OnResize(); });
       return 0;
     case WM_ERASEBKGND:
       return 1;

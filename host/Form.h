@@ -73,10 +73,6 @@ class Form : public PartHost {
   Part& Require(const std::wstring& name, int index = -1) const;
   const std::vector<std::unique_ptr<Part>>& Parts() const { return parts_; }
 
-  // Called by parts when they raise an event.
-  void Raise(Part& part, const std::wstring& event, DISPPARAMS& params) override;
-  using PartHost::Raise;
-
   // Keyboard: moves the focus to the next (or previous) part in tab order.
   void TabNext(bool backwards);
   void PaintLines(HDC dc, const Part* container) const override;
@@ -85,6 +81,7 @@ class Form : public PartHost {
   static Form* FromWindow(HWND window);
 
  protected:
+  void Dispatch(Part& part, const std::wstring& event, DISPPARAMS& params) override;
   void On(const std::wstring& part, const std::wstring& event, EventHandler handler);
   virtual void OnLoad() {}
   virtual void OnResize() {}

@@ -80,8 +80,16 @@ void IntrinsicPart::PaintParentBackground(HDC dc) const {
   SetViewportOrgEx(dc, old.x, old.y, nullptr);
 }
 
-void IntrinsicPart::RaiseMouse(const wchar_t* event, WPARAM wp, LPARAM lp) {
+void IntrinsicPart::RaiseMouse(const wchar_t* event, UINT message, WPARAM wp, LPARAM lp) {
+  // Pressing or releasing names its own button (left 1, right 2, middle 4); a move the
+  // first button held.
   short button = (wp & MK_LBUTTON) ? 1 : (wp & MK_RBUTTON) ? 2 : (wp & MK_MBUTTON) ? 4 : 0;
+  switch (message) {
+    case WM_LBUTTONDOWN: case WM_LBUTTONUP: button = 1; break;
+    case WM_RBUTTONDOWN: case WM_RBUTTONUP: button = 2; break;
+    case WM_MBUTTONDOWN: case WM_MBUTTONUP: button = 4; break;
+    default: break;
+  }
   short shift = ((wp & MK_SHIFT) ? 1 : 0) | ((wp & MK_CONTROL) ? 2 : 0) | (GetKeyState(VK_MENU) < 0 ? 4 : 0);
   VARIANT args[4];  // last first
   V_VT(&args[3]) = VT_I2, V_I2(&args[3]) = button;
@@ -129,18 +137,20 @@ LRESULT IntrinsicPart::Handle(UINT message, WPARAM wp, LPARAM lp) {
       break;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
       SetCapture(window_);
-      RaiseMouse(L"MouseDown", wp | (message == WM_LBUTTONDOWN ? MK_LBUTTON : MK_RBUTTON), lp);
+      RaiseMouse(L"MouseDown", message, wp, lp);
       return 0;
     case WM_MOUSEMOVE:
-      RaiseMouse(L"MouseMove", wp, lp);
+      RaiseMouse(L"MouseMove", message, wp, lp);
       return 0;
     case WM_LBUTTONUP:
-    case WM_RBUTTONUP: {
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP: {
       bool captured = GetCapture() == window_;
       if (captured) ReleaseCapture();
       HWND window = window_;
-      RaiseMouse(L"MouseUp", wp | (message == WM_LBUTTONUP ? MK_LBUTTON : MK_RBUTTON), lp);
+      RaiseMouse(L"MouseUp", message, wp, lp);
       POINT p{static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))};
       RECT client;
       if (message == WM_LBUTTONUP && captured && IsWindow(window) && window_ && GetClientRect(window_, &client) && PtInRect(&client, p))

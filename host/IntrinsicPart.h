@@ -49,7 +49,7 @@ class IntrinsicPart : public Part {
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp);
   template <class T>
   friend LRESULT CALLBACK RouteToObject(HWND, UINT, WPARAM, LPARAM);
-  void RaiseMouse(const wchar_t* event, WPARAM wp, LPARAM lp);
+  void RaiseMouse(const wchar_t* event, UINT message, WPARAM wp, LPARAM lp);
   void RaiseKey(const wchar_t* event, WPARAM key, bool withShift);
 
   DesignValues design_;

@@ -2,13 +2,15 @@
 // What hosted parts need from what hosts them: a form, or a control that hosts controls of
 // its own. The host gives the window the parts live in (when they have no container part),
 // the ambient font and background colour, receives the parts' events and draws the lines
-// that lie on it.
+// that lie on it. Every event reaches the host's handling through RunHandler: nothing a
+// handler throws gets back into the part's window procedure.
 #include <oaidl.h>
 #include <windows.h>
 
 #include <string>
 
 #include "FontSpec.h"
+#include "HandlerGuard.h"
 
 namespace albrix {
 
@@ -19,8 +21,10 @@ class PartHost {
   virtual HWND Window() const = 0;
   virtual const FontSpec& Font() const = 0;
   virtual COLORREF BackColor() const = 0;
-  virtual void Raise(Part& part, const std::wstring& event, DISPPARAMS& params) = 0;
-  void Raise(Part& part, const std::wstring& event) {
+  void Raise(Part& part, const std::wstring& event, DISPPARAMS& params) noexcept {
+    RunHandler([&] { Dispatch(part, event, params); });
+  }
+  void Raise(Part& part, const std::wstring& event) noexcept {
     DISPPARAMS none{};
     Raise(part, event, none);
   }
@@ -29,6 +33,8 @@ class PartHost {
 
  protected:
   ~PartHost() = default;
+  // Hands one event of a part to the host's handlers.
+  virtual void Dispatch(Part& part, const std::wstring& event, DISPPARAMS& params) = 0;
 };
 
 }  // namespace albrix

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "HandlerGuard.h"
 #include "PerThread.h"
 
 namespace albrix {
@@ -42,7 +43,8 @@ void CALLBACK WindowTimer::Fire(HWND, UINT, UINT_PTR id, DWORD) {
   std::map<UINT_PTR, WindowTimer*>* timers = runningTimers.Find();
   if (!timers) return;
   auto found = timers->find(id);
-  if (found != timers->end()) found->second->tick_();
+  // A tick is an event handler: what it throws is shown, and the timer goes on.
+  if (found != timers->end()) RunHandler([&] { found->second->tick_(); });
 }
 
 }  // namespace albrix

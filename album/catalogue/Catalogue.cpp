@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <new>
+
 #include "AnsiText.h"
 #include "DataError.h"
 #include "DataFiles.h"
@@ -16,6 +18,8 @@ void Catalogue::Open(const std::wstring& storedPath, const std::wstring& sql) {
   } catch (const DataError& error) {
     // The user knows the stored file, not its temporary copy.
     throw DataError(L"数据文件“" + storedPath + L"”不能打开：" + error.Description());
+  } catch (const std::bad_alloc&) {
+    throw DataError::OutOfMemory(storedPath);
   }
 }
 
@@ -31,7 +35,7 @@ void Catalogue::OpenCatalogue(const std::wstring& tempPath, const std::wstring& 
   try {
     connection_->Open(kConnectionString + tempPath, L"", L"");
     records_->Open(sql, *connection_);
-  } catch (const DataError&) {
+  } catch (...) {
     // A copy that does not open is of no use: it goes at once.
     CloseCatalogue();
     throw;

@@ -3,11 +3,13 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <new>
 #include <utility>
 #include <vector>
 
 #include "AnsiText.h"
 #include "DataError.h"
+#include "Database.h"
 #include "Handle.h"
 
 namespace albrix {
@@ -31,6 +33,9 @@ class NewFile {
   std::wstring path_;
 };
 
+// The restore copies through one buffer of at most this many bytes, whatever the block size.
+constexpr DWORD kCopyBuffer = 1 << 20;
+
 void ReadAt(HANDLE file, LONGLONG offset, char* bytes, DWORD count, const std::wstring& path) {
   LARGE_INTEGER at;
   at.QuadPart = offset;
@@ -48,29 +53,58 @@ void Append(HANDLE file, const char* bytes, DWORD count, const std::wstring& pat
   }
 }
 
-void Restore(const std::wstring& storedPath, const std::wstring& targetPath) {
-  Handle stored(CreateFileA(ToAnsi(storedPath).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!stored) throw DataError(L"不能打开数据文件“" + storedPath + L"”。");
-  Handle target(CreateFileA(ToAnsi(targetPath).c_str(), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!target) throw DataError(L"不能写入临时文件“" + targetPath + L"”。");
+// A stored file to restore, refused before anything is made when the data layer could not
+// open the database it holds.
+struct StoredFile {
+  Handle file;
+  LONGLONG length = 0;
+};
 
+StoredFile OpenStored(const std::wstring& storedPath) {
+  StoredFile stored;
+  stored.file.reset(CreateFileA(ToAnsi(storedPath).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!stored.file) throw DataError(L"不能打开数据文件“" + storedPath + L"”。");
   LARGE_INTEGER length{};
-  if (!GetFileSizeEx(stored.get(), &length)) throw DataError(L"读取数据文件“" + storedPath + L"”失败。");
-  if (length.QuadPart > 0xFFFFFFF8LL) throw DataError(L"数据文件“" + storedPath + L"”太大。");
-  const LONGLONG tail = length.QuadPart % 8;
-  const DWORD block = static_cast<DWORD>((length.QuadPart - tail) / 8);
-  std::vector<char> buffer(std::max<size_t>(block, tail));
-  for (int k = 7; k >= 0; --k) {
-    ReadAt(stored.get(), tail + k * static_cast<LONGLONG>(block), buffer.data(), block, storedPath);
-    Append(target.get(), buffer.data(), block, targetPath);
-  }
-  if (tail > 0) {
-    ReadAt(stored.get(), 0, buffer.data(), static_cast<DWORD>(tail), storedPath);
-    Append(target.get(), buffer.data(), static_cast<DWORD>(tail), targetPath);
-  }
+  if (!GetFileSizeEx(stored.file.get(), &length)) throw DataError(L"读取数据文件“" + storedPath + L"”失败。");
+  if (length.QuadPart > kLargestDatabase) throw DataError::TooLarge(storedPath);
+  stored.length = length.QuadPart;
+  return stored;
 }
+
+class Restorer {
+ public:
+  Restorer(const StoredFile& stored, const std::wstring& storedPath, const std::wstring& targetPath)
+      : stored_(stored), storedPath_(storedPath), targetPath_(targetPath) {}
+
+  void Run() {
+    target_.reset(CreateFileA(ToAnsi(targetPath_).c_str(), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!target_) throw DataError(L"不能写入临时文件“" + targetPath_ + L"”。");
+    const LONGLONG tail = stored_.length % 8;
+    const LONGLONG block = (stored_.length - tail) / 8;
+    buffer_.resize(static_cast<size_t>(std::min<LONGLONG>(std::max(block, tail), kCopyBuffer)));
+    for (int k = 7; k >= 0; --k) Copy(tail + k * block, block);
+    Copy(0, tail);
+  }
+
+ private:
+  // Appends `count` stored bytes from `offset` to the copy, a buffer at a time.
+  void Copy(LONGLONG offset, LONGLONG count) {
+    for (LONGLONG done = 0; done < count;) {
+      const DWORD part = static_cast<DWORD>(std::min<LONGLONG>(count - done, buffer_.size()));
+      ReadAt(stored_.file.get(), offset + done, buffer_.data(), part, storedPath_);
+      Append(target_.get(), buffer_.data(), part, targetPath_);
+      done += part;
+    }
+  }
+
+  const StoredFile& stored_;
+  const std::wstring& storedPath_;
+  const std::wstring& targetPath_;
+  Handle target_;
+  std::vector<char> buffer_;
+};
 
 }  // namespace
 
@@ -102,10 +136,15 @@ std::wstring GetTempFile(const std::wstring& folder, const std::wstring& prefix)
 }
 
 std::wstring UnpackDataFile(const std::wstring& storedPath) {
+  const StoredFile stored = OpenStored(storedPath);
   const std::wstring targetPath = GetTempFile(GetTempDir(), L"ALX");
   if (targetPath.empty()) throw DataError(L"不能在临时文件夹“" + GetTempDir() + L"”中建立文件。");
   NewFile target(targetPath);
-  Restore(storedPath, targetPath);
+  try {
+    Restorer(stored, storedPath, targetPath).Run();
+  } catch (const std::bad_alloc&) {
+    throw DataError::OutOfMemory(storedPath);
+  }
   return target.Keep();
 }
 

@@ -17,9 +17,9 @@ std::wstring GetTempDir();
 std::wstring GetTempFile(const std::wstring& folder, const std::wstring& prefix);
 
 // Restores a stored file into a new "ALX" temporary file and returns that file's path; the
-// caller owns the file. Holds one block in memory at a time. A file shorter than 8 bytes
-// comes back unchanged. DataError when the stored file cannot be read or the copy cannot be
-// written; no temporary file is left behind then.
+// caller owns the file. Copies through one bounded buffer. A file shorter than 8 bytes comes
+// back unchanged. DataError when the stored file is larger than the data layer opens, cannot
+// be read, memory runs out or the copy cannot be written; no temporary file is left behind then.
 std::wstring UnpackDataFile(const std::wstring& storedPath);
 
 }  // namespace albrix

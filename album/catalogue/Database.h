@@ -16,6 +16,9 @@ struct QueryResult {
   std::vector<std::vector<FieldValue>> rows;
 };
 
+// The largest database file the engine reads into this 32-bit process.
+constexpr long long kLargestDatabase = 0x40000000;
+
 class Database {
  public:
   virtual ~Database() = default;

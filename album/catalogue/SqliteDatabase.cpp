@@ -199,10 +199,10 @@ unsigned char* ReadWholeFile(HANDLE file, const std::wstring& path, sqlite3_int6
   if (!GetFileSizeEx(file, &length)) FileError(path, GetLastError());
   // A database smaller than one page, or too large for this process, cannot be one we open.
   if (length.QuadPart < 512) NotADatabase(path, L"file is not a database");
-  if (length.QuadPart > 0x40000000) throw DataError(L"数据库文件“" + path + L"”太大，不能打开。");
+  if (length.QuadPart > kLargestDatabase) throw DataError::TooLarge(path);
   size = length.QuadPart;
   auto* buffer = static_cast<unsigned char*>(sqlite3_malloc64(size));
-  if (!buffer) throw DataError(L"内存不足，不能打开数据库文件“" + path + L"”。");
+  if (!buffer) throw DataError::OutOfMemory(path);
   for (sqlite3_int64 done = 0; done < size;) {
     DWORD read = 0;
     const DWORD want = static_cast<DWORD>(std::min<sqlite3_int64>(size - done, 1 << 24));

@@ -97,7 +97,7 @@ void DataListParts::RemoveCells() {
 
 COLORREF DataListParts::BackColor() const { return GetSysColor(COLOR_BTNFACE); }
 
-void DataListParts::Raise(Part& part, const std::wstring& event, DISPPARAMS& params) {
+void DataListParts::Dispatch(Part& part, const std::wstring& event, DISPPARAMS& params) {
   PartEvent e{part, event, params};
   handler_(e);  // may end the grid: nothing of it is used after
 }

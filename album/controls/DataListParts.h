@@ -47,8 +47,9 @@ class DataListParts final : public PartHost {
   HWND Window() const override { return window_; }
   const FontSpec& Font() const override { return font_; }
   COLORREF BackColor() const override;
-  void Raise(Part& part, const std::wstring& event, DISPPARAMS& params) override;
-  using PartHost::Raise;
+
+ protected:
+  void Dispatch(Part& part, const std::wstring& event, DISPPARAMS& params) override;
 
  private:
   HWND window_ = nullptr;

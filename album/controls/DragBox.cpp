@@ -70,8 +70,8 @@ void DragBox::InitProperties() {
 
 void DragBox::ReadProperties(IPropertyBag* bag) {
   InitProperties();
-  put_BackColor(OLE_COLOR(ReadLong(bag, L"BackColor", long(kButtonFace))));
-  put_ForeColor(OLE_COLOR(ReadLong(bag, L"ForeColor", long(kWindowText))));
+  put_BackColor(ReadLong(bag, L"BackColor", long(kButtonFace)));
+  put_ForeColor(ReadLong(bag, L"ForeColor", long(kWindowText)));
   put_Enabled(ReadBool(bag, L"Enabled", true) ? VARIANT_TRUE : VARIANT_FALSE);
   if (ComRef<IFontDisp> font = CopyOfFont(ReadObject(bag, L"Font", nullptr).get())) putref_Font(font.get());
   put_BorderStyle(short(ReadLong(bag, L"BorderStyle", 0)));
@@ -308,8 +308,10 @@ void DragBox::PassEnabledToContainedControls() {
 
 // ---- properties
 
-STDMETHODIMP DragBox::get_BackColor(OLE_COLOR* value) { return Give(value, backColor_); }
-STDMETHODIMP DragBox::put_BackColor(OLE_COLOR value) {
+// The colours are plain numbers in the type library, system colours included.
+STDMETHODIMP DragBox::get_BackColor(long* value) { return Give(value, long(backColor_)); }
+STDMETHODIMP DragBox::put_BackColor(long setting) {
+  const OLE_COLOR value = OLE_COLOR(setting);
   return Guarded([&]() -> HRESULT {
     if (!ValidOleColor(value)) return InvalidPropertyValue(L"DragBox");
     backColor_ = value;
@@ -319,8 +321,9 @@ STDMETHODIMP DragBox::put_BackColor(OLE_COLOR value) {
   });
 }
 
-STDMETHODIMP DragBox::get_ForeColor(OLE_COLOR* value) { return Give(value, foreColor_); }
-STDMETHODIMP DragBox::put_ForeColor(OLE_COLOR value) {
+STDMETHODIMP DragBox::get_ForeColor(long* value) { return Give(value, long(foreColor_)); }
+STDMETHODIMP DragBox::put_ForeColor(long setting) {
+  const OLE_COLOR value = OLE_COLOR(setting);
   return Guarded([&]() -> HRESULT {
     if (!ValidOleColor(value)) return InvalidPropertyValue(L"DragBox");
     foreColor_ = value;

@@ -17,10 +17,10 @@ class DragBox final : public DispatchControl<_DragBox> {
  public:
   DragBox();
 
-  STDMETHODIMP get_BackColor(OLE_COLOR* value) override;
-  STDMETHODIMP put_BackColor(OLE_COLOR value) override;
-  STDMETHODIMP get_ForeColor(OLE_COLOR* value) override;
-  STDMETHODIMP put_ForeColor(OLE_COLOR value) override;
+  STDMETHODIMP get_BackColor(long* value) override;
+  STDMETHODIMP put_BackColor(long value) override;
+  STDMETHODIMP get_ForeColor(long* value) override;
+  STDMETHODIMP put_ForeColor(long value) override;
   STDMETHODIMP get_Enabled(VARIANT_BOOL* value) override;
   STDMETHODIMP put_Enabled(VARIANT_BOOL value) override;
   STDMETHODIMP get_Font(IFontDisp** value) override;

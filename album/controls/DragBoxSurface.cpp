@@ -49,7 +49,7 @@ DragBoxSurface::~DragBoxSurface() { box_->Destroy(); }
 
 COLORREF DragBoxSurface::BackColor() const { return ColourOf(static_cast<long>(backColor_)); }
 
-void DragBoxSurface::Raise(Part& part, const std::wstring& event, DISPPARAMS& params) {
+void DragBoxSurface::Dispatch(Part& part, const std::wstring& event, DISPPARAMS& params) {
   PartEvent e{part, event, params};
   handler_(e);  // may end the surface: nothing of it is used after
 }

@@ -117,5 +117,24 @@ TEST_F(AlbrixCatalogueTest, EndingTheProgramWithTheWindowOpenDeletesTheCopy) {
   EXPECT_EQ(Copies(), 0);
 }
 
+TEST_F(AlbrixCatalogueTest, AStoredFileLargerThanTheCatalogueOpensIsReportedAndTheAlbumRunsOn) {
+  // Sparse: four gigabytes on paper, no room on the disk.
+  ASSERT_TRUE(MakeSparseFile(albrix_.Folder() / L"data\\JT.dat", 0xFFFFFFF0LL));
+  HWND catalogue = OpenCatalogue();
+  ASSERT_NE(catalogue, nullptr);
+  ChooseFirstType(catalogue);
+  HWND box = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (box = albrix_.FindWindowOfClass(L"#32770", L"Albrix")) != nullptr; }));
+  char text[512] = {};
+  GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+  EXPECT_NE(FromAnsi(text).find(L"JT.dat”太大，不能打开。"), std::wstring::npos) << text;
+  EXPECT_EQ(Copies(), 0);
+  PostMessageW(box, WM_COMMAND, IDOK, 0);
+  EXPECT_TRUE(WaitFor([&] { return !IsWindow(box); }));
+  EXPECT_TRUE(albrix_.Running());
+  EXPECT_TRUE(IsWindow(catalogue));
+  EXPECT_EQ(albrix_.Close(), 0);
+}
+
 }  // namespace
 }  // namespace albrix::test

@@ -135,6 +135,14 @@ TEST_F(AlbrixMainWindowTest, TheTitleFramesFirstButtonMinimisesTheWindow) {
   EXPECT_EQ(albrix.Close(), 0);
 }
 
+TEST_F(AlbrixMainWindowTest, ABackgroundCentredByHalfAPixelGoesToTheEvenPixel) {
+  // 767 - 760 = 7 and 529 - 520 = 9: 3.5 goes to 4, 4.5 to 4.
+  SetWindowPos(main, nullptr, 0, 0, 767, 529, SWP_NOZORDER | SWP_NOACTIVATE);
+  EXPECT_TRUE(WaitFor([&] { return PlaceOf(back).x == 4 && PlaceOf(back).y == 4; }))
+      << PlaceOf(back).x << "," << PlaceOf(back).y;
+  EXPECT_EQ(albrix.Close(), 0);
+}
+
 TEST_F(AlbrixMainWindowTest, ItsPartsFollowTheWindowSize) {
   SetWindowPos(main, nullptr, 0, 0, 900, 700, SWP_NOZORDER | SWP_NOACTIVATE);
   RECT client;

@@ -1,12 +1,15 @@
 // The catalogue window: an issue picked in the list, its drawn detail and its picture,
 // against the same texts drawn by the detail renderer and the picture fitted into a box
 // of the same size, both from the sample's text sources.
+#include <sqlite3.h>
+
 #include <memory>
 
 #include "CatalogueWindowTesting.h"
 #include "DesignData.h"
 #include "Form.h"
 #include "PProfile.h"
+#include "PackDataFile.h"
 #include "PictureHelpers.h"
 #include "catalogue/DetailView.h"
 #include "support/Files.h"
@@ -144,6 +147,15 @@ class CataloguePickTest : public CatalogueWindowTest {
     EXPECT_EQ(Differences(image.hDC(), reference.Image().hDC(), image.Width(), image.Height()), 0);
     EXPECT_EQ(image.MousePointer(), shrunk ? 99 : 0);
   }
+  // Pixels of the detail view that are not its white background.
+  int DetailPixels() {
+    ControlPart& detail = Control(L"pbxMingxi");
+    HDC dc = BoxDC(detail);
+    int drawn = 0;
+    for (long y = 0; y < detail.Height(); y += 2)
+      for (long x = 0; x < detail.Width(); x += 2) drawn += Pixel(dc, x, y) != RGB(255, 255, 255);
+    return drawn;
+  }
   // The picture box shows nothing: white all over, the default pointer.
   void ExpectNoPicture() {
     PictureBox& image = Box(L"pbxImage");
@@ -272,8 +284,28 @@ TEST_F(CataloguePickTest, ALongDetailDragsBetweenItsLimitAndZeroAndAShortOneDoes
   EXPECT_EQ(detail.Top(), 0);
 }
 
-// A program folder whose "Type.dat" lists a damaged stored file and says BN has items,
-// which it has not. The checks run in a copy of this test program started there.
+// A catalogue of two issues whose second one cannot be read whole: its 面值 is computed by a
+// view, and the computation fails (the absolute value of the smallest 64-bit integer).
+std::string CatalogueWithAnUnreadableIssue(const std::wstring& folder) {
+  const std::wstring path = folder + L"unreadable.db";
+  sqlite3* db = nullptr;
+  sqlite3_open16(path.c_str(), &db);
+  sqlite3_exec(db,
+               u8"CREATE TABLE issue(id INTEGER, 序号 TEXT, 名称 TEXT, 发行时间 TEXT, 发行数量 INTEGER, "
+               u8"k INTEGER, 图样 BLOB);"
+               u8"INSERT INTO issue VALUES(1, '1', '可读', '1990-01-01', 100, 1, NULL);"
+               u8"INSERT INTO issue VALUES(2, '2', '不可读', '1991-01-01', 200, -9223372036854775808, NULL);"
+               u8"CREATE VIEW list AS SELECT id, 序号, 名称, 发行时间, 发行数量, abs(k) AS 面值, 图样 FROM issue;",
+               nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  const std::string bytes = ReadBytes(path);
+  DeleteFileW(path.c_str());
+  return PackDataFile(bytes);
+}
+
+// A program folder whose "Type.dat" lists a damaged stored file, says BN has items, which
+// it has not, and lists a catalogue with an issue that cannot be read. The checks run in a
+// copy of this test program started there.
 const wchar_t kInsideFolder[] = L"ALBRIX_TEST_DAMAGED_FOLDER";
 
 TEST(CatalogueDamagedFolder, TheChecksPassInAProgramFolderOfTheirOwn) {
@@ -289,13 +321,16 @@ TEST(CatalogueDamagedFolder, TheChecksPassInAProgramFolderOfTheirOwn) {
   for (const wchar_t* stored : {L"JT.dat", L"BN.dat"})
     ASSERT_TRUE(CopyFileW((ExeFolder() + L"data\\" + stored).c_str(), (folder / L"data\\" + stored).c_str(), FALSE));
   ASSERT_TRUE(WriteBytes(folder / L"data\\BAD.dat", std::string(4096, '\x5A')));
+  ASSERT_TRUE(WriteBytes(folder / L"data\\ROW.dat", CatalogueWithAnUnreadableIssue(folder.Path())));
   const std::wstring types = folder / L"data\\Type.dat";
   WriteIniString(L"LIST", L"纪特邮票", L"JT", types);
   WriteIniString(L"LIST", L"损坏的目录", L"BAD", types);
   WriteIniString(L"LIST", L"编年邮票", L"BN", types);
+  WriteIniString(L"LIST", L"读不全的目录", L"ROW", types);
   WriteIniString(L"ITEM", L"JT", L"True", types);
   WriteIniString(L"ITEM", L"BAD", L"False", types);
   WriteIniString(L"ITEM", L"BN", L"True", types);
+  WriteIniString(L"ITEM", L"ROW", L"False", types);
 
   SetEnvironmentVariableW(kInsideFolder, L"1");
   std::wstring line = L"\"" + program + L"\" --gtest_filter=CatalogueInDamagedFolder.*";
@@ -347,6 +382,19 @@ TEST_F(CatalogueInDamagedFolder, ATypeSaidToHaveItemsWithoutTheTableShowsTheMess
   ClickRow(1);
   EXPECT_EQ(boxes_.Shown().size(), 1u);
   ExpectDetail(reference, ExpectedOf("BN", 1));
+}
+
+TEST_F(CatalogueInDamagedFolder, APickWhoseQueryFailsLeavesBothDetailAndPictureEmpty) {
+  ChooseType(3);
+  ASSERT_EQ(ListedIds(), (std::vector<long>{1, 2}));
+  ClickRow(1);
+  ASSERT_TRUE(boxes_.Shown().empty());
+  ASSERT_GT(DetailPixels(), 0) << "the first issue's detail is drawn";
+  ClickRow(2);
+  ASSERT_EQ(boxes_.Shown().size(), 1u);
+  EXPECT_TRUE(boxes_.Shown()[0].onlyOk);
+  EXPECT_EQ(DetailPixels(), 0);
+  ExpectNoPicture();
 }
 
 }  // namespace

@@ -333,6 +333,17 @@ TEST_F(frmOnlineTest, ALinkToAMissingPageHidesTheContentPaneWithoutAMessage) {
   EXPECT_TRUE(Boxes().empty());
 }
 
+TEST_F(frmOnlineTest, WithTheIndexPaneHiddenAContentPageHidesItsPaneOnceLoaded) {
+  OnlinePages pages;
+  OpenIndexOfLinks(pages);
+  Part(L"webSite", 0).SetVisible(false);  // as a failed index page leaves it
+  Point(0, 1, true);                       // a link still reaches the content pane
+  PumpUntilEnds(1, 1);
+  EXPECT_EQ(Count(L"1 NavigateComplete2 " + pages.Address(L"tall.htm")), 1u);
+  EXPECT_FALSE(Part(L"webSite", 1).Visible());
+  EXPECT_FALSE(Part(L"webSite", 0).Visible());
+}
+
 TEST_F(frmOnlineTest, AnIndexThatRefreshesToAnotherPageKeepsItInTheIndexPane) {
   OnlinePages pages;
   pages.Serve(L"priceidx.htm", L"refresh.htm");

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <olectl.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -97,6 +98,15 @@ TEST_F(ViewerTest, LargePictureShowsAtItsOwnSizeCentred) {
   EXPECT_EQ(GetLong(*image_, L"MinY"), Height() - 1500 - kEdge);
   EXPECT_EQ(PaintedAt(5, 5), kYellow);
   EXPECT_EQ(PaintedAt(1990, 1490), kBlue);
+}
+
+TEST_F(ViewerTest, ACentredPictureRoundsHalfAPixelToEven) {
+  // An odd difference: the half pixel goes to the even neighbour, below zero too.
+  Open(1999, 1497);
+  const long dx = Width() - 1999, dy = Height() - 1497;
+  ASSERT_NE(dx % 2, 0);
+  EXPECT_EQ(image_->Left(), std::lrint(dx / 2.0)) << dx;
+  EXPECT_EQ(image_->Top(), std::lrint(dy / 2.0)) << dy;
 }
 
 TEST_F(ViewerTest, LargePictureDragsTo150TwipsInsideEachEdge) {

@@ -89,15 +89,20 @@ HBITMAP BitmapOf(IPicture* picture) {
 }
 
 ComRef<IPicture> ReadPicture(IPropertyBag* bag, const wchar_t* name) {
-  ComRef<IPicture> picture;
+  std::optional<ComRef<IPicture>> saved = ReadSavedPicture(bag, name);
+  return saved ? *saved : ComRef<IPicture>();
+}
+
+std::optional<ComRef<IPicture>> ReadSavedPicture(IPropertyBag* bag, const wchar_t* name) {
   VARIANT v;
   VariantInit(&v);
   // Asked for an object, a bag that keeps a picture as a reference (a window's design data
   // names a resource of its program) hands over the picture itself.
   V_VT(&v) = VT_DISPATCH;
   V_DISPATCH(&v) = nullptr;
-  if (SUCCEEDED(bag->Read(name, &v, nullptr)) && (V_VT(&v) == VT_DISPATCH || V_VT(&v) == VT_UNKNOWN) &&
-      V_UNKNOWN(&v))
+  if (FAILED(bag->Read(name, &v, nullptr))) return std::nullopt;
+  ComRef<IPicture> picture;
+  if ((V_VT(&v) == VT_DISPATCH || V_VT(&v) == VT_UNKNOWN) && V_UNKNOWN(&v))
     V_UNKNOWN(&v)->QueryInterface(IID_IPicture, picture.put_void());
   VariantClear(&v);
   return picture;

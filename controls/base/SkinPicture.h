@@ -3,6 +3,8 @@
 // picture, and pictures kept in a property bag.
 #include <ocidl.h>
 
+#include <optional>
+
 #include "ComRef.h"
 
 namespace albrix {
@@ -22,6 +24,8 @@ HBITMAP BitmapOf(IPicture* picture);
 short PictureType(IPicture* picture);
 // A picture saved under name, or nothing.
 ComRef<IPicture> ReadPicture(IPropertyBag* bag, const wchar_t* name);
+// The same, told apart from a bag that holds no value for name (no value at all).
+std::optional<ComRef<IPicture>> ReadSavedPicture(IPropertyBag* bag, const wchar_t* name);
 void WritePicture(IPropertyBag* bag, const wchar_t* name, IPicture* picture);
 // The picture's size in screen pixels (0 x 0 for none).
 SIZE PicturePixels(IPicture* picture);

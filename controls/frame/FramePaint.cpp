@@ -127,10 +127,10 @@ void PaintFrame(HDC dc, const RECT& client, const FrameLook& look) {
     if (look.enabled) {
       DrawCaptionText(dc, text, box, GetSysColor(COLOR_BTNTEXT));
     } else {
-      // Embossed: a light copy one pixel down and right under the grey text.
+      // Embossed: a copy in the highlight colour one pixel down and right under the grey text.
       RECT light = box;
       OffsetRect(&light, 1, 1);
-      DrawCaptionText(dc, text, light, GetSysColor(COLOR_3DHILIGHT));
+      DrawCaptionText(dc, text, light, GetSysColor(COLOR_HIGHLIGHT));
       DrawCaptionText(dc, text, box, GetSysColor(COLOR_GRAYTEXT));
     }
   } else {

@@ -1,5 +1,8 @@
 #include "vmFrame.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "ComGuard.h"
 #include "ContainedControls.h"
 #include "FramePaint.h"
@@ -18,6 +21,7 @@ constexpr OLE_COLOR kDisabledTextColor = 0x808080;
 constexpr OLE_COLOR kBorderColor = 0xC0C0A0;
 constexpr OLE_COLOR kBorderShadowColor = 0x808080;
 constexpr long kBevelAngle = 6;
+constexpr double kLargestFontSize = 16384;  // points
 
 VARIANT_BOOL Bool(bool value) { return value ? VARIANT_TRUE : VARIANT_FALSE; }
 std::wstring ToText(BSTR value) { return std::wstring(value ? value : L"", SysStringLen(value)); }
@@ -93,28 +97,26 @@ void vmFrame::ReadProperties(IPropertyBag* bag) {
   put_Enabled(Bool(ReadBool(bag, L"Enabled", true)));
 }
 
+// A value equal to its default is left out: reading gives the default back.
 void vmFrame::WriteProperties(IPropertyBag* bag) {
-  WriteLong(bag, L"BackColor", long(backColor_));
-  WriteBool(bag, L"Enabled", enabled_);
-  WriteLong(bag, L"OLEDropMode", oleDropMode_);
-  WriteString(bag, L"Caption", caption_);
-  WriteLong(bag, L"TextColor", long(textColor_));
-  WriteLong(bag, L"DisabledTextColor", long(disabledTextColor_));
-  WriteLong(bag, L"BorderColor", long(borderColor_));
-  WriteLong(bag, L"DisabledBorderColor", long(disabledBorderColor_));
-  // Every key is written, the defaults too: hosts read the frame's keys in one order.
-  WriteLong(bag, L"MousePointer", pointer_.Kind());
-  ComRef<IPictureDisp> icon;
-  pointer_.GiveIcon(icon.put());
-  WritePicture(bag, L"MouseIcon", icon.As<IPicture>(IID_IPicture).get());
-  WriteBool(bag, L"AutoChiderEnabled", autoChildEnabled_);
-  WriteLong(bag, L"BorderStyle", borderStyle_);
-  WritePicture(bag, L"Picture", picture_.get());
-  WriteLong(bag, L"BorderShadowColor", long(borderShadowColor_));
-  WriteLong(bag, L"CaptionAlignment", captionAlignment_);
-  FontHolder::Write(bag, L"Font", font_.Font());
-  WriteLong(bag, L"BevelAngle", bevelAngle_);
-  WriteBool(bag, L"Theme", theme_);
+  WriteIf(bag, L"BackColor", long(backColor_), long(kBackColor));
+  WriteIf(bag, L"Enabled", enabled_, true);
+  WriteIf(bag, L"OLEDropMode", oleDropMode_, 0L);
+  WriteIf(bag, L"Caption", caption_, DisplayName());
+  WriteIf(bag, L"TextColor", long(textColor_), long(kTextColor));
+  WriteIf(bag, L"DisabledTextColor", long(disabledTextColor_), long(kDisabledTextColor));
+  WriteIf(bag, L"BorderColor", long(borderColor_), long(kBorderColor));
+  WriteIf(bag, L"DisabledBorderColor", long(disabledBorderColor_), long(kBorderColor));
+  pointer_.WriteKind(bag);
+  pointer_.WriteIcon(bag);
+  WriteIf(bag, L"AutoChiderEnabled", autoChildEnabled_, true);
+  WriteIf(bag, L"BorderStyle", long(borderStyle_), long(kBorderRound));
+  if (picture_) WritePicture(bag, L"Picture", picture_.get());
+  WriteIf(bag, L"BorderShadowColor", long(borderShadowColor_), long(kBorderShadowColor));
+  WriteIf(bag, L"CaptionAlignment", captionAlignment_, 0L);
+  if (!FontHolder::SameLook(font_.Font(), AmbientFont().get())) FontHolder::Write(bag, L"Font", font_.Font());
+  WriteIf(bag, L"BevelAngle", bevelAngle_, kBevelAngle);
+  WriteIf(bag, L"Theme", theme_, false);
 }
 
 // ---- properties
@@ -294,10 +296,12 @@ STDMETHODIMP vmFrame::get_FontSize(float* result) {
   *result = float(double(size.int64) / 10000.0);
   return S_OK;
 }
+// No frame property raises an error: a size that is no number leaves the font as it was,
+// any other is held between none and the largest the platform draws.
 STDMETHODIMP vmFrame::put_FontSize(float setting) {
-  if (surfaceFont_) {
+  if (surfaceFont_ && !std::isnan(setting)) {
     CY size{};
-    size.int64 = LONGLONG(double(setting) * 10000.0);
+    size.int64 = LONGLONG(std::clamp(double(setting), 0.0, kLargestFontSize) * 10000.0);
     surfaceFont_->put_Size(size);
   }
   PropertyChanged(L"FontSize");

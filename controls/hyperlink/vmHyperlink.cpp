@@ -108,26 +108,24 @@ void vmHyperlink::ReadProperties(IPropertyBag* bag) {
   AttachWindow(Window());
 }
 
+// A value equal to its default is left out: reading gives the default back.
 void vmHyperlink::WriteProperties(IPropertyBag* bag) {
-  WriteLong(bag, L"BackColor", long(backColor_));
-  FontHolder::Write(bag, L"Font", font_.Font());
-  WriteBool(bag, L"Enabled", enabled_);
-  // Every key is written, the defaults too: hosts read the label's keys in one order.
-  ComRef<IPictureDisp> icon;
-  pointer_.GiveIcon(icon.put());
-  WritePicture(bag, L"MouseIcon", icon.As<IPicture>(IID_IPicture).get());
-  WriteLong(bag, L"MousePointer", pointer_.Kind());
-  WriteLong(bag, L"LinkColor", long(linkColor_));
-  WriteString(bag, L"Caption", caption_);
-  WriteString(bag, L"URL", url_);
-  WriteLong(bag, L"TextColor", long(textColor_));
-  WritePicture(bag, L"Icon", icon_.get());
-  WriteLong(bag, L"LinkTextStart", linkTextStart_);
-  WriteLong(bag, L"LinkTextLength", linkTextLength_);
-  WriteBool(bag, L"ShowFocusRect", showFocusRect_);
-  WriteLong(bag, L"MaskColor", maskColor_);
-  WriteLong(bag, L"HotColor", long(hotColor_));
-  WriteBool(bag, L"AutoMouseIcon", autoMouseIcon_);
+  WriteIf(bag, L"BackColor", long(backColor_), long(kBackColor));
+  if (!FontHolder::SameLook(font_.Font(), AmbientFont().get())) FontHolder::Write(bag, L"Font", font_.Font());
+  WriteIf(bag, L"Enabled", enabled_, true);
+  pointer_.WriteIcon(bag);
+  pointer_.WriteKind(bag);
+  WriteIf(bag, L"LinkColor", long(linkColor_), long(kLinkColor));
+  WriteIf(bag, L"Caption", caption_, frmAbout::kMakerAddress);
+  WriteIf(bag, L"URL", url_, frmAbout::kMakerAddress);
+  WriteIf(bag, L"TextColor", long(textColor_), 0L);
+  if (icon_) WritePicture(bag, L"Icon", icon_.get());
+  WriteIf(bag, L"LinkTextStart", linkTextStart_, 1L);
+  WriteIf(bag, L"LinkTextLength", linkTextLength_, 0L);
+  WriteIf(bag, L"ShowFocusRect", showFocusRect_, true);
+  WriteIf(bag, L"MaskColor", maskColor_, 0L);
+  WriteIf(bag, L"HotColor", long(hotColor_), long(kHotColor));
+  WriteIf(bag, L"AutoMouseIcon", autoMouseIcon_, true);
 }
 
 // ---- properties: every put stores and tells the host; none repaints

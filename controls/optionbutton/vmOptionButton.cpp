@@ -102,7 +102,8 @@ vmOptionButton* vmOptionButton::FromWindow(HWND window) {
 // ---- the window
 
 void vmOptionButton::WindowCreated(HWND window) {
-  SetPropW(window, kMarker, reinterpret_cast<HANDLE>(kMarkerValue));
+  // Only a button loaded from saved properties carries the mark; a new placement has none.
+  if (loaded_) SetPropW(window, kMarker, reinterpret_cast<HANDLE>(kMarkerValue));
   // The subclass sets it too at run time; in the designer it serves the group rule alone.
   SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(static_cast<SubclassTarget*>(this)));
   if (value_) ClearGroup();  // loaded set: the later button of a group wins, without Click
@@ -132,10 +133,13 @@ void vmOptionButton::DoubleClickSurface() { RaiseEvent(kDblClick); }
 void vmOptionButton::InitProperties() {
   InitDefaults();
   id_ = false;
+  loaded_ = false;
   AttachWindow();
 }
 
 void vmOptionButton::ReadProperties(IPropertyBag* bag) {
+  loaded_ = true;
+  if (HWND window = Window()) SetPropW(window, kMarker, reinterpret_cast<HANDLE>(kMarkerValue));
   ReadAccessKey(bag);
   ReadBackColor(bag, kWhite);
   ReadEnabled(bag);

@@ -38,6 +38,7 @@ class vmOptionButton final : public ToggleControl<_vmOptionButton> {
   static vmOptionButton* FromWindow(HWND window);
 
   bool id_ = false;
+  bool loaded_ = false;  // from saved properties: the window carries the group mark
 };
 
 }  // namespace albrix

@@ -1,7 +1,8 @@
 #pragma once
 // The platform's overflow error (number 6): step arithmetic of a scroll bar left the 32-bit
-// range. The control that hosts the engine hands it on to its caller as an automation error
-// with the number and the runtime's standard text.
+// range. It goes to the engine's caller; out of a control member the framework's guard
+// reports it as automation error 6 with the runtime's standard text, and input from window
+// messages drops the step.
 #include <stdexcept>
 #include <string>
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "AnsiText.h"
@@ -193,7 +194,10 @@ STDMETHODIMP vmTooltip::put_TextColor(OLE_COLOR setting) {
 STDMETHODIMP vmTooltip::get_Icon(IPictureDisp** result) { return GivePicture(icon_.get(), result); }
 STDMETHODIMP vmTooltip::putref_Icon(IPictureDisp* setting) {
   return Guarded([&]() -> HRESULT {
-    return Guarded([&]() -> HRESULT { return Keep(icon_, PictureOf(setting), L"Icon"); });
+    ComRef<IPicture> picture = PictureOf(setting);
+    // Nothing is an icon of its own (none); an object that is no picture is refused.
+    if (setting && !picture) return RaiseError(kBadPicture, kSource, L"不支持的图片格式!");
+    return Keep(icon_, picture, L"Icon");
   });
 }
 STDMETHODIMP vmTooltip::get_IconPosition(vmTTIconPositionConst* result) {
@@ -327,8 +331,9 @@ void vmTooltip::ReadProperties(IPropertyBag* bag) {
   backColor_ = static_cast<OLE_COLOR>(ReadLong(bag, L"BackColor", 0xFFFFFF));
   borderColor_ = static_cast<OLE_COLOR>(ReadLong(bag, L"BorderColor", 0xEA9445));
   textColor_ = static_cast<OLE_COLOR>(ReadLong(bag, L"TextColor", 0));
-  icon_ = ReadPicture(bag, L"Icon");
-  if (!icon_) icon_ = LoadBitmapPicture(kDefaultIcon);
+  // A bag without the key gives the library's icon; one that saved no icon gives none.
+  const std::optional<ComRef<IPicture>> icon = ReadSavedPicture(bag, L"Icon");
+  icon_ = icon ? *icon : LoadBitmapPicture(kDefaultIcon);
   iconPosition_ = ReadLong(bag, L"IconPosition", kIconCaption);
   toolBoxX_ = ReadLong(bag, L"ToolBoxX", -1);
   toolBoxY_ = ReadLong(bag, L"ToolBoxY", -1);

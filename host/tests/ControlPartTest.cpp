@@ -162,8 +162,10 @@ class PlainHost : public PartHost {
   HWND Window() const override { return window_; }
   const FontSpec& Font() const override { return font_; }
   COLORREF BackColor() const override { return RGB(255, 255, 255); }
-  void Raise(Part& part, const std::wstring& event, DISPPARAMS&) override { events.push_back(part.Name() + L"." + event); }
   std::vector<std::wstring> events;
+
+ protected:
+  void Dispatch(Part& part, const std::wstring& event, DISPPARAMS&) override { events.push_back(part.Name() + L"." + event); }
 
  private:
   HWND window_;

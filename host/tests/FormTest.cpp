@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 #include <ole2.h>
 
+#include <new>
+#include <stdexcept>
+
+#include "AnsiText.h"
+#include "ErrorText.h"
 #include "Image.h"
 #include "Label.h"
 #include "MessageLoop.h"
 #include "PictureBox.h"
 #include "TestForm.h"
 #include "WindowTimer.h"
+#include "support/MessageBoxes.h"
 
 namespace albrix::test {
 namespace {
@@ -107,6 +113,68 @@ TEST_F(FormTest, MouseEventsCarryButtonShiftAndPositionInTheScale) {
   EXPECT_EQ(button, 1);
   EXPECT_DOUBLE_EQ(x, 120);  // ScaleMode 3: pixels
   EXPECT_DOUBLE_EQ(y, 30);
+}
+
+TEST_F(FormTest, EachMouseButtonRaisesMouseDownAndMouseUpWithItsOwnNumber) {
+  struct Row {
+    UINT down, up;
+    WPARAM held;
+    long button;
+  };
+  const Row rows[] = {{WM_LBUTTONDOWN, WM_LBUTTONUP, MK_LBUTTON, 1},
+                      {WM_RBUTTONDOWN, WM_RBUTTONUP, MK_RBUTTON, 2},
+                      {WM_MBUTTONDOWN, WM_MBUTTONUP, MK_MBUTTON, 4}};
+  TestForm form(kDesign);
+  std::vector<std::wstring> seen;
+  for (const wchar_t* event : {L"MouseDown", L"MouseUp"})
+    form.On(L"pbxBack", event, [&seen](PartEvent& e) { seen.push_back(e.name + std::to_wstring(e.Long(0))); });
+  form.Show();
+  HWND back = form.Get<PictureBox>(L"pbxBack").Window();
+  for (const Row& row : rows) {
+    seen.clear();
+    SendMessageW(back, row.down, row.held, MAKELPARAM(20, 20));
+    SendMessageW(back, row.up, 0, MAKELPARAM(20, 20));
+    const std::wstring n = std::to_wstring(row.button);
+    EXPECT_EQ(seen, (std::vector<std::wstring>{L"MouseDown" + n, L"MouseUp" + n})) << row.button;
+  }
+}
+
+TEST_F(FormTest, WhatAHandlerThrowsIsShownAndTheFormHandlesTheNextEvent) {
+  struct Row {
+    void (*fail)();
+    std::wstring text;
+  };
+  const Row rows[] = {{[] { throw std::bad_alloc(); }, StandardErrorText(7)},
+                      {[] { throw std::runtime_error(ToAnsi(L"目录已损坏")); }, L"目录已损坏"},
+                      {[] { throw 42; }, StandardErrorText(51)}};
+  for (const Row& row : rows) {
+    TestForm form(kDesign);
+    int clicks = 0;
+    form.On(L"lblItem", L"Click", [&](PartEvent&) {
+      if (++clicks == 1) row.fail();
+    });
+    form.Show();
+    MessageBoxes boxes;
+    ClickAt(form.Get<Label>(L"lblItem", 0).Window());
+    ASSERT_EQ(boxes.Shown().size(), 1u) << ToAnsi(row.text);
+    EXPECT_EQ(boxes.Shown()[0].text, row.text);
+    ClickAt(form.Get<Label>(L"lblItem", 0).Window());
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(boxes.Shown().size(), 1u);
+  }
+}
+
+TEST_F(FormTest, ATimerTickThatThrowsIsShownAndTheTimerTicksOn) {
+  MessageBoxes boxes;
+  int ticks = 0;
+  WindowTimer timer([&] {
+    if (++ticks == 1) throw std::runtime_error(ToAnsi(L"计时出错"));
+  }, 20);
+  timer.SetEnabled(true);
+  EXPECT_TRUE(PumpUntil([&] { return ticks >= 3; }));
+  timer.SetEnabled(false);
+  ASSERT_EQ(boxes.Shown().size(), 1u);
+  EXPECT_EQ(boxes.Shown()[0].text, L"计时出错");
 }
 
 TEST_F(FormTest, ExtenderValuesChangeThePartsWindow) {

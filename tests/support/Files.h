@@ -51,4 +51,15 @@ inline int CountFiles(const std::wstring& pattern) {
   return n;
 }
 
+// Makes a file of `length` bytes that takes no room on the disk (its bytes read as zeros).
+inline bool MakeSparseFile(const std::wstring& path, long long length) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  LARGE_INTEGER end;
+  end.QuadPart = length;
+  const bool made = SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file);
+  CloseHandle(file);
+  return made;
+}
+
 }  // namespace albrix::test

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "DataError.h"
+#include "Database.h"
 #include "PackDataFile.h"
 #include "PrivateTempFolder.h"
 #include "SampleData.h"
@@ -52,7 +53,8 @@ TEST_F(DataFilesTest, AFileShorterThanEightBytesComesBackUnchanged) {
 }
 
 TEST_F(DataFilesTest, RestoringThenStoringGivesTheStoredFileBack) {
-  for (size_t length : {8u, 9u, 15u, 16u, 17u, 23u, 100u, 4095u, 4096u, 70001u}) {
+  // The last length's blocks are larger than the copy buffer.
+  for (size_t length : {8u, 9u, 15u, 16u, 17u, 23u, 100u, 4095u, 4096u, 70001u, 9000005u}) {
     const std::string stored = Counting(length);
     const std::string restored = Restore(stored);
     EXPECT_NE(restored, stored) << length;
@@ -91,6 +93,21 @@ TEST_F(DataFilesTest, AMissingStoredFileFailsAndLeavesNoTemporaryFile) {
     EXPECT_NE(error.Description().find(L"WG.dat"), std::wstring::npos);
   }
   EXPECT_TRUE(temp_.AlxFiles().empty());
+}
+
+TEST_F(DataFilesTest, AFileLargerThanTheDataLayerOpensIsRefusedBeforeAnyCopy) {
+  const std::wstring stored = temp_.Path() + L"huge.dat";
+  for (long long length : {kLargestDatabase + 1, 0xFFFFFFF0LL, 0x100000010LL}) {
+    ASSERT_TRUE(test::MakeSparseFile(stored, length)) << length;
+    try {
+      UnpackDataFile(stored);
+      ADD_FAILURE() << "restored " << length << " bytes";
+    } catch (const DataError& error) {
+      EXPECT_EQ(error.Description(), DataError::TooLarge(stored).Description()) << length;
+    }
+    EXPECT_TRUE(temp_.AlxFiles().empty()) << length;
+  }
+  DeleteFileW(stored.c_str());
 }
 
 TEST_F(DataFilesTest, TheFoldersEndInOneBackslash) {

@@ -127,7 +127,8 @@ TEST_F(DataListTest, APressOnARowSelectsItsRecordOnceAndDrawsItInTheSelectedColo
   EXPECT_EQ(GetLong(kSelected), 1);
   form_->events.clear();
   PressRow(3, WM_RBUTTONDOWN);  // any button selects
-  EXPECT_EQ(form_->events, std::vector<std::wstring>{L"SelectItem 3"});
+  PressRow(1, WM_MBUTTONDOWN);
+  EXPECT_EQ(form_->events, (std::vector<std::wstring>{L"SelectItem 3", L"SelectItem 1"}));
 }
 
 TEST_F(DataListTest, ANewRecordSetClearsTheSelection) {

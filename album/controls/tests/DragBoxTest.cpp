@@ -16,6 +16,7 @@
 #include "Form.h"
 #include "PropertyBag.h"
 #include "support/TestPicture.h"
+#include "support/TypeLibReader.h"
 
 namespace albrix::test {
 namespace {
@@ -479,6 +480,15 @@ TEST_F(DragBoxObjectTest, MemberIdentifiersAndEventsComeFromTheTypeLibrary) {
   ASSERT_EQ(S_OK, info->GetContainingTypeLib(library.put(), &index));
   ComRef<ITypeInfo> events;
   ASSERT_EQ(S_OK, library->GetTypeInfoOfGuid(DIID___DragBox, events.put()));
+  // The colours are plain Long numbers, as the box's hosts declare them.
+  int colours = 0;
+  for (const Seen& member : ReadMembers(InterfaceView(info.get()).get())) {
+    if (member.name != L"BackColor" && member.name != L"ForeColor") continue;
+    EXPECT_EQ(member.type, L"long") << ToAnsi(member.name);
+    ++colours;
+  }
+  EXPECT_EQ(colours, 2);
+
   const wchar_t* expected[] = {L"Click",   L"DblClick",  L"KeyDown", L"KeyPress", L"KeyUp",
                                L"MouseDown", L"MouseMove", L"MouseUp", L"Paint",    L"Resize"};
   for (DISPID id = 1; id <= 10; ++id) {

@@ -1,8 +1,9 @@
 #pragma once
 // The one way out of a COM method: an exception that would leave it becomes an HRESULT
-// (E_OUTOFMEMORY when memory ran out, a control's own error, E_FAIL for anything else; each
-// with error information), so no exception ever unwinds into a caller that cannot take
-// one. Every interface method runs its body through Guarded.
+// (E_OUTOFMEMORY when memory ran out, error 6 when arithmetic overflowed, a control's own
+// error, E_FAIL for anything else; each with error information), so no exception ever
+// unwinds into a caller that cannot take one. Every interface method runs its body through
+// Guarded.
 #include <windows.h>
 
 #include <new>
@@ -28,6 +29,8 @@ HRESULT Guarded(Body&& body) noexcept {
     return ReportRuntimeError(E_OUTOFMEMORY, 7);
   } catch (const std::length_error&) {
     return ReportRuntimeError(E_OUTOFMEMORY, 7);
+  } catch (const std::overflow_error&) {
+    return ReportRuntimeError(MAKE_HRESULT(SEVERITY_ERROR, FACILITY_CONTROL, 6), 6);
   } catch (...) {
     return ReportRuntimeError(E_FAIL, 51);
   }

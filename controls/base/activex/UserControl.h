@@ -59,6 +59,9 @@ class UserControl : public IOleObject,
   static void WriteIf(IPropertyBag* bag, const wchar_t* name, bool value, bool fallback) {
     if (value != fallback) WriteBool(bag, name, value);
   }
+  static void WriteIf(IPropertyBag* bag, const wchar_t* name, const std::wstring& value, const std::wstring& fallback) {
+    if (value != fallback) WriteString(bag, name, value);
+  }
 
   // IUnknown
   STDMETHODIMP QueryInterface(REFIID iid, void** object) override;

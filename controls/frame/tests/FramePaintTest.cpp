@@ -64,11 +64,14 @@ TEST(FramePaintTest, WithoutAVisualStyleTheBoxIsEtchedAndADisabledCaptionEmbosse
   Paint(canvas, ThemedLook(2, false));
   EXPECT_EQ(GetSysColor(COLOR_BTNSHADOW), canvas.Pixel(0, kHeight / 2));
   EXPECT_GT(CountOf(canvas, GetSysColor(COLOR_GRAYTEXT), kCaptionText), 5);
-  EXPECT_GT(CountOf(canvas, GetSysColor(COLOR_3DHILIGHT), kCaptionText), 5);
+  // The copy under the grey text is in the system highlight colour (&H8000000D).
+  ASSERT_NE(GetSysColor(COLOR_HIGHLIGHT), GetSysColor(COLOR_3DHILIGHT));
+  EXPECT_GT(CountOf(canvas, GetSysColor(COLOR_HIGHLIGHT), kCaptionText), 5);
+  EXPECT_EQ(0, CountOf(canvas, GetSysColor(COLOR_3DHILIGHT), kCaptionText));
   Canvas enabled(kWidth, kHeight, kBack);
   Paint(enabled, ThemedLook(2, true));
   EXPECT_GT(CountOf(enabled, GetSysColor(COLOR_BTNTEXT), kCaptionText), 5);
-  EXPECT_EQ(0, CountOf(enabled, GetSysColor(COLOR_3DHILIGHT), kCaptionText));
+  EXPECT_EQ(0, CountOf(enabled, GetSysColor(COLOR_HIGHLIGHT), kCaptionText));
 }
 
 }  // namespace

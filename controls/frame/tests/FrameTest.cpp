@@ -2,6 +2,7 @@
 // pointer and the pictures it draws.
 #include <windows.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,7 @@ namespace {
 
 constexpr DISPID kBackColor = 0x68030014, kEnabled = DISPID_ENABLED, kOLEDropMode = 0x68030013,
                  kCaption = 0x68030012, kTextColor = 0x68030011, kBorderColor = 0x6803000F,
-                 kDisabledBorderColor = 0x6803000E, kMousePointer = 0x6803000D, kMouseIcon = 0x6803000C,
+                 kDisabledBorderColor = 0x6803000E, kDisabledTextColor = 0x68030010, kAutoChiderEnabled = 0x6803000B, kMousePointer = 0x6803000D, kMouseIcon = 0x6803000C,
                  kBorderStyle = 0x6803000A, kPicture = 0x68030009, kBorderShadowColor = 0x68030008,
                  kCaptionAlignment = 0x68030007, kFontBold = 0x68030001, kFont = DISPID_FONT, kBevelAngle = 0x68030000,
                  kTheme = 0x68030028, kFontName = 0x68030003, kFontSize = 0x68030004;
@@ -68,26 +69,23 @@ class FrameTest : public SitedControl {
 
 // ---- persistence
 
-TEST_F(FrameTest, NewFrameSavesEveryKeyInOrderWithItsDefault) {
+TEST_F(FrameTest, ANewFrameSavesNoKeyAndReadsEveryDefaultBack) {
   auto bag = ComRef<RecordingBag>::Adopt(new RecordingBag);
   ComRef<IPersistPropertyBag> persist = control.As<IPersistPropertyBag>(IID_IPersistPropertyBag);
   ASSERT_EQ(S_OK, persist->Save(bag.get(), TRUE, TRUE));
-  EXPECT_EQ(kSavedKeys, bag->written);
+  EXPECT_TRUE(bag->written.empty());
+  Site(bag.get());
   struct Default {
-    const wchar_t* key;
+    DISPID id;
     long value;
-  } defaults[] = {{L"BackColor", 0xFFFFFF},        {L"Enabled", VARIANT_TRUE},   {L"OLEDropMode", 0},
-                  {L"TextColor", 0},               {L"DisabledTextColor", 0x808080}, {L"BorderColor", 0xC0C0A0},
-                  {L"DisabledBorderColor", 0xC0C0A0}, {L"MousePointer", 0},    {L"AutoChiderEnabled", VARIANT_TRUE},
-                  {L"BorderStyle", 1},             {L"BorderShadowColor", 0x808080}, {L"CaptionAlignment", 0},
-                  {L"BevelAngle", 6},              {L"Theme", VARIANT_FALSE}};
-  for (const Default& d : defaults) {
-    const VARIANT* v = bag->Find(d.key);
-    ASSERT_NE(nullptr, v) << d.key;
-    EXPECT_EQ(d.value, V_VT(v) == VT_BOOL ? V_BOOL(v) : V_I4(v)) << d.key;
-  }
+  } defaults[] = {{kBackColor, 0xFFFFFF},        {kEnabled, VARIANT_TRUE},      {kOLEDropMode, 0},
+                  {kTextColor, 0},               {kDisabledTextColor, 0x808080}, {kBorderColor, 0xC0C0A0},
+                  {kDisabledBorderColor, 0xC0C0A0}, {kMousePointer, 0},          {kAutoChiderEnabled, VARIANT_TRUE},
+                  {kBorderStyle, 1},             {kBorderShadowColor, 0x808080}, {kCaptionAlignment, 0},
+                  {kBevelAngle, 6},              {kTheme, VARIANT_FALSE}};
+  for (const Default& d : defaults) EXPECT_EQ(d.value, GetLong(d.id)) << std::hex << d.id;
   // The caption starts as the name the container gives the instance.
-  EXPECT_STREQ(L"Control1", V_BSTR(bag->Find(L"Caption")));
+  EXPECT_EQ(L"Control1", GetText(kCaption));
 }
 
 TEST_F(FrameTest, SavedPropertiesComeBackAndEnabledIsReadLast) {
@@ -102,6 +100,9 @@ TEST_F(FrameTest, SavedPropertiesComeBackAndEnabledIsReadLast) {
   auto bag = ComRef<RecordingBag>::Adopt(new RecordingBag);
   ComRef<IPersistPropertyBag> persist = control.As<IPersistPropertyBag>(IID_IPersistPropertyBag);
   ASSERT_EQ(S_OK, persist->Save(bag.get(), TRUE, TRUE));
+  EXPECT_EQ(bag->written, (std::vector<std::wstring>{L"Enabled", L"OLEDropMode", L"Caption", L"BorderStyle",
+                                                     L"BorderShadowColor", L"CaptionAlignment", L"BevelAngle",
+                                                     L"Theme"}));
 
   bag->read.clear();
   Site(bag.get());
@@ -156,6 +157,26 @@ TEST_F(FrameTest, FontSubPropertiesChangeTheSurfaceFontAloneWithoutRedrawing) {
   held->get_Name(&name);
   EXPECT_STRNE(L"Arial", name);
   SysFreeString(name);
+}
+
+TEST_F(FrameTest, AFontSizeOutOfRangeIsHeldAtTheLargestAndNoNumberChangesNothing) {
+  struct Row {
+    float put, read;
+  };
+  const Row rows[] = {{std::numeric_limits<float>::quiet_NaN(), 12.0f},
+                      {std::numeric_limits<float>::infinity(), 16384.0f},
+                      {1e30f, 16384.0f},
+                      {20.0f, 20.0f}};
+  for (const Row& row : rows) {
+    Variant size;
+    size.vt = VT_R4, size.fltVal = 12.0f;
+    ASSERT_EQ(S_OK, Put(frame, kFontSize, size).hr);
+    size.fltVal = row.put;
+    EXPECT_EQ(S_OK, Put(frame, kFontSize, size).hr) << row.put;
+    Variant readSize;
+    ASSERT_EQ(S_OK, Get(frame, kFontSize, readSize).hr);
+    EXPECT_NEAR(row.read, readSize.fltVal, 0.5) << row.put;  // the font keeps whole quarter points
+  }
 }
 
 TEST_F(FrameTest, AChangeInsideTheHeldFontReachesTheSurfaceAndRedraws) {

@@ -157,7 +157,10 @@ TEST(HyperlinkTypeLibraryTest, MembersAndEventsReadBackAsDeclared) {
   EXPECT_EQ(std::vector<std::wstring>{L"VARIANT_BOOL"}, read[4].arguments);
 }
 
-TEST_F(HyperlinkTest, SavesEveryKeyInOrderAndReadsThemInTheSameOrder) {
+TEST_F(HyperlinkTest, SavesOnlyChangedKeysInOrderAndReadsEveryKeyInTheSameOrder) {
+  auto fresh = ComRef<RecordingBag>::Adopt(new RecordingBag);
+  ASSERT_EQ(S_OK, control.As<IPersistPropertyBag>(IID_IPersistPropertyBag)->Save(fresh.get(), TRUE, TRUE));
+  EXPECT_TRUE(fresh->written.empty()) << "a new label is all defaults";
   SetText(kCaption, L"邮票目录");
   SetText(kURL, L"http://www.example.com/");
   Set(kLinkTextStart, 2);
@@ -167,7 +170,8 @@ TEST_F(HyperlinkTest, SavesEveryKeyInOrderAndReadsThemInTheSameOrder) {
   auto bag = ComRef<RecordingBag>::Adopt(new RecordingBag);
   ComRef<IPersistPropertyBag> persist = control.As<IPersistPropertyBag>(IID_IPersistPropertyBag);
   ASSERT_EQ(S_OK, persist->Save(bag.get(), TRUE, TRUE));
-  EXPECT_EQ(kSavedKeys, bag->written);
+  EXPECT_EQ(bag->written, (std::vector<std::wstring>{L"Caption", L"URL", L"LinkTextStart", L"LinkTextLength",
+                                                     L"MaskColor", L"AutoMouseIcon"}));
   Site(bag.get());
   EXPECT_EQ(kSavedKeys, bag->read);
   EXPECT_EQ(L"邮票目录", GetText(kCaption));

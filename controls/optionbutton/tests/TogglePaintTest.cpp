@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 
 #include "AnsiText.h"
 #include "GdiObject.h"
@@ -323,6 +325,97 @@ TEST(TogglePaintTest, ALongCaptionShowsWhatTheWholeTextWouldShow) {
   }
   for (int y = 0; y < 20; ++y)
     for (int x = 0; x < 100; ++x) ASSERT_EQ(expected.Pixel(x, y), drawn.Pixel(x, y)) << x << "," << y;
+}
+
+// The pixels where two drawings differ, as their bounding box; empty when they are alike.
+RECT Differences(const Canvas& a, const Canvas& b, const RECT& area) {
+  RECT box{area.right, area.bottom, area.left, area.top};
+  for (int y = area.top; y < area.bottom; ++y)
+    for (int x = area.left; x < area.right; ++x)
+      if (a.Pixel(x, y) != b.Pixel(x, y))
+        box = RECT{std::min<LONG>(box.left, x), std::min<LONG>(box.top, y), std::max<LONG>(box.right, x + 1),
+                   std::max<LONG>(box.bottom, y + 1)};
+  return box;
+}
+
+// The box of the pixels that are not the background (the colour at the area's last corner).
+RECT Inked(const Canvas& canvas, const RECT& area) {
+  Canvas blank(area.right, area.bottom, canvas.Pixel(area.right - 1, area.bottom - 1));
+  return Differences(canvas, blank, area);
+}
+
+struct FocusCase {
+  const char* name;
+  bool theme;
+  bool showFocusRect;
+};
+
+class ToggleFocusTest : public ::testing::TestWithParam<FocusCase> {};
+
+// The focus rectangle encloses the caption one pixel out, dotted (inverted), and nothing else
+// changes; without ShowFocusRect the focused control draws as an unfocused one.
+TEST_P(ToggleFocusTest, TheFocusRectangleFramesTheCaptionOnlyWhenShown) {
+  const ThemeAPI::LibraryOverride classic("albrix-no-such-style.dll");  // the themed path's own frame control
+  ToggleLook look;
+  look.caption = L"选项";
+  look.backColor = 0xFFFFFF;
+  look.theme = GetParam().theme;
+  look.showFocusRect = GetParam().showFocusRect;
+  Canvas plain(100, 20, RGB(255, 255, 255)), focused(100, 20, RGB(255, 255, 255));
+  DrawToggle(plain.dc(), kBounds, nullptr, look);
+  look.focused = true;
+  DrawToggle(focused.dc(), kBounds, nullptr, look);
+  const RECT changed = Differences(plain, focused, kBounds);
+  if (!GetParam().showFocusRect) {
+    EXPECT_TRUE(IsRectEmpty(&changed));
+    return;
+  }
+  // The caption's ink: without a skin the skinned path draws no glyph; the classic one's
+  // glyph is 13 pixels wide and is left alone.
+  const RECT text = Inked(plain, RECT{GetParam().theme ? 14 : 0, 0, 100, 20});
+  ASSERT_FALSE(IsRectEmpty(&text));
+  EXPECT_LT(changed.left, text.left);
+  EXPECT_LT(changed.top, text.top);
+  EXPECT_GT(changed.right, text.right);
+  EXPECT_GE(changed.bottom, text.bottom);
+  if (GetParam().theme) {
+    EXPECT_GE(changed.left, 13);
+  }
+  // Dotted: along the top edge every other pixel is inverted.
+  int inverted = 0;
+  for (int x = changed.left; x < changed.right; ++x) inverted += plain.Pixel(x, changed.top) != focused.Pixel(x, changed.top);
+  EXPECT_NEAR(inverted, (changed.right - changed.left) / 2, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, ToggleFocusTest,
+                         ::testing::Values(FocusCase{"Skinned", false, true}, FocusCase{"Classic", true, true},
+                                           FocusCase{"Hidden", false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TogglePaintTest, SingleLineKeepsALongCaptionOnOneLineEndingInAnEllipsis) {
+  ToggleLook look;
+  look.caption = L"选项 选项 选项 选项 选项 选项 选项";
+  look.backColor = 0xFFFFFF;
+  constexpr RECT kTall{0, 0, 80, 60};
+  TEXTMETRICA metrics{};
+  Canvas measure(1, 1);
+  {
+    Selection font(measure.dc(), GetStockObject(DEFAULT_GUI_FONT));
+    GetTextMetricsA(measure.dc(), &metrics);
+  }
+  for (const bool single : {false, true}) {
+    look.singleLine = single;
+    Canvas drawn(80, 60, RGB(255, 255, 255));
+    DrawToggle(drawn.dc(), kTall, nullptr, look);
+    const RECT ink = Inked(drawn, kTall);
+    ASSERT_FALSE(IsRectEmpty(&ink)) << single;
+    if (single) {
+      EXPECT_LE(ink.bottom - ink.top, metrics.tmHeight) << "one line";
+      EXPECT_LE(ink.right, 80 - 1) << "cut at the edge";
+    } else {
+      EXPECT_GT(ink.bottom - ink.top, 2 * metrics.tmHeight) << "wrapped onto several lines";
+    }
+  }
 }
 
 TEST(TogglePaintTest, ACellOutsideTheStripDrawsNoGlyph) {

@@ -79,6 +79,19 @@ TEST_P(TogglePersistenceTest, ANewControlWritesNothing) {
   EXPECT_EQ(0u, bag->Count()) << (bag->Count() ? bag->NameAt(0) : std::wstring());
 }
 
+TEST(OptionGroupMarkTest, OnlyAButtonLoadedFromSavedPropertiesCarriesTheGroupMark) {
+  OleApartment ole;
+  for (const bool loaded : {false, true}) {
+    ToggleHost host{kOption};
+    auto bag = ComRef<PropertyBag>::Adopt(PropertyBag::Create());
+    TestContainer::Options options;
+    options.saved = loaded ? bag.get() : nullptr;  // an empty bag: every value its default
+    ASSERT_EQ(S_OK, host.Site(options));
+    EXPECT_EQ(reinterpret_cast<UINT_PTR>(GetPropW(host.Window(), L"VelmoOption")), loaded ? 20030406u : 0u)
+        << (loaded ? "loaded" : "new");
+  }
+}
+
 // Every key a control keeps, in its write order, with a value that is not the default.
 struct Saving {
   const ToggleCase* control;

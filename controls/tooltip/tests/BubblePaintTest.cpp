@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
 
 #include "BubbleLayout.h"
 #include "BubblePaint.h"
@@ -226,6 +228,73 @@ INSTANTIATE_TEST_SUITE_P(Positions, IconPlaceTest,
                                          PlaceCase{kIconTopLeft, {0, 0}}, PlaceCase{kIconDownLeft, {0, 60}},
                                          PlaceCase{kIconTopRight, {100, 0}}, PlaceCase{kIconDownRight, {100, 60}},
                                          PlaceCase{kIconCaption, {8, 8}}, PlaceCase{50, {0, 0}}));
+
+TEST_F(PaintBubbleTest, ACaptionIsOutlinedInTheStrokeColourOnlyWhenStrokeIsSet) {
+  constexpr COLORREF kCaption = RGB(255, 255, 0), kStroke = RGB(255, 0, 0);
+  look.captionColor = kCaption;
+  look.strokeColor = kStroke;
+  texts.caption = L"Ab";
+  texts.captionRect = {10, 8, 50, 30};
+  for (const bool stroke : {true, false}) {
+    look.captionStroke = stroke;
+    Canvas drawn(kSize.cx, kSize.cy, kPaper);
+    PaintBubble(drawn.dc(), kSize, look, texts, nullptr, nullptr);
+    int strokePixels = 0, captionPixels = 0, leftmost = kSize.cx, leftmostStroke = kSize.cx;
+    for (int y = 0; y < kSize.cy; ++y)
+      for (int x = 0; x < kSize.cx; ++x) {
+        const COLORREF c = drawn.Pixel(x, y);
+        if (c == kStroke) ++strokePixels, leftmostStroke = std::min(leftmostStroke, x);
+        if (c == kCaption) ++captionPixels, leftmost = std::min(leftmost, x);
+      }
+    EXPECT_GT(captionPixels, 5) << stroke;
+    if (stroke) {
+      EXPECT_GT(strokePixels, captionPixels / 2);
+      EXPECT_EQ(leftmostStroke, leftmost - 1) << "one pixel out";
+    } else {
+      EXPECT_EQ(strokePixels, 0);
+    }
+  }
+}
+
+// The columns of the body's first line that hold text, the line laid out above a longer one.
+struct LineColumns {
+  int left, right, boxLeft, boxRight;
+};
+
+class BodyAlignmentTest : public PaintBubbleTest, public testing::WithParamInterface<UINT> {
+ protected:
+  LineColumns FirstLine() {
+    look.alignment = GetParam();
+    look.textColor = RGB(0, 0, 0);
+    texts.body = L"Ab\r\nAbcdefghijk";
+    const SIZE size = MeasureBubble(canvas.dc(), look, texts);
+    Canvas drawn(size.cx, size.cy, kPaper);
+    PaintBubble(drawn.dc(), size, look, texts, nullptr, nullptr);
+    const RECT& body = texts.bodyRect;
+    LineColumns line{size.cx, -1, body.left, body.right - 1};
+    for (int y = body.top; y < (body.top + body.bottom) / 2; ++y)
+      for (int x = 0; x < size.cx; ++x)
+        if (drawn.Pixel(x, y) == RGB(0, 0, 0)) line.left = std::min(line.left, x), line.right = std::max(line.right, x);
+    return line;
+  }
+};
+
+TEST_P(BodyAlignmentTest, AShorterLineSitsByTheAlignment) {
+  const LineColumns line = FirstLine();
+  ASSERT_LE(line.left, line.right) << "the first line is drawn";
+  const int before = line.left - line.boxLeft, after = line.boxRight - line.right;
+  ASSERT_GT(before + after, 20) << "the first line is the shorter";
+  switch (GetParam()) {
+    case DT_LEFT: EXPECT_LE(before, 2); break;
+    case DT_CENTER: EXPECT_LE(std::abs(before - after), 3) << before << " " << after; break;
+    default: EXPECT_LE(after, 3); break;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Alignments, BodyAlignmentTest, testing::Values(UINT(DT_LEFT), UINT(DT_CENTER), UINT(DT_RIGHT)),
+                         [](const auto& info) {
+                           return std::string(info.param == DT_LEFT ? "Left" : info.param == DT_CENTER ? "Centre" : "Right");
+                         });
 
 TEST_F(PaintBubbleTest, TwoPaintsOfOneLayoutGiveTheSamePixels) {
   look.iconPosition = kIconCaption;

@@ -161,5 +161,26 @@ TEST(BubbleRegionTest, AThoughtCloudIsLargerAndMovesTheTextsByHalfTheGrowth) {
   EXPECT_EQ(600 - cloud.cy - 20 - 10, comic.place.position.y);
 }
 
+TEST(BubbleRegionTest, AComicThoughtWithItsTailUpHasItsTrailAboveTheCloudAndItsTextsLower) {
+  SIZE cloud{};
+  GdiObject<HRGN> shape = CreateThoughtRegion(kLaidOut.cx, kLaidOut.cy, cloud);
+  Outline up = Build(kComicThought, {500, 30});
+  Outline down = Build(kComicThought, {500, 600});
+  ASSERT_TRUE(up.region);
+  EXPECT_EQ(cloud.cy + 20, up.place.size.cy);
+  EXPECT_EQ(kProposedY + 10, up.place.position.y);
+  EXPECT_EQ(down.texts.captionRect.left, up.texts.captionRect.left);
+  EXPECT_EQ(down.texts.captionRect.top + 20, up.texts.captionRect.top);
+  EXPECT_EQ(down.texts.bodyRect.bottom + 20, up.texts.bodyRect.bottom);
+  // Mid-screen the trail starts two thirds along; above the cloud, which now begins at 20.
+  const int tipX = (cloud.cx / 3) * 2;
+  EXPECT_TRUE(up.Inside(tipX, 5)) << "the small ellipse at the tip";
+  EXPECT_TRUE(up.Inside(tipX - 10, 15)) << "the larger ellipse";
+  EXPECT_FALSE(up.Inside(tipX + 20, 5)) << "beside the trail";
+  EXPECT_FALSE(down.Inside(tipX, 5)) << "tail down, nothing of the trail on top";
+  EXPECT_TRUE(up.Inside(up.texts.captionRect.left, up.texts.captionRect.top));
+  EXPECT_TRUE(up.Inside(up.texts.bodyRect.right, up.texts.bodyRect.bottom));
+}
+
 }  // namespace
 }  // namespace albrix::test

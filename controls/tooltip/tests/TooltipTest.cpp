@@ -306,6 +306,56 @@ TEST_F(TooltipTest, AnIconAsSkinRaises2048AndNothingBringsTheLibrarysSkinBack) {
   EXPECT_EQ(nullptr, noIcon.pdispVal);
 }
 
+// An automation object that answers as a picture's dispatch interface but is no picture.
+class NoPicture final : public IDispatch {
+ public:
+  STDMETHODIMP QueryInterface(REFIID iid, void** object) override {
+    *object = iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IPictureDisp ? this : nullptr;
+    if (!*object) return E_NOINTERFACE;
+    AddRef();
+    return S_OK;
+  }
+  STDMETHODIMP_(ULONG) AddRef() override { return ++refs_; }
+  STDMETHODIMP_(ULONG) Release() override { return --refs_; }  // lives on the test's stack
+  STDMETHODIMP GetTypeInfoCount(UINT* count) override {
+    *count = 0;
+    return S_OK;
+  }
+  STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+  STDMETHODIMP Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
+    return DISP_E_MEMBERNOTFOUND;
+  }
+
+ private:
+  ULONG refs_ = 1;
+};
+
+TEST_F(TooltipTest, AnIconThatIsNoPictureRaises2048AndNoIconSurvivesABag) {
+  Site();
+  Variant before;
+  Get(Tip(), kIcon, before);
+  NoPicture notAPicture;
+  CallResult call = PutRef(Tip(), kIcon, &notAPicture);
+  EXPECT_EQ(kError2048, call.scode);
+  EXPECT_EQ(L"KorrinTooltip", call.source);
+  EXPECT_EQ(L"不支持的图片格式!", call.description);
+  Variant after;
+  Get(Tip(), kIcon, after);
+  EXPECT_EQ(before.pdispVal, after.pdispVal);
+
+  ASSERT_EQ(S_OK, PutRef(Tip(), kIcon, nullptr).hr);
+  ComRef<PropertyBag> bag = Saved();
+  container.Unsite();
+  control = library.Create(CLSID_vmTooltip);
+  TestContainer::Options options;
+  options.saved = bag.get();
+  Site(options);
+  Variant reloaded;
+  Get(Tip(), kIcon, reloaded);
+  EXPECT_EQ(nullptr, reloaded.pdispVal);
+}
+
 TEST_F(TooltipTest, ItsDesignSizeIsAlways32By32Pixels) {
   TestContainer::Options options;
   options.userMode = false;

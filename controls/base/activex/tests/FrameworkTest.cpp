@@ -98,7 +98,8 @@ TEST_F(FrameworkTest, AnExceptionInAMemberReachesTheCallerAsAnErrorAndNeverLeave
   };
   const Row rows[] = {{0, E_OUTOFMEMORY, L"AlbrixProbe", StandardErrorText(7)},
                       {1, SCODE(0x800A005B), L"探针", L"探针的错误"},
-                      {2, E_FAIL, L"AlbrixProbe", StandardErrorText(51)}};
+                      {2, E_FAIL, L"AlbrixProbe", StandardErrorText(51)},
+                      {3, SCODE(0x800A0006), L"AlbrixProbe", StandardErrorText(6)}};
   for (const Row& row : rows) {
     Variant result;
     const CallResult call = Call(kThrow, row.kind, result);

@@ -66,6 +66,7 @@ STDMETHODIMP vmProbe::Throw(long kind) {
     if (kind == 0) throw std::bad_alloc();
     if (kind == 1)
       throw ControlError("probe", MAKE_HRESULT(SEVERITY_ERROR, FACILITY_CONTROL, 91), L"探针", L"探针的错误");
+    if (kind == 3) throw std::overflow_error("probe");
     throw std::runtime_error("probe");
   });
 }
