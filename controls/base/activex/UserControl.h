@@ -188,7 +188,10 @@ class UserControl : public IOleObject,
   bool SizingWindow() const { return sizingWindow_; }
   void Refresh();  // repaints the window, or tells a view sink when there is no window
   bool UIActive() const { return uiActive_; }
+  // Makes the control the container's active one and gives it the focus.
   HRESULT UIActivate();
+  // A click gives the focus to the control unless it only holds others or never activates.
+  bool TakesFocus() const;
 
   // Property members: a getter's answer; a put that stores, marks the property changed
   // and repaints; the error 380 of a value a property does not take.
