@@ -26,7 +26,7 @@ const std::wstring kDesign =
     PartText(L"lstSecond VelmoListBox.vmListBox", 160, 40, 140, 80, kItems) +
     PartText(L"fraGroup VelmoFrame.vmFrame", 310, 80, 140, 110) +
     PartText(L"chkOption VelmoCheckBox.vmCheckBox", 10, 20, 120, 20, L"In = fraGroup\n.Caption = 完全匹配\n") +
-    PartText(L"cmdOk VelmoCommandButton.vmButton", 310, 10, 100, 30, L".Caption = 确定\n");
+    PartText(L"cmdOk VelmoCommandButton.vmButton", 310, 10, 100, 30, L"Default = True\n.Caption = 确定\n");
 
 const wchar_t* const kParts[] = {L"cmbFirst", L"cmbSecond", L"lstFirst", L"lstSecond", L"fraGroup", L"chkOption", L"cmdOk"};
 
@@ -84,6 +84,27 @@ TEST_F(ClickFocusTest, EveryClickMovesTheFocusAndTheKeysToTheControlClicked) {
       EXPECT_EQ(keysTo_, std::vector<std::wstring>{focused});
     }
   }
+}
+
+TEST_F(ClickFocusTest, TabAndTheDefaultButtonKeepWorkingBetweenClicks) {
+  using Names = std::vector<std::wstring>;
+  input_.Click(Window(L"cmbFirst"));
+  events_.clear();
+  input_.Key(L"Tab");
+  EXPECT_EQ(GetFocus(), Window(L"cmbSecond"));
+  EXPECT_EQ(events_, (Names{L"cmbFirst LostFocus", L"cmbSecond GotFocus"}));
+  input_.Type(L"x");
+  EXPECT_EQ(keysTo_, Names{L"cmbSecond"});
+
+  // Back by the mouse to the control the keyboard left.
+  input_.Click(Window(L"cmbFirst"));
+  EXPECT_EQ(GetFocus(), Window(L"cmbFirst"));
+  keysTo_.clear();
+  input_.Type(L"y");
+  EXPECT_EQ(keysTo_, Names{L"cmbFirst"});
+  clicks_.clear();
+  input_.Key(L"Return");
+  EXPECT_EQ(clicks_, Names{L"cmdOk"});
 }
 
 }  // namespace
