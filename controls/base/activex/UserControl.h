@@ -190,8 +190,6 @@ class UserControl : public IOleObject,
   bool UIActive() const { return uiActive_; }
   // Makes the control the container's active one and gives it the focus.
   HRESULT UIActivate();
-  // A click gives the focus to the control unless it only holds others or never activates.
-  bool TakesFocus() const;
 
   // Property members: a getter's answer; a put that stores, marks the property changed
   // and repaints; the error 380 of a value a property does not take.
@@ -258,6 +256,8 @@ class UserControl : public IOleObject,
   HRESULT CreateControlWindow(HWND parent, const RECT& pos);
   void DestroyControlWindow();
   void PaintWindow();
+  // A click gives the focus to the control unless it only holds others or never activates.
+  bool TakesFocus() const;
   void ReadUserMode();
   bool AmbientAs(DISPID id, VARTYPE vt, VARIANT& value) const;
 
