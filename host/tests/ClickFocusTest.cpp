@@ -25,7 +25,7 @@ const std::wstring kDesign =
     PartText(L"lstFirst VelmoListBox.vmListBox", 10, 40, 140, 80, kItems) +
     PartText(L"lstSecond VelmoListBox.vmListBox", 160, 40, 140, 80, kItems) +
     PartText(L"fraGroup VelmoFrame.vmFrame", 310, 80, 140, 110) +
-    PartText(L"chkOption VelmoCheckBox.vmCheckBox", 10, 20, 120, 20, L"In = fraGroup\n.Caption = 完全匹配\n") +
+    PartText(L"chkOption VelmoCheckBox.vmCheckBox", 10, 20, 120, 20, L"In = fraGroup\n.Caption = 完全匹配(&M)\n.AccessKey = M\n") +
     PartText(L"cmdOk VelmoCommandButton.vmButton", 310, 10, 100, 30, L"Default = True\n.Caption = 确定\n");
 
 const wchar_t* const kParts[] = {L"cmbFirst", L"cmbSecond", L"lstFirst", L"lstSecond", L"fraGroup", L"chkOption", L"cmdOk"};
@@ -86,7 +86,7 @@ TEST_F(ClickFocusTest, EveryClickMovesTheFocusAndTheKeysToTheControlClicked) {
   }
 }
 
-TEST_F(ClickFocusTest, TabAndTheDefaultButtonKeepWorkingBetweenClicks) {
+TEST_F(ClickFocusTest, TabTheDefaultButtonAndAccessKeysKeepWorkingBetweenClicks) {
   using Names = std::vector<std::wstring>;
   input_.Click(Window(L"cmbFirst"));
   events_.clear();
@@ -105,6 +105,9 @@ TEST_F(ClickFocusTest, TabAndTheDefaultButtonKeepWorkingBetweenClicks) {
   clicks_.clear();
   input_.Key(L"Return");
   EXPECT_EQ(clicks_, Names{L"cmdOk"});
+  clicks_.clear();
+  input_.Key(L"alt+m");
+  EXPECT_EQ(clicks_, Names{L"chkOption"}) << "the check box's access key";
 }
 
 }  // namespace

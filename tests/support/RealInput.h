@@ -63,7 +63,7 @@ class RealInput {
     }
   }
 
-  // Presses and releases a key by its X name ("Escape", "space", "Down").
+  // Presses and releases a key by its X name ("Escape", "space", "alt+m").
   void Key(const wchar_t* name) {
     const unsigned releases = seen_.keyReleases;
     Run(std::wstring(L"key ") + name);
@@ -77,7 +77,7 @@ class RealInput {
     const MSG& msg = *reinterpret_cast<const MSG*>(lp);
     if (code == HC_ACTION && wp == PM_REMOVE) {
       if (msg.message == WM_LBUTTONUP) ++seen_.releases;
-      if (msg.message == WM_KEYUP) ++seen_.keyReleases;
+      if (msg.message == WM_KEYUP || msg.message == WM_SYSKEYUP) ++seen_.keyReleases;
       if (msg.message == WM_CHAR) {
         ++seen_.chars;
         seen_.lastChar = static_cast<wchar_t>(msg.wParam);
