@@ -112,6 +112,7 @@ void ControlPart::Destroy() {
   if (eventPoint_ && eventCookie_) eventPoint_->Unadvise(eventCookie_);
   eventPoint_.reset();
   if (auto inPlace = object_.As<IOleInPlaceObject>(IID_IOleInPlaceObject)) inPlace->InPlaceDeactivate();
+  UIActivated(false);  // the host forgets the part even when its control did not say so
   if (ole_) {
     ole_->Close(OLECLOSE_NOSAVE);
     ole_->SetClientSite(nullptr);
@@ -153,6 +154,22 @@ void ControlPart::SetEnabled(bool enabled) {
   V_VT(&v) = VT_BOOL;
   V_BOOL(&v) = enabled ? VARIANT_TRUE : VARIANT_FALSE;
   Put(L"Enabled", v);  // the control's own Enabled, when it has one
+}
+
+void ControlPart::UIActivated(bool active) {
+  uiActive_ = active;
+  PartHost& host = Owner();
+  if (!active) {
+    if (host.ActiveControl() == this) host.SetActiveControl(nullptr);
+    return;
+  }
+  ControlPart* previous = host.ActiveControl();
+  host.SetActiveControl(this);
+  if (previous && previous != this) previous->UIDeactivate();
+}
+
+void ControlPart::UIDeactivate() {
+  if (auto inPlace = object_.As<IOleInPlaceObject>(IID_IOleInPlaceObject)) inPlace->UIDeactivate();
 }
 
 void ControlPart::SetFocus() {

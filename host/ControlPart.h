@@ -60,8 +60,9 @@ class ControlPart : public Part {
   bool IsDefault() const { return default_; }
   bool TakeDefaultKey(MSG& msg);
 
-  // From the site.
-  void UIActivated(bool active) { uiActive_ = active; }
+  // From the site. A control that becomes UI-active UI-deactivates the one of its host
+  // that was, so the host's keys go to one control only.
+  void UIActivated(bool active);
 
  protected:
   void Moved() override;
@@ -70,6 +71,7 @@ class ControlPart : public Part {
   void Persist(bool siteSet);
   void ConnectEvents();
   void Activate();
+  void UIDeactivate();
   HRESULT IdOf(const wchar_t* member, DISPID* id) const;
 
   std::wstring progId_;

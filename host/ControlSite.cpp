@@ -94,7 +94,7 @@ STDMETHODIMP ControlSite::OnUIDeactivate(BOOL) {
 
 STDMETHODIMP ControlSite::OnFocus(BOOL focused) {
   return Guarded([&]() -> HRESULT {
-    if (focused && part_) part_->Owner().Raise(*part_, L"GotFocus");
+    if (part_) part_->Owner().Raise(*part_, focused ? L"GotFocus" : L"LostFocus");
     return S_OK;
   });
 }

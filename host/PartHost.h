@@ -15,6 +15,7 @@
 namespace albrix {
 
 class Part;
+class ControlPart;
 
 class PartHost {
  public:
@@ -30,6 +31,12 @@ class PartHost {
   }
   // Draws the lines whose container is `container` (null: the host itself).
   virtual void PaintLines(HDC, const Part*) const {}
+  // The one hosted control that is UI-active (see ControlPart::UIActivated); none at first.
+  ControlPart* ActiveControl() const { return activeControl_; }
+  void SetActiveControl(ControlPart* control) { activeControl_ = control; }
+
+ private:
+  ControlPart* activeControl_ = nullptr;
 
  protected:
   ~PartHost() = default;

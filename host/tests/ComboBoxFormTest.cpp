@@ -11,6 +11,7 @@
 #include "MessageLoop.h"
 #include "MsgBox.h"
 #include "TestForm.h"
+#include "support/DropDownList.h"
 
 namespace albrix::test {
 namespace {
@@ -60,20 +61,6 @@ BOOL CALLBACK CloseBox(HWND window, LPARAM shown) {
 int boxesShown = 0;  // written by the timer below on this thread only
 void CALLBACK CloseBoxes(HWND, UINT, UINT_PTR, DWORD) {
   EnumThreadWindows(GetCurrentThreadId(), CloseBox, reinterpret_cast<LPARAM>(&boxesShown));
-}
-
-BOOL CALLBACK FindList(HWND window, LPARAM found) {
-  wchar_t name[64] = {};
-  GetClassNameW(window, name, 64);
-  if (std::wstring(name) != L"Velmo.vmComboBox.List" || !IsWindowVisible(window)) return TRUE;
-  *reinterpret_cast<HWND*>(found) = window;
-  return FALSE;
-}
-
-HWND OpenList() {
-  HWND found = nullptr;
-  EnumThreadWindows(GetCurrentThreadId(), FindList, reinterpret_cast<LPARAM>(&found));
-  return found;
 }
 
 class ComboBoxFormTest : public ::testing::Test {

@@ -273,6 +273,10 @@ HRESULT UserControl::InPlaceActivate(LONG verb, IOleClientSite* site, LPCRECT po
   return S_OK;
 }
 
+bool UserControl::TakesFocus() const {
+  return !(class_.miscStatus & (OLEMISC_SIMPLEFRAME | OLEMISC_NOUIACTIVATE));
+}
+
 HRESULT UserControl::UIActivate() {
   if (!inPlaceSite_) return E_UNEXPECTED;
   if (!uiActive_) {
@@ -395,7 +399,8 @@ LRESULT UserControl::WindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp)
       InvalidateRect(window, nullptr, FALSE);
       return 0;
     case WM_MOUSEACTIVATE:
-      if (UserMode() && !uiActive_) UIActivate();
+      // Every click, not only the first: an active control may have lost the focus since.
+      if (UserMode() && TakesFocus()) UIActivate();
       return MA_ACTIVATE;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:

@@ -191,6 +191,7 @@ class UserControl : public IOleObject,
   bool SizingWindow() const { return sizingWindow_; }
   void Refresh();  // repaints the window, or tells a view sink when there is no window
   bool UIActive() const { return uiActive_; }
+  // Makes the control the container's active one and gives it the focus.
   HRESULT UIActivate();
 
   // Property members: a getter's answer; a put that stores, marks the property changed
@@ -258,6 +259,8 @@ class UserControl : public IOleObject,
   HRESULT CreateControlWindow(HWND parent, const RECT& pos);
   void DestroyControlWindow();
   void PaintWindow();
+  // A click gives the focus to the control unless it only holds others or never activates.
+  bool TakesFocus() const;
   void ReadUserMode();
   bool AmbientAs(DISPID id, VARTYPE vt, VARIANT& value) const;
 

@@ -15,6 +15,7 @@
 #include "OleApartment.h"
 #include "TestContainer.h"
 #include "VelmoComboBox.h"
+#include "support/DropDownList.h"
 
 namespace albrix::test {
 
@@ -45,21 +46,6 @@ inline long RowHeight() {
     GetTextExtentPoint32A(dc, " ", 1, &blank);
     return blank.cy + 2;
   });
-}
-
-inline BOOL CALLBACK FindOpenList(HWND window, LPARAM found) {
-  wchar_t name[64] = {};
-  GetClassNameW(window, name, 64);
-  if (std::wstring(name) != L"Velmo.vmComboBox.List" || !IsWindowVisible(window)) return TRUE;
-  *reinterpret_cast<HWND*>(found) = window;
-  return FALSE;
-}
-
-// The open drop-down list of this thread, if any.
-inline HWND OpenList() {
-  HWND found = nullptr;
-  EnumThreadWindows(GetCurrentThreadId(), FindOpenList, reinterpret_cast<LPARAM>(&found));
-  return found;
 }
 
 inline LPARAM At(int x, int y) {
