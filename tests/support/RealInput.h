@@ -20,6 +20,33 @@ struct RealInputSeen {
   wchar_t lastChar = 0;
 };
 
+// Starts the display's xdotool (a program of the machine, not of the platform) with these
+// arguments. A program of the host system comes without handles to wait on: when `done`
+// names a file, the shell writes xdotool's exit code into it once xdotool has ended.
+inline bool StartXdotool(const std::wstring& arguments, const std::wstring& done = L"") {
+  std::wstring command = L"/usr/bin/xdotool " + arguments;
+  if (!done.empty()) {
+    using UnixFileName = char*(CDECL*)(LPCWSTR);
+    static const auto unixName = reinterpret_cast<UnixFileName>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    char* unixDone = unixName ? unixName(done.c_str()) : nullptr;
+    if (!unixDone) return false;
+    const std::string marker = unixDone;
+    HeapFree(GetProcessHeap(), 0, unixDone);
+    command += L"; echo $? > '" + std::wstring(marker.begin(), marker.end()) + L"'";
+  }
+  command = L"/bin/sh -c \"" + command + L"\"";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(L"Z:\\bin\\sh", command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                      &process))
+    return false;
+  if (process.hThread) CloseHandle(process.hThread);
+  if (process.hProcess) CloseHandle(process.hProcess);
+  return true;
+}
+
 class RealInput {
  public:
   // `pump` handles the thread's waiting messages as the program's own loop does.
@@ -115,26 +142,9 @@ class RealInput {
   // Runs xdotool with the arguments and waits until it has ended (a file of the run's own
   // folder says so); xdotool sends its events before it ends.
   void Run(const std::wstring& arguments) {
-    using UnixFileName = char*(CDECL*)(LPCWSTR);
-    static const auto unixName = reinterpret_cast<UnixFileName>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
-    ASSERT_TRUE(unixName) << "real input needs Wine";
     const std::wstring done = folder_ / L"done";
     DeleteFileW(done.c_str());
-    char* unixDone = unixName(done.c_str());
-    ASSERT_TRUE(unixDone);
-    const std::string marker = unixDone;
-    HeapFree(GetProcessHeap(), 0, unixDone);
-    std::wstring command = L"/bin/sh -c \"/usr/bin/xdotool " + arguments + L"; echo $? > '" +
-                           std::wstring(marker.begin(), marker.end()) + L"'\"";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    ASSERT_TRUE(CreateProcessW(L"Z:\\bin\\sh", command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                               &startup, &process));
-    // A program of the host system comes without handles to wait on.
-    if (process.hThread) CloseHandle(process.hThread);
-    if (process.hProcess) CloseHandle(process.hProcess);
+    ASSERT_TRUE(StartXdotool(arguments, done)) << "real input needs Wine";
     Await([&] { return ReadBytes(done).size() > 0; }, "xdotool ends");
     ASSERT_EQ(ReadBytes(done), "0\n") << "xdotool failed (is it installed?)";
   }

@@ -4,24 +4,11 @@
 
 #include <string>
 
+#include "support/RealInput.h"
 #include "UpdaterProgram.h"
 
 namespace albrix::test {
 namespace {
-
-// Starts the display's xdotool (a program of the machine, not of the platform) with these
-// arguments; its effect is awaited by the caller.
-bool Xdotool(const std::wstring& arguments) {
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION info{};
-  std::wstring line = L"Z:\\usr\\bin\\xdotool " + arguments;
-  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
-    return false;
-  if (info.hThread) CloseHandle(info.hThread);
-  if (info.hProcess) CloseHandle(info.hProcess);
-  return true;
-}
 
 HWND FocusOf(HWND window) {
   GUITHREADINFO info{};
@@ -47,18 +34,18 @@ TEST(UpdaterKeyboard, DuringATransferTabMovesTheFocusAndAltCAsksWhetherToCancel)
   const HWND window = run.UpdaterWindow();
   RECT place;
   ASSERT_TRUE(GetWindowRect(window, &place));
-  ASSERT_TRUE(Xdotool(L"mousemove " + std::to_wstring((place.left + place.right) / 2) + L" " +
+  ASSERT_TRUE(StartXdotool(L"mousemove " + std::to_wstring((place.left + place.right) / 2) + L" " +
                       std::to_wstring(place.top + GetSystemMetrics(SM_CYCAPTION) / 2 + 2) + L" sleep 0.3 click 1"));
   ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == window; }));
   const HWND focus = FocusOf(window);
 
-  ASSERT_TRUE(Xdotool(L"key Tab"));
+  ASSERT_TRUE(StartXdotool(L"key Tab"));
   EXPECT_TRUE(WaitFor([&] {
     const HWND now = FocusOf(window);
     return now && now != focus && IsChild(window, now) && IsWindowVisible(now);
   }, 10000));
 
-  ASSERT_TRUE(Xdotool(L"key alt+c"));
+  ASSERT_TRUE(StartXdotool(L"key alt+c"));
   const Box box = run.NextBox(10000);
   ASSERT_NE(box.window, nullptr);
   EXPECT_EQ(box.text, L"真的要取消升级过程?");
