@@ -372,7 +372,7 @@ LRESULT CALLBACK UserControl::StaticWindowProc(HWND window, UINT message, WPARAM
   // An exception must not unwind into the system's window code either.
   LRESULT result = 0;
   if (FAILED(Guarded([&] {
-        result = control->WindowProc(window, message, wp, lp);
+        result = control->ClassWindowProc(window, message, wp, lp);
         return S_OK;
       })))
     result = DefWindowProcW(window, message, wp, lp);
