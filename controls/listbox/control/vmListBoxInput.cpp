@@ -284,7 +284,10 @@ void vmListBox::StartAutoScroll(long step) {
   autoScroll_ = XTimer::Create();
   autoScroll_->SetTag(step);
   autoScroll_->SetInterval(10);
-  autoScroll_->Tick = [this] { OnAutoScrollTick(); };
+  autoScroll_->Tick = [this] {
+    const ComRef<IOleObject> keep(this);  // a host handler may release the control
+    OnAutoScrollTick();
+  };
   autoScroll_->SetEnabled(true);
 }
 

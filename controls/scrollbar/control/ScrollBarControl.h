@@ -47,6 +47,7 @@ class ScrollBarControl : public DispatchControl<Dual>, private SubclassTarget {
 
   ScrollBarControl(const ScrollBarKind& kind, SIZE defaultPixels)
       : Base(ThisLibrary().classes[0], defaultPixels), kind_(kind) {
+    engine_.SetOwner(static_cast<IOleObject*>(this));
     engine_.Change = [this](long& value) { OnEngineEvent(value, kChange); };
     engine_.Scroll = [this](long& value) { OnEngineEvent(value, kScroll); };
   }
