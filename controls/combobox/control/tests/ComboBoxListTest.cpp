@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "ComboBoxTesting.h"
 #include "TestPictures.h"
@@ -141,6 +142,25 @@ TEST_F(ComboBoxListTest, ARowPressDraggedBelowTheListScrollsItUntilTheLastItem) 
   ToList(list, WM_LBUTTONUP, 0, kRowX, RowY(9));
   EXPECT_FALSE(OpenList());
   EXPECT_EQ(Arguments(kSelectedIndexChangedEvent), (Indexes{11}));
+}
+
+TEST_F(ComboBoxListTest, ARowPressDraggedBelowTheListWithNoTimerLeftLeavesTheListWorking) {
+  Open(kDropDownList, 12);
+  HWND list = PressButton();
+  ASSERT_TRUE(list);
+  const int height = static_cast<int>(Bounds(list).bottom - Bounds(list).top);
+  ToList(list, WM_MOUSEMOVE, 0, kRowX, RowY(2));
+  ToList(list, WM_LBUTTONDOWN, MK_LBUTTON, kRowX, RowY(2));
+  // Every timer the platform has is taken: the drag's auto-scroll cannot start.
+  std::vector<UINT_PTR> taken;
+  for (UINT_PTR id; (id = SetTimer(nullptr, 0, 1000000, nullptr)) != 0 && taken.size() < 100000;) taken.push_back(id);
+  ToList(list, WM_MOUSEMOVE, MK_LBUTTON, kRowX, height - 1);
+  for (const UINT_PTR id : taken) KillTimer(nullptr, id);
+  ASSERT_LT(taken.size(), 100000u) << "the platform never ran out of timers";
+  EXPECT_EQ(GetLong(kListIndex), 2);  // nothing scrolled
+  ToList(list, WM_LBUTTONUP, 0, kRowX, RowY(2));
+  EXPECT_FALSE(OpenList());
+  EXPECT_EQ(Arguments(kSelectedIndexChangedEvent), (Indexes{2}));
 }
 
 TEST_F(ComboBoxListTest, AControlNearTheScreenBottomOpensItsListAboveItself) {
