@@ -48,6 +48,7 @@ bool IsThreadWindow(HWND window) {
 }
 
 void LeaveSubclassChain(HWND window, SUBCLASSPROC procedure, UINT_PTR id) {
+  if (!IsWindow(window)) return;  // gone, and its chain with it
   // The window's procedure as it was set, read in the window's character set: the chain's own
   // procedure lies in the platform's library.
   const LONG_PTR top = IsWindowUnicode(window) ? GetWindowLongPtrW(window, GWLP_WNDPROC)

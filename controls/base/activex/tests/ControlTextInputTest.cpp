@@ -124,6 +124,8 @@ TEST_P(ControlTextInputTest, InputMethodCharacterIsOneKeyPressInTheCodePage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Libraries, ControlTextInputTest, ::testing::ValuesIn(LibraryClasses()), HostileClassName);
+// The hostile test comes with the table of classes; this program does not run it.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(HostileInputTest);
 
 }  // namespace
 }  // namespace albrix::test
