@@ -41,12 +41,13 @@ LONG Absolute(int pixel, int metric) { return MulDiv(pixel, 65535, GetSystemMetr
 // A user's click: the pointer goes to the point and rests there (its moves handled), then the
 // left button goes down and up at that point.
 void ClickAt(POINT point) {
-  SetCursorPos(point.x, point.y);
   PumpUntil(
       [&] {
         POINT now{};
         GetCursorPos(&now);
-        return now.x == point.x && now.y == point.y;
+        if (now.x == point.x && now.y == point.y) return true;
+        SetCursorPos(point.x, point.y);  // again, should a starting program have parked it meanwhile
+        return false;
       },
       "the pointer reaching the label");
   INPUT inputs[2] = {};
