@@ -164,9 +164,11 @@ LRESULT IntrinsicPart::Handle(UINT message, WPARAM wp, LPARAM lp) {
     case WM_KEYUP:
       RaiseKey(message == WM_KEYDOWN ? L"KeyDown" : L"KeyUp", wp, true);
       return 0;
-    case WM_CHAR:
-      RaiseKey(L"KeyPress", wp, false);
+    case WM_CHAR: {
+      short keyAscii = 0;
+      if (keyAscii_.Read(window_, wp, &keyAscii)) RaiseKey(L"KeyPress", static_cast<WORD>(keyAscii), false);
       return 0;
+    }
     default:
       break;
   }

@@ -7,6 +7,7 @@
 
 #include "FontSpec.h"
 #include "GdiObject.h"
+#include "KeyAsciiReader.h"
 #include "Part.h"
 
 namespace albrix {
@@ -54,6 +55,7 @@ class IntrinsicPart : public Part {
 
   DesignValues design_;
   HWND window_ = nullptr;
+  KeyAsciiReader keyAscii_;
   COLORREF backColor_;
   COLORREF foreColor_;
   FontSpec font_;

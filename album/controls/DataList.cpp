@@ -124,9 +124,13 @@ LRESULT DataList::WindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
 // The keys and mouse of the grid's own window (the corner between the bars), passed on.
 void DataList::RaiseKeyOrMouse(UINT message, WPARAM wp, LPARAM lp) {
   ComRef<IOleObject> keep(this);  // a host handler may release the grid
-  if (message == WM_KEYDOWN || message == WM_KEYUP || message == WM_CHAR) {
+  if (message == WM_CHAR) {
+    short keyAscii = 0;
+    if (keyAscii_.Read(Window(), wp, &keyAscii)) RaiseEvent(kKeyPress, keyAscii);
+    return;
+  }
+  if (message == WM_KEYDOWN || message == WM_KEYUP) {
     short key = static_cast<short>(wp);
-    if (message == WM_CHAR) return RaiseEvent(kKeyPress, key);
     short shift = ShiftState();
     return RaiseEvent(message == WM_KEYDOWN ? kKeyDown : kKeyUp, key, shift);
   }

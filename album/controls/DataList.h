@@ -14,6 +14,7 @@
 #include "ComRef.h"
 #include "DataListParts.h"
 #include "DispatchControl.h"
+#include "KeyAsciiReader.h"
 #include "Recordset.h"
 
 namespace albrix {
@@ -128,6 +129,7 @@ class DataList final : public DispatchControl<_DataList> {
   bool useGridColor_ = false;
   bool enabled_ = true;
   bool showHeader_ = true;
+  KeyAsciiReader keyAscii_;
   bool focused_ = false;  // the wheel follows the vertical bar while the grid has the focus
   ComRef<IPictureDisp> backBitmap_;
   ComRef<IPictureDisp> skin_;

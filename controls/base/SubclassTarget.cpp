@@ -1,5 +1,7 @@
 #include "SubclassTarget.h"
 
+#include <commctrl.h>
+
 #include "SubclassProc.h"
 
 namespace albrix {
@@ -16,34 +18,53 @@ SubclassTarget::~SubclassTarget() { Unsubclass(); }
 
 bool SubclassTarget::Subclass(HWND window) {
   Unsubclass();
-  const LONG_PTR subclassProc = reinterpret_cast<LONG_PTR>(&SubclassProc);
-  // A second target on one window would hand every message back to itself.
-  if (!IsWindow(window) || GetWindowLongPtrA(window, GWLP_WNDPROC) == subclassProc) return false;
+  // A second target on one window would take the first one's messages.
+  if (!IsThreadWindow(window) || GetWindowSubclass(window, SubclassProc, kSubclassId, nullptr)) return false;
   // The object first: the first message through SubclassProc must find it.
-  SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-  const LONG_PTR previous = SetWindowLongPtrA(window, GWLP_WNDPROC, subclassProc);
-  if (previous == 0) {
-    SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+  SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  if (!SetWindowSubclass(window, SubclassProc, kSubclassId, 0)) {
+    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
     return false;
   }
   window_ = window;
-  previous_ = reinterpret_cast<WNDPROC>(previous);
   return true;
 }
 
 void SubclassTarget::Unsubclass() {
-  if (!previous_) return;
-  SetWindowLongPtrA(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous_));
-  if (GetWindowLongPtrA(window_, GWLP_USERDATA) == reinterpret_cast<LONG_PTR>(this))
-    SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
+  if (!window_) return;
+  // Cleared first: a procedure that stays in the chain finds no target and passes on.
+  if (GetWindowLongPtrW(window_, GWLP_USERDATA) == reinterpret_cast<LONG_PTR>(this))
+    SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+  LeaveSubclassChain(window_, SubclassProc, kSubclassId);
   window_ = nullptr;
-  previous_ = nullptr;
 }
 
-LRESULT SubclassTarget::CallPrevious(HWND window, UINT message, WPARAM wParam,
-                                     LPARAM lParam) const {
-  if (!previous_) return DefWindowProcA(window, message, wParam, lParam);
-  return CallWindowProcA(previous_, window, message, wParam, lParam);
+LRESULT SubclassTarget::CallPrevious(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return DefSubclassProc(window, message, wParam, lParam);
+}
+
+bool IsThreadWindow(HWND window) {
+  return IsWindow(window) && GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId();
+}
+
+void LeaveSubclassChain(HWND window, SUBCLASSPROC procedure, UINT_PTR id) {
+  if (!IsWindow(window)) return;  // gone, and its chain with it
+  // The window's procedure as it was set, read in the window's character set: the chain's own
+  // procedure lies in the platform's library.
+  const LONG_PTR top = IsWindowUnicode(window) ? GetWindowLongPtrW(window, GWLP_WNDPROC)
+                                               : GetWindowLongPtrA(window, GWLP_WNDPROC);
+  HMODULE owner = nullptr;
+  const bool chainOnTop =
+      GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                         reinterpret_cast<LPCWSTR>(top), &owner) &&
+      owner == GetModuleHandleW(L"comctl32.dll");
+  if (chainOnTop) {
+    RemoveWindowSubclass(window, procedure, id);
+    return;
+  }
+  HMODULE self = nullptr;
+  GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
+                     reinterpret_cast<LPCWSTR>(procedure), &self);
 }
 
 }  // namespace albrix

@@ -1,9 +1,12 @@
 #pragma once
 // A control that handles the raw messages of its own window. Subclass() stores the object in
-// the window's user data and installs SubclassProc, which hands every message to WindowProc;
-// WindowProc ends by passing what it does not consume to CallPrevious.
+// the window's user data and adds SubclassProc to the window's chain of subclass procedures
+// (the platform's, so subclassers come and go in any order without cutting each other off),
+// and SubclassProc hands every message to WindowProc; WindowProc ends by passing what it does
+// not consume to CallPrevious.
 // The subclass comes off at Unsubclass(), on WM_NCDESTROY and when the object goes.
 #include <windows.h>
+#include <commctrl.h>
 
 namespace albrix {
 
@@ -27,9 +30,10 @@ class SubclassTarget {
   SubclassTarget& operator=(const SubclassTarget&) = delete;
 
   // Routes the window's messages to WindowProc (user data first, then the procedure).
-  // False when the window refused; a window already subclassed is released first.
+  // False when the window refused (gone, of another thread, or a target's already); a window
+  // already subclassed by this target is released first.
   bool Subclass(HWND window);
-  // Puts the previous procedure back and clears the user data; nothing when not subclassed.
+  // Takes SubclassProc out of the chain and clears the user data; nothing when not subclassed.
   void Unsubclass();
   HWND SubclassedWindow() const { return window_; }
 
@@ -40,8 +44,9 @@ class SubclassTarget {
   SubclassTarget() = default;
   ~SubclassTarget();
 
-  // The procedure the window had before (DefWindowProcA when none is kept).
-  LRESULT CallPrevious(HWND window, UINT message, WPARAM wParam, LPARAM lParam) const;
+  // The next procedure of the chain, down to the window's own, in the character set the
+  // window has: only from inside WindowProc, also after Unsubclass there.
+  static LRESULT CallPrevious(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
   // Counting of the object's lifetime: a COM control forwards to AddRef and Release.
   virtual void RetainTarget() noexcept = 0;
@@ -49,7 +54,17 @@ class SubclassTarget {
 
  private:
   HWND window_ = nullptr;
-  WNDPROC previous_ = nullptr;
 };
+
+// Whether the window exists and belongs to the calling thread: the only windows whose
+// messages a subclass of this thread may take.
+bool IsThreadWindow(HWND window);
+
+// Takes a procedure out of the window's chain of subclass procedures. Under a subclasser that
+// replaced the window's procedure itself (above the chain) the platform would put the
+// window's own procedure back over it when the chain empties: there the procedure stays in the
+// chain instead, and must pass every message on until WM_NCDESTROY, where it leaves; its
+// library stays loaded from then on.
+void LeaveSubclassChain(HWND window, SUBCLASSPROC procedure, UINT_PTR id);
 
 }  // namespace albrix

@@ -1,6 +1,8 @@
 #pragma once
-// Watches one window of this thread for the mouse wheel: subclasses it with WheelSubclassProc
-// and raises MouseWheel for each wheel message, which then still reaches the window.
+// Watches one window of this thread for the mouse wheel: adds WheelSubclassProc to the window's
+// chain of subclass procedures (the platform's, so watchers of other libraries and other
+// subclassers come and go in any order) and raises MouseWheel for each wheel message, which
+// then still reaches the window.
 // One window is watched per library and thread: a new watch, a new WatchWhell and the end of
 // any WatchWhell release the current one.
 #include <windows.h>
@@ -21,7 +23,8 @@ class WatchWhell {
   // may end the watch or destroy this object.
   std::function<void(long& delta, long& x, long& y, long& keys)> MouseWheel;
 
-  // Starts watching the window; nullptr stops whatever watch this thread has.
+  // Starts watching the window; nullptr stops whatever watch this thread has. A window of
+  // another thread (or none at all) is not watched.
   void Watch(HWND window);
   // Whether this object is the one being told about the wheel.
   bool Watching() const;
@@ -29,6 +32,6 @@ class WatchWhell {
   LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 };
 
-LRESULT CALLBACK WheelSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK WheelSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR);
 
 }  // namespace albrix

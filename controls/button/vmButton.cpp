@@ -110,6 +110,10 @@ bool vmButton::IsDefault() const { return AmbientBool(DISPID_AMBIENT_DISPLAYASDE
 
 LRESULT vmButton::WindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
   switch (message) {
+    case WM_CREATE:
+      // The properties were read before the window existed.
+      if (UserMode()) EnableWindow(window, enabled_);
+      return UserControl::WindowProc(window, message, wp, lp);
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
       OnButtonDown(wp, lp);

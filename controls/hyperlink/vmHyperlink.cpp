@@ -337,7 +337,6 @@ void vmHyperlink::AttachWindow(HWND window) {
 }
 
 LRESULT vmHyperlink::WindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
-  if (!window || SubclassedWindow() != window) return ClassWindowProc(window, message, wp, lp);
   switch (message) {
     case WM_MOUSEMOVE:
       if (!inside_) {
@@ -363,19 +362,19 @@ LRESULT vmHyperlink::WindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp)
     }
     case WM_ERASEBKGND:
       return 1;
-    case WM_NCDESTROY:
-      Unsubclass();
-      break;
     default:
       break;
   }
-  // What the window's own procedure does with it.
-  return ClassWindowProc(window, message, wp, lp);
+  // What the window's own procedure does with it (on WM_NCDESTROY the framework forgets the
+  // window there).
+  return CallPrevious(window, message, wp, lp);
 }
 
 LRESULT vmHyperlink::ClassWindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
   switch (message) {
     case WM_CREATE:
+      // The properties were read before the window existed.
+      if (UserMode()) EnableWindow(window, enabled_);
       AttachWindow(window);
       break;
     case WM_SETCURSOR:

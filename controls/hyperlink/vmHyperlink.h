@@ -71,9 +71,9 @@ class vmHyperlink final : public DispatchControl<_vmHyperlink>, private Subclass
   void ReadProperties(IPropertyBag* bag) override;
   void WriteProperties(IPropertyBag* bag) override;
   void Paint(HDC dc, const RECT& bounds) override;
-  // Both the subclass's handler and the framework's window hook.
+  // The subclass's handler at run time; what it leaves reaches the class procedure's.
   LRESULT WindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) override;
-  LRESULT ClassWindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp);
+  LRESULT ClassWindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) override;
   void RetainTarget() noexcept override { AddRef(); }
   void ReleaseTarget() noexcept override { Release(); }
 

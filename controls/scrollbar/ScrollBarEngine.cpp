@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "ComRef.h"
 #include "OverflowError.h"
 #include "PublicFunction.h"
 #include "ThemeAPI.h"
@@ -250,7 +251,10 @@ void ScrollBarEngine::StartRepeat() {
   StopRepeat();
   repeatStarted_ = false;
   timer_ = XTimer::Create();
-  timer_->Tick = [this] { OnTick(); };
+  timer_->Tick = [this] {
+    const ComRef<IUnknown> keep(owner_);
+    OnTick();
+  };
   timer_->SetInterval(kFirstRepeatInterval);
   timer_->SetEnabled(true);
 }

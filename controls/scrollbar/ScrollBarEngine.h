@@ -47,6 +47,10 @@ class ScrollBarEngine {
   std::function<void(long& value)> Change;
   std::function<void(long& value)> Scroll;
 
+  // The COM object the engine lives in (not counted here): counted across every repeat tick,
+  // whose Change handler may drop its last other reference (a host unloading its form).
+  void SetOwner(IUnknown* owner) { owner_ = owner; }
+
   // Window drawn into when DrawControl gets no device context; a handle that is not a
   // window is taken as a device context itself, and one that is neither (a window that has
   // gone) is forgotten by the next drawing.
@@ -148,6 +152,7 @@ class ScrollBarEngine {
 
   const Axis axis_;
 
+  IUnknown* owner_ = nullptr;
   HANDLE hwnd_ = nullptr;
   bool repaint_ = true;
   bool stretchSkin_ = false;

@@ -2,6 +2,7 @@
 // interface and real window messages; the rows read back from the row surface's image.
 #include "DataListTesting.h"
 #include "Recordset.h"
+#include "support/MessagePump.h"
 
 namespace albrix::test {
 namespace {
@@ -219,6 +220,15 @@ TEST_F(DataListTest, TheGridsOwnKeysArePassedOn) {
   SendMessageW(GridWindow(), WM_CHAR, 'a', 0);
   SendMessageW(GridWindow(), WM_KEYUP, VK_DOWN, 0);
   EXPECT_EQ(form_->events, (std::vector<std::wstring>{L"KeyDown 40", L"KeyPress 97", L"KeyUp 40"}));
+}
+
+TEST_F(DataListTest, AChineseCharacterIsOneKeyPressInTheCodePage) {
+  // Typed (a character message) and from an input method, whose character comes posted.
+  form_->events.clear();
+  SendMessageW(GridWindow(), WM_CHAR, L'中', 0);
+  SendMessageA(GridWindow(), WM_IME_CHAR, 0xD6D0, 1);
+  PumpUntil([&] { return form_->events.size() >= 2; }, "the input method's KeyPress");
+  EXPECT_EQ(form_->events, (std::vector<std::wstring>{L"KeyPress -10544", L"KeyPress -10544"}));  // D6D0
 }
 
 TEST_F(DataListTest, AGridLowerThanItsHeaderHasAPageOfNoRows) {

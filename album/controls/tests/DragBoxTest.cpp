@@ -15,6 +15,7 @@
 #include "DesignData.h"
 #include "Form.h"
 #include "PropertyBag.h"
+#include "support/MessagePump.h"
 #include "support/TestPicture.h"
 #include "support/TypeLibReader.h"
 
@@ -360,6 +361,14 @@ TEST_P(DragBoxTest, ClicksAndKeysOfTheSurfaceReachTheHost) {
   SendMessageW(surface_, WM_KEYUP, 'A', 0);
   EXPECT_EQ(form_->others,
             (std::vector<std::wstring>{L"Click", L"DblClick", L"KeyDown 65", L"KeyPress 97", L"KeyUp 65"}));
+}
+
+TEST_P(DragBoxTest, AChineseCharacterIsOneKeyPressInTheCodePage) {
+  // Typed (a character message) and from an input method, whose character comes posted.
+  SendMessageW(surface_, WM_CHAR, L'中', 0);
+  SendMessageA(surface_, WM_IME_CHAR, 0xD6D0, 1);
+  PumpUntil([&] { return form_->others.size() >= 2; }, "the input method's KeyPress");
+  EXPECT_EQ(form_->others, (std::vector<std::wstring>{L"KeyPress -10544", L"KeyPress -10544"}));  // D6D0
 }
 
 TEST_P(DragBoxTest, UserScaleReachesMouseEventsWhileTheDragStaysInPixels) {

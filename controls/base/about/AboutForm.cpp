@@ -4,6 +4,7 @@
 
 #include "AboutText.h"
 #include "AnsiText.h"
+#include "ComGuard.h"
 #include "PublicFunction.h"
 
 namespace albrix {
@@ -185,7 +186,7 @@ LRESULT CALLBACK AboutForm::Route(HWND window, UINT message, WPARAM wp, LPARAM l
                       reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams));
   auto* box = reinterpret_cast<AboutForm*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (!box) return DefWindowProcW(window, message, wp, lp);
-  return (box->*Handler)(window, message, wp, lp);
+  return GuardedMessage(window, message, wp, lp, [&] { return (box->*Handler)(window, message, wp, lp); });
 }
 
 LRESULT AboutForm::OnFormMessage(HWND window, UINT message, WPARAM wp, LPARAM lp) {

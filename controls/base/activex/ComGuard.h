@@ -36,4 +36,17 @@ HRESULT Guarded(Body&& body) noexcept {
   }
 }
 
+// The body of a window procedure: an exception must not unwind into the system's window code
+// either; the message then gets the default handling.
+template <class Body>
+LRESULT GuardedMessage(HWND window, UINT message, WPARAM wp, LPARAM lp, Body&& body) noexcept {
+  LRESULT result = 0;
+  if (FAILED(Guarded([&] {
+        result = body();
+        return S_OK;
+      })))
+    result = DefWindowProcW(window, message, wp, lp);
+  return result;
+}
+
 }  // namespace albrix

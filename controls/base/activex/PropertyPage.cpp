@@ -187,8 +187,10 @@ LRESULT CALLBACK PropertyPage::WindowProc(HWND window, UINT message, WPARAM wp, 
   }
   auto* page = reinterpret_cast<PropertyPage*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (page && message == WM_COMMAND && lp) {
-    page->Command(reinterpret_cast<HWND>(lp), LOWORD(wp), HIWORD(wp));
-    return 0;
+    return GuardedMessage(window, message, wp, lp, [&]() -> LRESULT {
+      page->Command(reinterpret_cast<HWND>(lp), LOWORD(wp), HIWORD(wp));
+      return 0;
+    });
   }
   if (message == WM_NCDESTROY) {
     // The frame may destroy its window, and the page's with it, before it deactivates us.

@@ -26,7 +26,7 @@ void SurfaceInput::Relay(HWND window, UINT message, WPARAM wp, LPARAM lp) {
     }
     case WM_CHAR: {
       short ascii = 0;
-      if (KeyAscii(window, wp, &ascii)) events_.SurfaceKeyPress(ascii);
+      if (keyAscii_.Read(window, wp, &ascii)) events_.SurfaceKeyPress(ascii);
       break;
     }
     case WM_KEYUP: {
@@ -92,29 +92,6 @@ void SurfaceInput::Up(HWND window, short button, WPARAM wp, LPARAM lp) {
   short shift = ShiftState();
   float x = float(GET_X_LPARAM(lp)), y = float(GET_Y_LPARAM(lp));
   events_.SurfaceMouseUp(button, shift, x, y);
-}
-
-// A window that receives bytes gets a double-byte character in two messages: the first
-// only keeps its lead byte (false: no KeyPress yet).
-bool SurfaceInput::KeyAscii(HWND window, WPARAM wp, short* keyAscii) {
-  *keyAscii = static_cast<short>(wp);
-  if (IsWindowUnicode(window)) {
-    const wchar_t character = static_cast<wchar_t>(wp);
-    unsigned char bytes[2] = {0, 0};
-    const int n = WideCharToMultiByte(CP_ACP, 0, &character, 1, reinterpret_cast<char*>(bytes), 2, nullptr, nullptr);
-    if (n == 2) *keyAscii = static_cast<short>((bytes[0] << 8) | bytes[1]);
-    if (n == 1) *keyAscii = bytes[0];
-    return true;
-  }
-  const BYTE byte = static_cast<BYTE>(wp);
-  if (leadByte_) {
-    *keyAscii = static_cast<short>((leadByte_ << 8) | byte);
-    leadByte_ = 0;
-  } else if (IsDBCSLeadByte(byte)) {
-    leadByte_ = byte;
-    return false;
-  }
-  return true;
 }
 
 }  // namespace albrix

@@ -8,6 +8,8 @@
 // a control may hand them to its host's event handlers.
 #include <windows.h>
 
+#include "KeyAsciiReader.h"
+
 namespace albrix {
 
 class SurfaceEvents {
@@ -38,11 +40,10 @@ class SurfaceInput {
  private:
   void Down(HWND window, short button, WPARAM wp, LPARAM lp);
   void Up(HWND window, short button, WPARAM wp, LPARAM lp);
-  bool KeyAscii(HWND window, WPARAM wp, short* keyAscii);
 
   SurfaceEvents& events_;
   bool clicking_ = false;  // the left button went down inside; a release inside clicks
-  BYTE leadByte_ = 0;  // the first byte of a double-byte character typed into a byte window
+  KeyAsciiReader keyAscii_;
 };
 
 }  // namespace albrix

@@ -373,13 +373,8 @@ LRESULT CALLBACK UserControl::StaticWindowProc(HWND window, UINT message, WPARAM
   if (!control) return DefWindowProcW(window, message, wp, lp);
   // A handler (a host's event code) may drop the last outside reference to the control.
   ComRef<IOleObject> keep(control);
-  // An exception must not unwind into the system's window code either.
-  LRESULT result = 0;
-  if (FAILED(Guarded([&] {
-        result = control->WindowProc(window, message, wp, lp);
-        return S_OK;
-      })))
-    result = DefWindowProcW(window, message, wp, lp);
+  const LRESULT result =
+      GuardedMessage(window, message, wp, lp, [&] { return control->ClassWindowProc(window, message, wp, lp); });
   if (message == WM_NCDESTROY) {
     SetWindowLongPtrW(window, kControlSlot, 0);
     control->window_ = nullptr;

@@ -152,7 +152,14 @@ class UserControl : public IOleObject,
   virtual void InitProperties() {}
   virtual void ReadProperties(IPropertyBag*) {}
   virtual void WriteProperties(IPropertyBag*) {}
+  // The framework's handling of the window's messages; a control overrides it to add its own.
   virtual LRESULT WindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp);
+  // What the window's class procedure hands a message to: WindowProc, unless the control
+  // subclasses its window at run time. Such a control's WindowProc is its subclass handler,
+  // which passes what it leaves on through the window's chain to this one.
+  virtual LRESULT ClassWindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
+    return WindowProc(window, message, wp, lp);
+  }
   virtual void Paint(HDC dc, const RECT& bounds) = 0;
   virtual void Resize() {}
   virtual void Terminate() {}

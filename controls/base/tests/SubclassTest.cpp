@@ -1,13 +1,17 @@
 // Control windows subclassed through SubclassProc: routing, restoring, failures.
 #include <windows.h>
+#include <commctrl.h>
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
+#include <thread>
 
 #include "SubclassProc.h"
 #include "SubclassTarget.h"
 #include "TestWindow.h"
+#include "WatchWhell.h"
 
 namespace albrix {
 namespace {
@@ -45,7 +49,7 @@ TEST(SubclassTest, TargetGetsItsMessagesAndPassesTheRestOn) {
   TestWindow window;
   RecordingTarget target;
   ASSERT_TRUE(target.Subclass(window.get()));
-  EXPECT_EQ(window.Procedure(), reinterpret_cast<LONG_PTR>(&SubclassProc));
+  EXPECT_TRUE(GetWindowSubclass(window.get(), SubclassProc, kSubclassId, nullptr));
   EXPECT_EQ(UserData(window.get()), reinterpret_cast<LONG_PTR>(static_cast<SubclassTarget*>(&target)));
 
   EXPECT_EQ(SendMessageA(window.get(), kHandledByTarget, 0, 0), kTargetAnswer);
@@ -98,14 +102,94 @@ TEST(SubclassTest, FailingHandlerAnswersZeroAndStaysInstalled) {
   EXPECT_EQ(target.references, 0);
 }
 
-TEST(SubclassTest, WindowWithoutTargetGetsTheDefaultHandling) {
+TEST(SubclassTest, WindowWithoutTargetGetsItsOwnHandling) {
   TestWindow window;
-  SetWindowLongPtrA(window.get(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&SubclassProc));
+  ASSERT_TRUE(SetWindowSubclass(window.get(), SubclassProc, kSubclassId, 0));
   EXPECT_TRUE(SendMessageA(window.get(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("stamps")));
   char text[16] = {};
   GetWindowTextA(window.get(), text, sizeof text);
   EXPECT_STREQ(text, "stamps");
-  SetWindowLongPtrA(window.get(), GWLP_WNDPROC, TestWindowProcedure());
+  EXPECT_EQ(SendMessageA(window.get(), kAnsweredByWindow, 0, 0), kWindowAnswer);
+  RemoveWindowSubclass(window.get(), SubclassProc, kSubclassId);
+}
+
+// Text crosses the subclass in whichever character set it is sent and read.
+TEST(SubclassTest, PassedOnTextKeepsItsCharacterSet) {
+  TestWindow window;
+  RecordingTarget target;
+  ASSERT_TRUE(target.Subclass(window.get()));
+  ASSERT_TRUE(SendMessageA(window.get(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("\xD6\xD0\xCE\xC4")));
+  wchar_t wide[8] = {};
+  EXPECT_EQ(SendMessageW(window.get(), WM_GETTEXT, 8, reinterpret_cast<LPARAM>(wide)), 2);
+  EXPECT_STREQ(wide, L"中文");
+  ASSERT_TRUE(SendMessageW(window.get(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"邮票")));
+  char bytes[8] = {};
+  EXPECT_EQ(SendMessageA(window.get(), WM_GETTEXT, 8, reinterpret_cast<LPARAM>(bytes)), 4);
+  EXPECT_STREQ(bytes, "\xD3\xCA\xC6\xB1");
+}
+
+// Another subclasser of the window, of any kind, keeps its place whichever of the two goes
+// first; the window ends on its own procedure.
+TEST(SubclassTest, SubclassersOfOneWindowLeaveInEitherOrder) {
+  for (const bool targetFirst : {true, false}) {
+    SCOPED_TRACE(targetFirst ? "target leaves first" : "watcher leaves first");
+    TestWindow window;
+    RecordingTarget target;
+    auto watcher = std::make_unique<WatchWhell>();
+    int wheels = 0;
+    watcher->MouseWheel = [&wheels](long&, long&, long&, long&) { ++wheels; };
+    ASSERT_TRUE(target.Subclass(window.get()));
+    watcher->Watch(window.get());
+    if (targetFirst) {
+      target.Unsubclass();
+      EXPECT_EQ(SendMessageA(window.get(), WM_MOUSEWHEEL, MAKEWPARAM(0, 120), 0), kWheelReachedWindow);
+      EXPECT_EQ(wheels, 1);
+      EXPECT_EQ(SendMessageA(window.get(), kHandledByTarget, 0, 0), 0);
+      watcher.reset();
+    } else {
+      watcher.reset();
+      EXPECT_EQ(SendMessageA(window.get(), kHandledByTarget, 0, 0), kTargetAnswer);
+      EXPECT_EQ(SendMessageA(window.get(), WM_MOUSEWHEEL, MAKEWPARAM(0, 120), 0), kWheelReachedWindow);
+      EXPECT_EQ(wheels, 0);
+      target.Unsubclass();
+    }
+    EXPECT_EQ(window.Procedure(), TestWindowProcedure());
+    EXPECT_EQ(SendMessageA(window.get(), kAnsweredByWindow, 0, 0), kWindowAnswer);
+  }
+}
+
+// A subclasser that replaced the window's procedure itself, above the target, stays in place
+// when the target leaves.
+TEST(SubclassTest, LeavingTargetKeepsAProcedureSetAboveIt) {
+  TestWindow window;
+  RecordingTarget target;
+  ASSERT_TRUE(target.Subclass(window.get()));
+  static WNDPROC below = nullptr;
+  static int seen = 0;
+  seen = 0;
+  below = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(
+      window.get(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(+[](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+        if (m == kAnsweredByWindow) ++seen;
+        return CallWindowProcA(below, w, m, wp, lp);
+      })));
+  const LONG_PTR above = window.Procedure();
+  target.Unsubclass();
+  EXPECT_EQ(window.Procedure(), above);
+  EXPECT_EQ(SendMessageA(window.get(), kAnsweredByWindow, 0, 0), kWindowAnswer);
+  EXPECT_EQ(seen, 1);
+  EXPECT_EQ(SendMessageA(window.get(), kHandledByTarget, 0, 0), 0);
+  SetWindowLongPtrA(window.get(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(below));
+}
+
+TEST(SubclassTest, WindowOfAnotherThreadIsRefused) {
+  TestWindow window;
+  RecordingTarget target;
+  bool subclassed = true;
+  std::thread([&] { subclassed = target.Subclass(window.get()); }).join();
+  EXPECT_FALSE(subclassed);
+  EXPECT_EQ(target.SubclassedWindow(), nullptr);
+  EXPECT_EQ(UserData(window.get()), 0);
+  EXPECT_EQ(window.Procedure(), TestWindowProcedure());
 }
 
 TEST(SubclassTest, OnlyOneTargetPerWindowAndOnlyRealWindows) {

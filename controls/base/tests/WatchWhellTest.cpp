@@ -97,6 +97,19 @@ TEST(WatchWhellTest, EachThreadKeepsItsOwnWatch) {
   EXPECT_NE(window.Procedure(), TestWindowProcedure());
 }
 
+TEST(WatchWhellTest, WindowOfAnotherThreadIsNotWatched) {
+  TestWindow window;
+  bool watching = true;
+  std::thread([&] {
+    WatchWhell watcher;
+    watcher.Watch(window.get());
+    watching = watcher.Watching();
+  }).join();
+  EXPECT_FALSE(watching);
+  EXPECT_EQ(window.Procedure(), TestWindowProcedure());
+  EXPECT_EQ(SendWheel(window.get(), 120, 0, 10, 10), kWheelReachedWindow);
+}
+
 TEST(WatchWhellTest, StopWithNothingWatchedDoesNothing) {
   TestWindow window;
   WatchWhell watcher;

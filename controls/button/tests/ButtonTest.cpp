@@ -313,6 +313,7 @@ TEST_F(ButtonTest, PropertiesSurviveAPropertyBag) {
   Get(container.Control(), kBackColor, readColor);
   EXPECT_EQ(L"取消", readCaption.Text());
   EXPECT_EQ(VARIANT_FALSE, readEnabled.boolVal);
+  EXPECT_FALSE(IsWindowEnabled(container.ControlWindow()));  // loaded before its window was made
   EXPECT_EQ(long(RGB(255, 0, 0)), readColor.lVal);
 }
 

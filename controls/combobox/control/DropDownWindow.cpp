@@ -2,6 +2,7 @@
 
 #include <windowsx.h>
 
+#include "ComGuard.h"
 #include "KeyState.h"
 #include "Module.h"
 
@@ -88,7 +89,8 @@ LRESULT CALLBACK DropDownWindow::WindowProc(HWND window, UINT message, WPARAM wp
   }
   auto* self = reinterpret_cast<DropDownWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (!self) return DefWindowProcW(window, message, wp, lp);
-  return self->Handle(message, wp, lp);
+  // A failure of the owner (no timer left to scroll with, memory) ends the message only.
+  return GuardedMessage(window, message, wp, lp, [&] { return self->Handle(message, wp, lp); });
 }
 
 // The owner may destroy this object inside its calls: nothing of it is touched after one.

@@ -177,7 +177,7 @@ class vmComboBox final : public DispatchControl<_vmComboBox>,
 
   // ---- vmComboBoxInput.cpp: messages, mouse, keys and the editor
   LRESULT WindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) override;
-  LRESULT ClassWindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp);
+  LRESULT ClassWindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) override;
   void OnCreate(HWND window);
   void OnMouseMove(HWND window);
   void HandleKey(short keyCode, short shift);

@@ -13,7 +13,6 @@
 namespace albrix {
 
 LRESULT vmComboBox::WindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
-  if (!window || SubclassedWindow() != window) return ClassWindowProc(window, message, wp, lp);
   switch (message) {
     case WM_SETFOCUS:
       // Focused by the keyboard too, the control is the active object: the host hands it its
@@ -37,7 +36,7 @@ LRESULT vmComboBox::WindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) 
     case WM_ENABLE: {
       // A disabled control keeps no list open.
       if (!wp) Quietly([&] { CloseDropDown(false); });
-      const LRESULT result = ClassWindowProc(window, message, wp, lp);
+      const LRESULT result = CallPrevious(window, message, wp, lp);
       Quietly([&] { DrawComboBox(true); });
       return result;
     }
@@ -68,7 +67,7 @@ LRESULT vmComboBox::WindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) 
     case WM_LBUTTONDOWN:
       pressed_ = true;
       Quietly([&] { DrawComboBox(true); });
-      return ClassWindowProc(window, message, wp, lp);
+      return CallPrevious(window, message, wp, lp);
     case WM_LBUTTONUP:
       pressed_ = false;
       Quietly([&] { DrawComboBox(true); });
@@ -77,15 +76,15 @@ LRESULT vmComboBox::WindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) 
       Quietly([&] { MoveSelection(static_cast<short>(HIWORD(wp)) > 0 ? -1 : 1, false); });
       break;
     case WM_NCDESTROY:
-      // Nothing reaches the control after its window: the framework's procedure gets the
-      // window back for its last message.
+      // Nothing reaches the control after its window; the framework's procedure still gets
+      // the window's last message.
       DropList();
       DetachWindow();
-      return CallWindowProcW(reinterpret_cast<WNDPROC>(GetWindowLongPtrW(window, GWLP_WNDPROC)), window, message, wp, lp);
+      break;
     default:
       break;
   }
-  return ClassWindowProc(window, message, wp, lp);
+  return CallPrevious(window, message, wp, lp);
 }
 
 // What the window's own procedure does: the framework's handling, the font answer (the

@@ -75,6 +75,7 @@ void vmComboBox::ShowDropDown() {
   heardIndex_ = store_.Caret();
   if (count > shown) {
     listBar_ = std::make_unique<VSBar>();
+    listBar_->SetOwner(static_cast<IOleObject*>(this));
     listBar_->SetHwnd(list_->Image());
     listBar_->SetBarCopySize(sbTopSize_);
     listBar_->SetLargeChange(shown - 1);
@@ -217,7 +218,10 @@ void vmComboBox::SetAutoScroll(bool on, long step) {
   autoScroll_ = XTimer::Create();
   autoScroll_->SetTag(step);
   autoScroll_->SetInterval(25);
-  autoScroll_->Tick = [this] { OnAutoScrollTick(); };
+  autoScroll_->Tick = [this] {
+    const ComRef<IOleObject> keep(this);  // a host handler may release the control
+    OnAutoScrollTick();
+  };
   autoScroll_->SetEnabled(true);
 }
 

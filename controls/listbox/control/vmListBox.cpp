@@ -617,6 +617,7 @@ void vmListBox::Defaults() {
 // A new engine with the control's settings.
 void vmListBox::SettingsPush() {
   engine_ = std::make_unique<VSBar>();
+  engine_->SetOwner(static_cast<IOleObject*>(this));
   engine_->Change = [this](long& value) { OnEngineEvent(value); };
   engine_->Scroll = [this](long& value) { OnEngineEvent(value); };
   engine_->SetMaskColor(maskColor_);

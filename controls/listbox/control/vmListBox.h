@@ -186,7 +186,7 @@ class vmListBox final : public DispatchControl<_vmListBox>,
 
   // ---- vmListBoxInput.cpp: messages
   LRESULT WindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) override;
-  LRESULT ClassWindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp);
+  LRESULT ClassWindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) override;
   void OnCreate(HWND window);
   void OnMouseMove(HWND window, WPARAM wp, long x, long y);
   void OnButtonDown(WPARAM wp, long x, long y, bool doubleClick);

@@ -23,7 +23,6 @@ void Quietly(Step step) {
 }  // namespace
 
 LRESULT vmListBox::WindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
-  if (!window || SubclassedWindow() != window) return ClassWindowProc(window, message, wp, lp);
   // x signed: a drag past the left edge is no press in the bar column.
   const long x = GET_X_LPARAM(lp), y = GET_Y_LPARAM(lp);
   switch (message) {
@@ -37,7 +36,7 @@ LRESULT vmListBox::WindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
       Quietly([&] { PaintList(7); });
       break;
     case WM_ENABLE: {
-      const LRESULT result = ClassWindowProc(window, message, wp, lp);
+      const LRESULT result = CallPrevious(window, message, wp, lp);
       Quietly([&] { PaintList(7); });
       return result;
     }
@@ -73,16 +72,16 @@ LRESULT vmListBox::WindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
       Quietly([&] { OnMouseLeave(); });
       break;
     case WM_NCDESTROY:
-      // Nothing reaches the control after its window: the framework's procedure gets the
-      // window back for its last message.
+      // Nothing reaches the control after its window; the framework's procedure still gets
+      // the window's last message.
       StopAutoScroll();
       DetachWindow();
       engine_->SetHwnd(nullptr);
-      return CallWindowProcW(reinterpret_cast<WNDPROC>(GetWindowLongPtrW(window, GWLP_WNDPROC)), window, message, wp, lp);
+      break;
     default:
       break;
   }
-  return ClassWindowProc(window, message, wp, lp);
+  return CallPrevious(window, message, wp, lp);
 }
 
 // What the window's own procedure does: the framework's handling, the font answer, and at
@@ -288,7 +287,10 @@ void vmListBox::StartAutoScroll(long step) {
   autoScroll_ = XTimer::Create();
   autoScroll_->SetTag(step);
   autoScroll_->SetInterval(10);
-  autoScroll_->Tick = [this] { OnAutoScrollTick(); };
+  autoScroll_->Tick = [this] {
+    const ComRef<IOleObject> keep(this);  // a host handler may release the control
+    OnAutoScrollTick();
+  };
   autoScroll_->SetEnabled(true);
 }
 

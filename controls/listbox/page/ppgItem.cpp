@@ -9,6 +9,7 @@
 #include "Module.h"
 #include "NamedCall.h"
 #include "NumberText.h"
+#include "Quietly.h"
 #include "ResourceString.h"
 
 namespace albrix {
@@ -229,9 +230,13 @@ bool ppgItem::KeyPress(int index, wchar_t c) {
 LRESULT CALLBACK ppgItem::BoxProc(HWND box, UINT message, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR page) {
   auto* self = reinterpret_cast<ppgItem*>(page);
   switch (message) {
-    case WM_CHAR:
-      if (self->KeyPress(static_cast<int>(id), static_cast<wchar_t>(wp))) return 0;
+    case WM_CHAR: {
+      // A failure of the page's own answer leaves the character to the box.
+      bool handled = false;
+      Quietly([&] { handled = self->KeyPress(static_cast<int>(id), static_cast<wchar_t>(wp)); });
+      if (handled) return 0;
       break;
+    }
     case WM_GETDLGCODE:
       // Enter belongs to the box, not to a dialog's default button.
       if (lp && reinterpret_cast<const MSG*>(lp)->message == WM_KEYDOWN &&

@@ -441,10 +441,9 @@ class ToggleControl : public DispatchControl<Dual>,
 
   // ---- messages
 
-  // The message handler: reached through SubclassProc at run time, through the class
-  // procedure otherwise (design time, or after the subclass came off).
+  // The subclass's handler, reached through SubclassProc at run time; what it leaves goes on
+  // through the window's chain to the class procedure's handler below.
   LRESULT WindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) override {
-    if (!window || SubclassedWindow() != window) return ClassWindowProc(window, message, wp, lp);
     // Every step runs on past a failure: the message goes on to the framework regardless.
     switch (message) {
       case WM_MOUSEMOVE:
@@ -476,7 +475,7 @@ class ToggleControl : public DispatchControl<Dual>,
         Quietly([&] { Repaint(); });
         break;
       case WM_ENABLE: {
-        const LRESULT result = ClassWindowProc(window, message, wp, lp);
+        const LRESULT result = CallPrevious(window, message, wp, lp);
         Quietly([&] { Repaint(); });
         return result;
       }
@@ -493,20 +492,15 @@ class ToggleControl : public DispatchControl<Dual>,
       case WM_THEMECHANGED:
         Quietly([&] { Repaint(); });
         break;
-      case WM_NCDESTROY:
-        // The framework's procedure gets the window back for its last message.
-        DetachWindow();
-        return CallWindowProcW(reinterpret_cast<WNDPROC>(GetWindowLongPtrW(window, GWLP_WNDPROC)), window, message,
-                               wp, lp);
       default:
         break;
     }
-    return ClassWindowProc(window, message, wp, lp);
+    return CallPrevious(window, message, wp, lp);
   }
 
   // What the window's own (class) procedure does: the framework's handling, plus the input
   // events and the cursor of a running control.
-  LRESULT ClassWindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
+  LRESULT ClassWindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) override {
     switch (message) {
       case WM_CREATE:
         if (this->UserMode()) EnableWindow(window, enabled_);

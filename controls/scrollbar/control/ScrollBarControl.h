@@ -24,6 +24,7 @@
 #include "ScrollBarEngine.h"
 #include "ControlSkin.h"
 #include "SkinPicture.h"
+#include "KeyAsciiReader.h"
 #include "SubclassTarget.h"
 #include "WatchWhell.h"
 #include "frmAbout.h"
@@ -46,6 +47,7 @@ class ScrollBarControl : public DispatchControl<Dual>, private SubclassTarget {
 
   ScrollBarControl(const ScrollBarKind& kind, SIZE defaultPixels)
       : Base(ThisLibrary().classes[0], defaultPixels), kind_(kind) {
+    engine_.SetOwner(static_cast<IOleObject*>(this));
     engine_.Change = [this](long& value) { OnEngineEvent(value, kChange); };
     engine_.Scroll = [this](long& value) { OnEngineEvent(value, kScroll); };
     // Whole from creation: an object a script creates gets no InitNew or Load.
@@ -436,11 +438,10 @@ class ScrollBarControl : public DispatchControl<Dual>, private SubclassTarget {
   static long LowX(LPARAM lp) { return static_cast<short>(LOWORD(lp)); }
   static long HighY(LPARAM lp) { return static_cast<short>(HIWORD(lp)); }
 
-  // The message handler: reached through SubclassProc at run time. Reached through the class
-  // procedure otherwise (design time, or after the subclass came off), where the framework's
+  // The subclass's handler, reached through SubclassProc at run time; what it leaves goes on
+  // through the window's chain to the class procedure's handler, where the framework's
   // handling applies.
   LRESULT WindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) override {
-    if (!window || SubclassedWindow() != window) return ClassWindowProc(window, message, wp, lp);
     switch (message) {
       case WM_LBUTTONDOWN:
       case WM_LBUTTONDBLCLK:
@@ -471,14 +472,13 @@ class ScrollBarControl : public DispatchControl<Dual>, private SubclassTarget {
       case WM_ERASEBKGND:
         return 1;
       case WM_NCDESTROY:
-        // The framework's procedure gets the window back for its last message.
+        // The framework's procedure still gets the window's last message.
         DetachWindow();
-        return CallWindowProcW(reinterpret_cast<WNDPROC>(GetWindowLongPtrW(window, GWLP_WNDPROC)), window, message,
-                               wp, lp);
+        break;
       default:
         break;
     }
-    return ClassWindowProc(window, message, wp, lp);
+    return CallPrevious(window, message, wp, lp);
   }
 
   void OnMouseMove(HWND window, WPARAM wp, LPARAM lp) {
@@ -519,7 +519,7 @@ class ScrollBarControl : public DispatchControl<Dual>, private SubclassTarget {
 
   // What the window's own (class) procedure does: the framework's handling, plus the key
   // events, mouse capture and cursor of a running control.
-  LRESULT ClassWindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
+  LRESULT ClassWindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) override {
     if (this->UserMode()) {
       switch (message) {
         case WM_CREATE:
@@ -535,8 +535,8 @@ class ScrollBarControl : public DispatchControl<Dual>, private SubclassTarget {
           return 0;
         }
         case WM_CHAR: {
-          short ascii = static_cast<short>(wp);
-          this->RaiseEvent(kKeyPress, ascii);
+          short ascii = 0;
+          if (keyAscii_.Read(window, wp, &ascii)) this->RaiseEvent(kKeyPress, ascii);
           return 0;
         }
         case WM_GETDLGCODE:
@@ -590,6 +590,7 @@ class ScrollBarControl : public DispatchControl<Dual>, private SubclassTarget {
   const ScrollBarKind kind_;
   Engine engine_;
   std::unique_ptr<WatchWhell> clsWhell_;
+  KeyAsciiReader keyAscii_;
   bool pointerOutside_ = true;
   bool resizePending_ = false;
 

@@ -60,4 +60,11 @@ std::string TestName(const LibraryClass& cls) {
   return name;
 }
 
+std::vector<HostileClass> ControlClasses() {
+  std::vector<HostileClass> classes;
+  for (const LibraryClass& cls : LibraryClasses())
+    if (cls.control) classes.push_back({TestName(cls), cls.clsid, cls.file});
+  return classes;
+}
+
 }  // namespace albrix::test

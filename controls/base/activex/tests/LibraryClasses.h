@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "HostileInputTest.h"
+
 namespace albrix::test {
 
 struct LibraryClass {
@@ -22,5 +24,9 @@ void PrintTo(const LibraryClass& cls, std::ostream* out);
 
 // "VelmoListBox.ocx_vmListBox" with every character a test name cannot hold made '_'.
 std::string TestName(const LibraryClass& cls);
+
+// The control classes alone (a library may describe other classes, a property page, too),
+// each to be created from its library file as a program creates it.
+std::vector<HostileClass> ControlClasses();
 
 }  // namespace albrix::test

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "ComboBoxTesting.h"
 #include "TestPictures.h"
@@ -58,6 +59,17 @@ class ComboBoxListTest : public ComboBoxTest {
     RECT r{};
     GetWindowRect(window, &r);
     return r;
+  }
+  static int Height(HWND window) { return static_cast<int>(Bounds(window).bottom - Bounds(window).top); }
+  // Twelve items in a list that opens with a bar, and the pointer pressed on its third row;
+  // null when no list opened.
+  HWND PressThirdRowOfTwelve() {
+    Open(kDropDownList, 12);
+    HWND list = PressButton();
+    if (!list) return nullptr;
+    ToList(list, WM_MOUSEMOVE, 0, kRowX, RowY(2));
+    ToList(list, WM_LBUTTONDOWN, MK_LBUTTON, kRowX, RowY(2));
+    return list;
   }
 };
 
@@ -130,19 +142,30 @@ TEST_F(ComboBoxListTest, AShowItemCountBelowOneShowsOneRowWithABar) {
 }
 
 TEST_F(ComboBoxListTest, ARowPressDraggedBelowTheListScrollsItUntilTheLastItem) {
-  Open(kDropDownList, 12);
-  HWND list = PressButton();
+  HWND list = PressThirdRowOfTwelve();
   ASSERT_TRUE(list);
-  const int height = static_cast<int>(Bounds(list).bottom - Bounds(list).top);
-  ToList(list, WM_MOUSEMOVE, 0, kRowX, RowY(2));
-  ToList(list, WM_LBUTTONDOWN, MK_LBUTTON, kRowX, RowY(2));
-  ToList(list, WM_MOUSEMOVE, MK_LBUTTON, kRowX, height - 1);
+  ToList(list, WM_MOUSEMOVE, MK_LBUTTON, kRowX, Height(list) - 1);
   // Each tick scrolls a row and makes the new last row current, up to the end of the list.
   PumpUntil([this] { return GetLong(kListIndex) == 11; }, "the last item current");
   EXPECT_EQ(0u, Count(kSelectedIndexChangedEvent));
   ToList(list, WM_LBUTTONUP, 0, kRowX, RowY(9));
   EXPECT_FALSE(OpenList());
   EXPECT_EQ(Arguments(kSelectedIndexChangedEvent), (Indexes{11}));
+}
+
+TEST_F(ComboBoxListTest, ARowPressDraggedBelowTheListWithNoTimerLeftLeavesTheListWorking) {
+  HWND list = PressThirdRowOfTwelve();
+  ASSERT_TRUE(list);
+  // Every timer the platform has is taken: the drag's auto-scroll cannot start.
+  std::vector<UINT_PTR> taken;
+  for (UINT_PTR id; (id = SetTimer(nullptr, 0, 1000000, nullptr)) != 0 && taken.size() < 100000;) taken.push_back(id);
+  ToList(list, WM_MOUSEMOVE, MK_LBUTTON, kRowX, Height(list) - 1);
+  for (const UINT_PTR id : taken) KillTimer(nullptr, id);
+  ASSERT_LT(taken.size(), 100000u) << "the platform never ran out of timers";
+  EXPECT_EQ(GetLong(kListIndex), 2);  // nothing scrolled
+  ToList(list, WM_LBUTTONUP, 0, kRowX, RowY(2));
+  EXPECT_FALSE(OpenList());
+  EXPECT_EQ(Arguments(kSelectedIndexChangedEvent), (Indexes{2}));
 }
 
 TEST_F(ComboBoxListTest, AControlNearTheScreenBottomOpensItsListAboveItself) {
