@@ -242,8 +242,11 @@ long Form::ScaleHeight() const {
 
 void Form::TabNext(bool backwards) {
   std::vector<Part*> order;
+  // A window without WS_TABSTOP takes no focus whatever its TabStop says: a label, an image,
+  // a frame, or a control that contains others or never activates.
   for (const auto& part : parts_)
-    if (part->TabStop() && part->Window() && IsWindowVisible(part->Window()) && IsWindowEnabled(part->Window()))
+    if (HWND w = part->Window(); part->TabStop() && w && (GetWindowLongW(w, GWL_STYLE) & WS_TABSTOP) &&
+                                 IsWindowVisible(w) && IsWindowEnabled(w))
       order.push_back(part.get());
   if (order.empty()) return;
   Part* current = PartFromWindow(GetFocus());

@@ -74,7 +74,8 @@ class PictureBox : public IntrinsicPart {
  protected:
   const wchar_t* WindowClass() const override { return L"AlbrixPictureBox"; }
   UINT ExtraClassStyle() const override { return CS_OWNDC; }  // hDC stays valid between calls
-  DWORD ExtraStyle() const override { return WS_CLIPCHILDREN; }
+  // A picture box takes the focus by Tab, as a control does; labels, images and frames never.
+  DWORD ExtraStyle() const override { return WS_CLIPCHILDREN | WS_TABSTOP; }
   DWORD ExtraExStyle() const override { return borderStyle_ == 1 ? WS_EX_CLIENTEDGE : 0; }
   void Paint(HDC dc) override;
   LRESULT Handle(UINT message, WPARAM wp, LPARAM lp) override;

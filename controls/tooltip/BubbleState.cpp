@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "SubclassTarget.h"
 #include "vmTooltip.h"
 
 namespace albrix {
@@ -11,21 +12,23 @@ namespace {
 const char kBubbleClass[] = "VBBubble";
 constexpr int kClassChars = 8;
 
-LRESULT CALLBACK BubbleSubclassProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
+constexpr UINT_PTR kBubbleSubclassId = 0x56424231;  // one entry of the window's subclass chain
+
+LRESULT CALLBACK BubbleSubclassProc(HWND window, UINT message, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR) {
   BubbleState& state = BubbleState::ForThread();
   try {
-    if (state.Owner) return state.Owner->BubbleWindowProc(window, message, wp, lp, state.OldWndProc);
+    // Left in the chain under another subclasser after disarming, it only passes messages on.
+    if (state.TakenOver && state.Owner) return state.Owner->BubbleWindowProc(window, message, wp, lp);
   } catch (...) {
     // The platform called us: nothing may unwind through it. The runtime's own handling goes on.
   }
-  return state.OldWndProc ? CallWindowProcA(state.OldWndProc, window, message, wp, lp)
-                          : DefWindowProcA(window, message, wp, lp);
+  return DefSubclassProc(window, message, wp, lp);
 }
 
+// Through the platform's subclass chain, so that giving the window back never cuts off a
+// procedure somebody else set on top of ours.
 void TakeOver(HWND window) {
-  BubbleState& state = BubbleState::ForThread();
-  state.OldWndProc = reinterpret_cast<WNDPROC>(
-      SetWindowLongA(window, GWL_WNDPROC, static_cast<LONG>(reinterpret_cast<LONG_PTR>(&BubbleSubclassProc))));
+  BubbleState::ForThread().TakenOver = SetWindowSubclass(window, BubbleSubclassProc, kBubbleSubclassId, 0) != FALSE;
 }
 
 BOOL CALLBACK EnumBubbleProc(HWND window, LPARAM) { return !IsBubbleWindow(window); }
@@ -73,10 +76,9 @@ bool ArmThread(DWORD threadId) {
 void DisarmThread() {
   BubbleState& state = BubbleState::ForThread();
   if (state.HookHandle) UnhookWindowsHookEx(state.HookHandle);
-  if (state.OldWndProc && IsWindow(state.BubbleWnd))
-    SetWindowLongA(state.BubbleWnd, GWL_WNDPROC, static_cast<LONG>(reinterpret_cast<LONG_PTR>(state.OldWndProc)));
+  if (state.TakenOver) LeaveSubclassChain(state.BubbleWnd, BubbleSubclassProc, kBubbleSubclassId);
   state.HookHandle = nullptr;
-  state.OldWndProc = nullptr;
+  state.TakenOver = false;
   state.BubbleWnd = nullptr;
 }
 

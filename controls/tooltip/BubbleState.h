@@ -1,6 +1,6 @@
 #pragma once
 // Module data of the tooltip library, one record per thread: the thread's taken-over
-// tooltip window, the hook that waits for it, its own window procedure, and the instance
+// tooltip window, the hook that waits for it, whether the window is taken over, and the instance
 // whose properties shape the bubbles. Trivially destructible, so it can be thread_local.
 #include <windows.h>
 
@@ -11,11 +11,11 @@ class vmTooltip;
 struct BubbleState {
   HWND BubbleWnd;
   HHOOK HookHandle;
-  WNDPROC OldWndProc;
+  bool TakenOver;  // our procedure is in the window's subclass chain and draws its tips
   vmTooltip* Owner;  // not counted: an instance clears it when it terminates
 
   static BubbleState& ForThread();
-  bool Armed() const { return HookHandle || OldWndProc; }
+  bool Armed() const { return HookHandle || TakenOver; }
 };
 
 // Whether the window's class name starts with the 8 characters "VBBubble" (case-sensitive);
@@ -25,7 +25,8 @@ bool IsBubbleWindow(HWND window);
 // Arms the calling thread: takes over its tooltip window now, or waits for it with a
 // window-creation hook. False when already armed or nothing could be placed.
 bool ArmThread(DWORD threadId);
-// Gives the tooltip window its own procedure back and removes the hook.
+// Gives the tooltip window back to its own procedure (and to any procedure set above ours)
+// and removes the hook.
 void DisarmThread();
 
 }  // namespace albrix

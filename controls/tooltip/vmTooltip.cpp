@@ -1,5 +1,7 @@
 #include "vmTooltip.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -456,7 +458,7 @@ BubbleLook vmTooltip::Look() const {
   return look;
 }
 
-LRESULT vmTooltip::BubbleWindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp, WNDPROC old) {
+LRESULT vmTooltip::BubbleWindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
   switch (message) {
     case WM_PAINT:
       PaintTip(window);
@@ -474,7 +476,7 @@ LRESULT vmTooltip::BubbleWindowProc(HWND window, UINT message, WPARAM wp, LPARAM
     default:
       break;
   }
-  return old ? CallWindowProcA(old, window, message, wp, lp) : DefWindowProcA(window, message, wp, lp);
+  return DefSubclassProc(window, message, wp, lp);
 }
 
 void vmTooltip::PlaceTip(HWND window, WINDOWPOS& pos) {

@@ -73,8 +73,8 @@ class vmTooltip final : public DispatchControl<_vmTooltip> {
   // The design size never changes.
   STDMETHODIMP SetExtent(DWORD aspect, SIZEL* size) override;
 
-  // The taken-over tooltip window's messages; old is its own procedure.
-  LRESULT BubbleWindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp, WNDPROC old);
+  // The taken-over tooltip window's messages; what it leaves goes on down the window's chain.
+  LRESULT BubbleWindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp);
 
  private:
   void InitProperties() override;

@@ -14,8 +14,11 @@ namespace {
 
 const std::wstring kDesign =
     FormText(L"frmTest", 400, 100) + PartText(L"cmdStep(0) VelmoCommandButton.vmButton", 10, 10, 100, 30) +
-    PartText(L"lblNote Label", 10, 50, 100, 20, L"TabStop = False\n") +
+    PartText(L"lblNote Label", 10, 50, 100, 20) + PartText(L"imgNote Image", 120, 50, 20, 20) +
+    PartText(L"fraNote Frame", 150, 50, 40, 40) + PartText(L"fraBox VelmoFrame.vmFrame", 200, 50, 40, 40) +
+    PartText(L"proStep VelmoProcessBar.vmProcessBar", 250, 50, 60, 20) +
     PartText(L"cmdStep(1) VelmoCommandButton.vmButton", 120, 10, 100, 30) +
+    PartText(L"pbxNote PictureBox", 320, 50, 40, 40) +
     PartText(L"cmdOk VelmoCommandButton.vmButton", 230, 10, 100, 30, L"Default = True\n.Caption = 确定\n");
 
 class KeyboardTest : public ::testing::Test {
@@ -38,11 +41,13 @@ class KeyboardTest : public ::testing::Test {
   std::unique_ptr<TestForm> form_;
 };
 
-TEST_F(KeyboardTest, TabMovesTheFocusInDesignOrderOverTabStopsAndWrapsAround) {
+TEST_F(KeyboardTest, TabMovesTheFocusInDesignOrderOverPartsThatTakeItAndWrapsAround) {
   form_->Require(L"cmdStep", 0).SetFocus();
   ASSERT_EQ(GetFocus(), Window(L"cmdStep", 0));
   Press(VK_TAB);
   EXPECT_EQ(GetFocus(), Window(L"cmdStep", 1));
+  Press(VK_TAB);
+  EXPECT_EQ(GetFocus(), Window(L"pbxNote"));
   Press(VK_TAB);
   EXPECT_EQ(GetFocus(), Window(L"cmdOk"));
   Press(VK_TAB);

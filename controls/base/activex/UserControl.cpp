@@ -351,9 +351,10 @@ HRESULT UserControl::CreateControlWindow(HWND parent, const RECT& pos) {
     wc.lpszClassName = className.c_str();
     if (!RegisterClassExW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return HRESULT_FROM_WIN32(GetLastError());
   }
-  // A container of other controls keeps off their areas when it paints and takes no focus.
-  const DWORD style = WS_CHILD | WS_CLIPSIBLINGS |
-                      (class_.miscStatus & OLEMISC_SIMPLEFRAME ? WS_CLIPCHILDREN : DWORD(WS_TABSTOP));
+  // A container of other controls keeps off their areas when it paints; only a control that
+  // takes the focus is a tab stop for its host.
+  const DWORD style = WS_CHILD | WS_CLIPSIBLINGS | (class_.miscStatus & OLEMISC_SIMPLEFRAME ? WS_CLIPCHILDREN : 0) |
+                      (TakesFocus() ? DWORD(WS_TABSTOP) : 0);
   HWND window = CreateWindowExW(0, className.c_str(), L"", style, pos.left, pos.top,
                                 pos.right - pos.left, pos.bottom - pos.top, parent, nullptr, Module::Instance(), this);
   return window ? S_OK : HRESULT_FROM_WIN32(GetLastError());

@@ -110,6 +110,45 @@ TEST(TooltipArmingTest, WithTheBubbleWindowThereArmingTakesItAndDisarmingGivesIt
   });
 }
 
+// A procedure another part of the program sets on the bubble window above ours.
+WNDPROC g_beneath = nullptr;
+int g_otherCalls = 0;
+LRESULT CALLBACK OtherSubclasser(HWND window, UINT message, WPARAM wp, LPARAM lp) {
+  ++g_otherCalls;
+  return CallWindowProcA(g_beneath, window, message, wp, lp);
+}
+
+TEST(TooltipArmingTest, DisarmingUnderAnotherSubclasserKeepsItsProcedureAndTheWindowWorking) {
+  OnFreshThread([] {
+    WindowClass bubbleClass("VBBubble");
+    HWND bubble = bubbleClass.Create();
+    ControlLibraryFile library(L"VelmoTooltip.ocx");
+    Tip tip(library);
+    ASSERT_TRUE(tip.Arm(GetCurrentThreadId()));
+    g_otherCalls = 0;
+    g_beneath = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(bubble, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&OtherSubclasser)));
+    tip.Disarm();
+    EXPECT_EQ(GetWindowLongPtrA(bubble, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(&OtherSubclasser));
+    SetWindowTextA(bubble, "tip");
+    char text[8] = {};
+    EXPECT_EQ(GetWindowTextA(bubble, text, sizeof text), 3);
+    EXPECT_STREQ(text, "tip");
+    EXPECT_GT(g_otherCalls, 0);
+    // Armed again beneath the other procedure, then the other one leaves: ours goes on alone.
+    EXPECT_TRUE(tip.Arm(GetCurrentThreadId()));
+    SetWindowLongPtrA(bubble, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_beneath));
+    const int calls = g_otherCalls;
+    tip.Disarm();
+    SetWindowTextA(bubble, "tap");
+    EXPECT_EQ(GetWindowTextA(bubble, text, sizeof text), 3);
+    EXPECT_STREQ(text, "tap");
+    EXPECT_EQ(g_otherCalls, calls);
+    tip.Release();
+    DestroyWindow(bubble);
+  });
+}
+
 TEST(TooltipArmingTest, TerminatingTheOtherInstanceDisarmsToo) {
   OnFreshThread([] {
     WindowClass bubbleClass("VBBubble");
