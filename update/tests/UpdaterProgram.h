@@ -170,13 +170,33 @@ class UpdaterProgram {
 
   // The updater's window, once shown.
   HWND UpdaterWindow() const { return TopWindow(updater_, L"AlbrixForm", L"DalvoStamvo在线升级程序"); }
-  // A message box of the updater, once one shows.
+  // What the files below "update\" hold together: it grows while a transfer runs.
+  unsigned long long WorkBytes() const {
+    unsigned long long total = 0;
+    for (const std::wstring& name : WorkFiles()) {
+      WIN32_FILE_ATTRIBUTE_DATA data{};
+      if (GetFileAttributesExW((program_ + L"update\\" + name).c_str(), GetFileExInfoStandard, &data))
+        total += (static_cast<unsigned long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    }
+    return total;
+  }
+  // A message box of the updater, once one shows. `limit` bounds the time in which nothing
+  // arrives: the updater pauses after every block it receives, so a large file takes its
+  // time however busy the machine is, and a transfer that goes on is no reason to give up.
   Box NextBox(DWORD limit = 30000) const {
     Box box;
-    WaitFor([&] {
+    unsigned long long received = WorkBytes();
+    for (DWORD since = GetTickCount();;) {
       box.window = TopWindow(updater_, L"#32770", nullptr);
-      return (box.window && IsWindowVisible(box.window)) || !UpdaterRunning();
-    }, limit);
+      if ((box.window && IsWindowVisible(box.window)) || !UpdaterRunning()) break;
+      if (const unsigned long long now = WorkBytes(); now != received) {
+        received = now;
+        since = GetTickCount();
+      } else if (GetTickCount() - since > limit) {
+        break;
+      }
+      Sleep(20);
+    }
     if (!box.window) return box;
     wchar_t text[2048] = {};
     GetDlgItemTextW(box.window, 0xFFFF, text, ARRAYSIZE(text));

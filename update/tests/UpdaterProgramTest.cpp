@@ -88,7 +88,7 @@ TEST_P(UpdaterEdgeTest, TheTickedFilesAreInstalledTheVersionsRecordedAndTheAlbum
     run.Untick(frame, row.untick);
     run.PressStart(frame);
   }
-  const Box box = run.NextBox(60000);
+  const Box box = run.NextBox();
   ASSERT_NE(box.window, nullptr);
   EXPECT_EQ(box.text, row.message);
   EXPECT_EQ(box.title, kTitle);
@@ -240,7 +240,7 @@ TEST(UpdaterFull, TheAlbumIsClosedEverythingInstalledAndTheNewAlbumPutsTheNewUpd
   ASSERT_NE(frame = run.WaitForList(), nullptr);
   run.PressStart(frame);
   // Over 6 MB in blocks of 4096 bytes, each followed by a pause.
-  const Box box = run.NextBox(150000);
+  const Box box = run.NextBox();
   EXPECT_EQ(box.text, kDone);
   // The album got WM_CLOSE and ended before its program file was replaced.
   EXPECT_FALSE(UpdaterProgram::Running(firstProcess));
