@@ -43,9 +43,13 @@ struct Item {
   COLORREF hoverColor = 0;
   COLORREF background = CLR_INVALID;
   const HtmlNode* link = nullptr;
+  const HtmlNode* box = nullptr;
 };
 
 class Layouter;
+
+// A whole number attribute, never negative; `fallback` when it is missing or not a number.
+long Attribute(const HtmlNode& node, const char* name, long fallback);
 
 // The line boxes of one block: items are placed until the next does not fit.
 class Lines {
@@ -74,8 +78,8 @@ class Lines {
 
 class Layouter {
  public:
-  Layouter(const std::vector<CssRule>& rules, FontCache& fonts, PageLayout& out)
-      : rules_(rules), fonts_(fonts), out_(out) {}
+  Layouter(const std::vector<CssRule>& rules, FontCache& fonts, const NaturalSizes& natural, PageLayout& out)
+      : rules_(rules), fonts_(fonts), natural_(natural), out_(out) {}
 
   // Lays out a block's content at (x, y) in `width`; returns the bottom of its content.
   int Block(const HtmlNode& node, const Paint& paint, int x, int width, int y);
@@ -96,6 +100,7 @@ class Layouter {
   void Shift(std::size_t runsFrom, std::size_t runsTo, std::size_t fillsFrom, std::size_t fillsTo, int dy);
   void Frame(const RECT& r, int width, COLORREF colour);
   Paint Enter(const HtmlNode& node, const Paint& parent);
+  SIZE BoxSize(const HtmlNode& node, const Style& style) const;
   Item Make(const Paint& paint) {
     Item item;
     item.font = fonts_.Get(paint.style);
@@ -112,6 +117,7 @@ class Layouter {
 
   const std::vector<CssRule>& rules_;
   FontCache& fonts_;
+  const NaturalSizes& natural_;
   PageLayout& out_;
 };
 
@@ -207,6 +213,8 @@ void Lines::Finish(bool forced) {
       run.background = item.background;
       run.text = std::move(item.text);
       run.link = item.link;
+      run.box = item.box;
+      run.boxHeight = item.box ? item.ascent : 0;
       runs.push_back(std::move(run));
     }
     x += item.width;
@@ -227,6 +235,29 @@ Paint Layouter::Enter(const HtmlNode& node, const Paint& parent) {
     paint.hover = ComputeStyle(node, parent.hover ? *parent.hover : parent.style, rules_, true);
   }
   return paint;
+}
+
+// CSS size, then the attributes, then the picture's own size (kept in proportion when one
+// side is given); a picture not here yet, or never coming, keeps a small box.
+SIZE Layouter::BoxSize(const HtmlNode& node, const Style& style) const {
+  constexpr long kPlaceholder = 24, kMost = 32767;
+  const bool frame = node.Is("iframe");
+  long w = style.width ? style.width : Attribute(node, "width", 0);
+  long h = style.height ? style.height : Attribute(node, "height", 0);
+  const auto natural = natural_.find(&node);
+  if (frame) {
+    w = w ? w : 300;
+    h = h ? h : 150;
+  } else if (natural != natural_.end() && natural->second.cx > 0 && natural->second.cy > 0) {
+    const SIZE n = natural->second;
+    if (!w && !h) w = n.cx, h = n.cy;
+    if (!w) w = static_cast<long>(static_cast<long long>(h) * n.cx / n.cy);
+    if (!h) h = static_cast<long>(static_cast<long long>(w) * n.cy / n.cx);
+  } else {
+    w = w ? w : kPlaceholder;
+    h = h ? h : kPlaceholder;
+  }
+  return {std::min(w, kMost), std::min(h, kMost)};
 }
 
 void Layouter::Text(const std::wstring& text, const Paint& paint, Lines& lines) {
@@ -265,12 +296,12 @@ void Layouter::Children(const HtmlNode& node, const Paint& paint, Flow& flow, in
     if (s.display == Display::Inline || s.display == Display::Cell || s.display == Display::Row) {
       if (child->Is("br")) {
         flow.lines.Break();
-      } else if (child->Is("img")) {
+      } else if (child->Is("img") || child->Is("iframe")) {
         Item box = Make(inner);
-        const std::wstring* w = child->Attribute("width");
-        const std::wstring* h = child->Attribute("height");
-        box.width = w ? std::max(0L, std::wcstol(w->c_str(), nullptr, 10)) : 0;
-        box.ascent = h ? std::max(0L, std::wcstol(h->c_str(), nullptr, 10)) : 0;
+        const SIZE size = BoxSize(*child, s);
+        box.box = child.get();
+        box.width = size.cx;
+        box.ascent = size.cy;
         box.descent = 0;
         box.lineHeight = box.ascent;
         flow.lines.Add(std::move(box));
@@ -399,7 +430,7 @@ int Layouter::Table(const HtmlNode& node, const Paint& paint, int x, int width, 
   for (auto& row : grid)
     for (std::size_t c = 0; c < row.size(); ++c) {
       PageLayout scratch;
-      Layouter measure(rules_, fonts_, scratch);
+      Layouter measure(rules_, fonts_, natural_, scratch);
       measure.Block(*row[c].node, row[c].paint, 0, 0, 0);
       least[c] = std::max(least[c], measure.widest);
       measure.widest = 0;
@@ -484,9 +515,10 @@ bool IsLink(const HtmlNode& node) {
   return scheme != L"javascript:";
 }
 
-PageLayout LayOut(const HtmlNode& root, const std::vector<CssRule>& rules, int width, FontCache& fonts) {
+PageLayout LayOut(const HtmlNode& root, const std::vector<CssRule>& rules, int width, FontCache& fonts,
+                  const NaturalSizes& natural) {
   PageLayout out;
-  Layouter layouter(rules, fonts, out);
+  Layouter layouter(rules, fonts, natural, out);
   const HtmlNode* body = const_cast<HtmlNode&>(root).Find("body");
   Paint html;
   html.style = ComputeStyle(root, Style(), rules, false);

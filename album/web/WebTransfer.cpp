@@ -1,5 +1,6 @@
 #include "WebTransfer.h"
 
+#include <urlmon.h>
 #include <wininet.h>
 
 #include <vector>
@@ -56,6 +57,11 @@ std::wstring FinalUrl(HINTERNET request, const std::wstring& fallback) {
 }
 
 }  // namespace
+
+long FailureStatus(const WebTransfer::State& state) {
+  if (!state.connected) return INET_E_CANNOT_CONNECT;
+  return state.status >= 400 ? state.status : 0;
+}
 
 WebTransfer::WebTransfer(const std::wstring& url, HWND window, UINT message, LPARAM serial)
     : shared_(std::make_shared<Shared>()) {

@@ -19,6 +19,7 @@ namespace {
 
 constexpr UINT kNoteMessage = WM_APP + 1;
 constexpr UINT kTransferMessage = WM_APP + 2;
+constexpr UINT kResourceMessage = WM_APP + 3;  // pictures' and frames' transfers, lParam their own identifier
 constexpr const wchar_t* kNoteClass = L"Albrix.WebView.Notes";
 enum MenuCommand : UINT { kCopy = 1, kSelectAll = 2 };
 
@@ -68,10 +69,15 @@ WebView::WebView() : DispatchControl(*ThisLibrary().Find(CLSID_WebView), SIZE{30
   SetWindowLongPtrW(notes_.get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
 
+UINT WebView::ResourceMessage() const { return kResourceMessage; }
+
 void WebView::Terminate() {
   if (notes_) SetWindowLongPtrW(notes_.get(), GWLP_USERDATA, 0);
   notes_.reset();
   transfer_.reset();
+  hoveredFrame_.reset();
+  pressedFrame_.reset();
+  resources_.Clear();
   document_->Attach(nullptr);
 }
 
@@ -112,8 +118,10 @@ STDMETHODIMP WebView::get_Document(IDispatch** value) {
 // ---- the body
 
 void WebView::SetBodyHtml(const std::wstring& html) {
+  resources_.Clear();
   page_.SetBodyHtml(html);
   ShowPage();
+  resources_.Start(page_, baseUrl_);
 }
 
 void WebView::SetScrollTop(long top) {
@@ -124,22 +132,32 @@ void WebView::SetScrollTop(long top) {
 
 // A link under the pointer goes with its page: the status text says so.
 void WebView::ShowPage() {
-  page_.LayOut(PixelSize().cx);
+  LayOutPage();
   pressedLink_ = nullptr;
+  pressedFrame_.reset();
   SetScrollTop(scrollTop_);
   SetHovered(nullptr);
 }
 
+// A frameset page divides the view's whole client area.
+void WebView::LayOutPage() {
+  page_.LayOut(PixelSize().cx, PixelSize().cy);
+  resources_.Place();
+}
+
 void WebView::Resize() {
-  page_.LayOut(PixelSize().cx);
+  LayOutPage();
   SetScrollTop(scrollTop_);
 }
 
-void WebView::Paint(HDC dc, const RECT& bounds) { page_.Paint(dc, bounds, scrollTop_, hovered_); }
+void WebView::Paint(HDC dc, const RECT& bounds) {
+  page_.Paint(dc, bounds, scrollTop_, hovered_);
+  resources_.Paint(dc, {bounds.left, bounds.top - scrollTop_}, bounds, hovered_);
+}
 
 // ---- navigation
 
-void WebView::Begin(const std::wstring& url) {
+bool WebView::Navigating(const std::wstring& url) {
   ComRef<IOleObject> keep(this);
   Variant target(Text(url));
   VARIANT cancelled;
@@ -148,7 +166,12 @@ void WebView::Begin(const std::wstring& url) {
   RaiseEvent(kBeforeNavigate2, target.v, cancelled);
   VARIANT cancel;
   VariantInit(&cancel);
-  if (SUCCEEDED(VariantChangeType(&cancel, &cancelled, 0, VT_BOOL)) && V_BOOL(&cancel) != VARIANT_FALSE) return;
+  return !(SUCCEEDED(VariantChangeType(&cancel, &cancelled, 0, VT_BOOL)) && V_BOOL(&cancel) != VARIANT_FALSE);
+}
+
+void WebView::Begin(const std::wstring& url) {
+  ComRef<IOleObject> keep(this);
+  if (!Navigating(url)) return;
   if (!notes_) return;  // the view is going
   const LPARAM serial = ++serial_;
   transfer_.reset();
@@ -167,8 +190,16 @@ void WebView::Begin(const std::wstring& url) {
 
 LRESULT CALLBACK WebView::NoteProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
   auto* view = reinterpret_cast<WebView*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (!view || (message != kNoteMessage && message != kTransferMessage)) return DefWindowProcW(window, message, wp, lp);
+  if (!view || (message != kNoteMessage && message != kTransferMessage && message != kResourceMessage))
+    return DefWindowProcW(window, message, wp, lp);
   ComRef<IOleObject> keep(view);
+  if (message == kResourceMessage) {
+    if (view->resources_.OnTransfer(lp, wp) == PageResources::Outcome::kResized) {
+      view->LayOutPage();
+      view->SetScrollTop(view->scrollTop_);
+    }
+    return 0;
+  }
   if (static_cast<unsigned>(lp) != view->serial_) return 0;  // from a navigation that has ended
   if (message == kTransferMessage)
     view->OnTransfer(wp);
@@ -207,10 +238,8 @@ void WebView::OnTransfer(WPARAM note) {
   transfer_->ProgressSeen();
   if (note != WebTransfer::kFinished) return;
   transfer_.reset();
-  if (!state.connected)
-    Fail(INET_E_CANNOT_CONNECT);
-  else if (state.status >= 400)
-    Fail(state.status);
+  if (const long failure = FailureStatus(state))
+    Fail(failure);
   else
     Complete(PageToUtf8(state.body, ContentTypeCharset(state.contentType)), state.finalUrl);
 }
@@ -223,34 +252,60 @@ void WebView::Progress(long progress, long max) {
 
 void WebView::Complete(const std::string& utf8, const std::wstring& finalUrl) {
   const unsigned serial = serial_;
+  resources_.Clear();
   page_.Load(utf8);
   baseUrl_ = finalUrl;
   scrollTop_ = 0;
   ShowPage();
-  Variant url(Text(finalUrl));
-  RaiseEvent(kNavigateComplete2, url.v);
+  DocumentComplete(finalUrl);
   if (!Current(serial)) return;
-  RaiseEvent(kDocumentComplete, url.v);
-  if (!Current(serial) || !Finish()) return;
+  // Pictures and frames come after: the page is complete once it is laid out.
+  resources_.Start(page_, baseUrl_);
+  if (!Current(serial)) return;
   const std::wstring refresh = page_.RefreshUrl();
   if (refresh.empty() || !notes_) return;
   refreshUrl_ = UrlScheme(refresh).empty() && UrlScheme(baseUrl_) != L"about" ? ResolveUrl(baseUrl_, refresh) : refresh;
   PostMessageW(notes_.get(), kNoteMessage, kRefresh, serial);
 }
 
-void WebView::Fail(long status) {
+// A document of the view laid out: the page itself or a frame's. The serial changes when a
+// handler navigates.
+void WebView::DocumentComplete(const std::wstring& url) {
+  ComRef<IOleObject> keep(this);
   const unsigned serial = serial_;
+  Variant text(Text(url));
+  RaiseEvent(kNavigateComplete2, text.v);
+  if (!Current(serial)) return;
+  RaiseEvent(kDocumentComplete, text.v);
+  if (Current(serial)) Finish();
+}
+
+void WebView::DocumentFailed(const std::wstring& url, long status) {
+  ComRef<IOleObject> keep(this);
+  const unsigned serial = serial_;
+  Variant text(Text(url));
+  VARIANT code;
+  V_VT(&code) = VT_I4;
+  V_I4(&code) = status;
+  RaiseEvent(kNavigateError, text.v, code);
+  if (Current(serial)) Finish();
+}
+
+// What the pointer and the button held in a frame's page went with it.
+void WebView::FrameReplaced() {
+  if (pressedFrame_) pressedLink_ = nullptr;
+  pressedFrame_.reset();
+  if (hoveredFrame_) SetHovered(nullptr);
+}
+
+void WebView::Fail(long status) {
   transfer_.reset();
+  resources_.Clear();
   page_.Clear();
   baseUrl_.clear();
   scrollTop_ = 0;
   ShowPage();
-  Variant url(Text(url_));
-  VARIANT code;
-  V_VT(&code) = VT_I4;
-  V_I4(&code) = status;
-  RaiseEvent(kNavigateError, url.v, code);
-  if (Current(serial)) Finish();
+  DocumentFailed(url_, status);
 }
 
 // The last two progress reports; false when a handler started another navigation.
@@ -324,10 +379,13 @@ void WebView::OnButtonDown(UINT message, LPARAM position) {
   }
   if (message != WM_LBUTTONDOWN || !Window()) return;
   const POINT at = PagePoint(position);
+  const Spot spot = SpotAt(at);
   leftDown_ = true;
-  selecting_ = selectRefused_ = false;
+  selecting_ = false;
+  selectRefused_ = spot.frame != nullptr;  // text is selected in the page only
   pressedAt_ = at;
-  pressedLink_ = page_.LinkAt(at);
+  pressedLink_ = LinkAt(spot);
+  pressedFrame_ = spot.frame;
   page_.PlaceAt(at, anchor_);
   SetCapture(Window());
 }
@@ -345,6 +403,7 @@ void WebView::OnMouseMove(WPARAM keys, LPARAM position) {
       selecting_ = document_->Allow(WebDocument::kSelectStart);
       selectRefused_ = !selecting_;
       pressedLink_ = nullptr;
+      pressedFrame_.reset();
     }
     if (selecting_) {
       TextPlace place;
@@ -353,13 +412,46 @@ void WebView::OnMouseMove(WPARAM keys, LPARAM position) {
     }
     return;
   }
-  SetHovered(page_.LinkAt(at));
+  const Spot spot = SpotAt(at);
+  SetHovered(LinkAt(spot), spot.frame);
+}
+
+WebView::Spot WebView::SpotAt(POINT page) const {
+  Spot spot{nullptr, page};
+  const PageResources* resources = &resources_;
+  while (std::shared_ptr<WebFrame> frame = resources->FrameAt(spot.at)) {
+    spot.at.x -= frame->Rect().left;
+    spot.at.y -= frame->Rect().top;
+    resources = &frame->Resources();
+    spot.frame = std::move(frame);
+  }
+  return spot;
+}
+
+const HtmlNode* WebView::LinkAt(const Spot& spot) const {
+  return spot.frame ? spot.frame->Page().LinkAt(spot.at) : page_.LinkAt(spot.at);
+}
+
+// A link goes to the frame its target names; without one, to the document it is in. Targets
+// naming no frame here (a new window among them) take the whole view.
+void WebView::Follow(const HtmlNode& link, const std::shared_ptr<WebFrame>& frame) {
+  const std::wstring url = LinkUrl(link, frame.get());
+  const std::wstring* target = link.Attribute("target");
+  std::shared_ptr<WebFrame> into = frame;
+  if (target && !target->empty() && *target != L"_self")
+    into = target->front() == L'_' ? nullptr : resources_.Find(*target);
+  if (into)
+    into->Navigate(url);
+  else
+    Begin(url);
 }
 
 void WebView::OnLeftButtonUp(LPARAM position) {
   ComRef<IOleObject> keep(this);
   const bool wasSelecting = selecting_;
   const HtmlNode* pressed = std::exchange(pressedLink_, nullptr);
+  const std::shared_ptr<WebFrame> pressedFrame = std::move(pressedFrame_);
+  pressedFrame_.reset();
   leftDown_ = false;
   if (GetCapture() == Window()) ReleaseCapture();
   if (wasSelecting) return;
@@ -367,7 +459,8 @@ void WebView::OnLeftButtonUp(LPARAM position) {
     page_.Select({}, {});
     Refresh();
   }
-  if (pressed && page_.LinkAt(PagePoint(position)) == pressed) Begin(LinkUrl(*pressed));
+  const Spot spot = SpotAt(PagePoint(position));
+  if (pressed && spot.frame == pressedFrame && LinkAt(spot) == pressed) Follow(*pressed, spot.frame);
 }
 
 // The menu follows a right click the user made: the button's release came from the input
@@ -417,19 +510,21 @@ void WebView::Copy() {
 }
 
 // Relative links of an about: page have nothing to resolve against: they stay as written.
-std::wstring WebView::LinkUrl(const HtmlNode& link) const {
+std::wstring WebView::LinkUrl(const HtmlNode& link, const WebFrame* frame) const {
   const std::wstring* href = link.Attribute("href");
   if (!href) return {};
-  return UrlScheme(baseUrl_) == L"about" ? *href : ResolveUrl(baseUrl_, *href);
+  const std::wstring& base = frame ? frame->BaseUrl() : baseUrl_;
+  return UrlScheme(base) == L"about" ? *href : ResolveUrl(base, *href);
 }
 
-void WebView::SetHovered(const HtmlNode* link) {
+void WebView::SetHovered(const HtmlNode* link, const std::shared_ptr<WebFrame>& frame) {
   if (link == hovered_) return;
   ComRef<IOleObject> keep(this);
   hovered_ = link;
+  hoveredFrame_ = link ? frame : nullptr;
   Refresh();
   if (Window() && link) SetCursor(LoadCursor(nullptr, IDC_HAND));
-  BSTR text = SysAllocString(link ? LinkUrl(*link).c_str() : L"");
+  BSTR text = SysAllocString(link ? LinkUrl(*link, frame.get()).c_str() : L"");
   RaiseEvent(kStatusTextChange, text);
   SysFreeString(text);
 }

@@ -1,0 +1,30 @@
+#pragma once
+// What the pictures and frames of a shown page ask of the view that shows them: where
+// their transfers report, and the events of the documents in its frames.
+#include <windows.h>
+
+#include <string>
+
+namespace albrix {
+
+class FrameHost {
+ public:
+  // Transfers post this message to this window, with their own identifier as lParam.
+  virtual HWND NoteWindow() const = 0;
+  virtual UINT ResourceMessage() const = 0;
+  virtual LPARAM NewResourceId() = 0;
+  // BeforeNavigate2 for a frame's document; false when a handler cancelled it.
+  virtual bool FrameNavigating(const std::wstring& url) = 0;
+  // A document (the page's or a frame's) is laid out, or (status) could not be had:
+  // NavigateComplete2 and DocumentComplete, or NavigateError, then the last progress reports.
+  virtual void DocumentComplete(const std::wstring& url) = 0;
+  virtual void DocumentFailed(const std::wstring& url, long status) = 0;
+  // Something of the view's content changed: what pointed into a frame's old page is gone.
+  virtual void FrameReplaced() = 0;
+  virtual void Repaint() = 0;
+
+ protected:
+  ~FrameHost() = default;
+};
+
+}  // namespace albrix

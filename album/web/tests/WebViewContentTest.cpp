@@ -1,0 +1,258 @@
+// What a page brings beside its markup, against the suite's HTTP server: pictures drawn at
+// their boxes (the build makes a JPEG, a GIF and a PNG of four coloured quarters each), and
+// frames, each a document of its own drawn in its rectangle, with links aimed at them.
+#include <cstdint>
+#include <cstdlib>
+
+#include "PageProbe.h"
+#include "WebPicture.h"
+#include "WebViewHost.h"
+
+namespace albrix::test {
+namespace {
+
+using Strings = std::vector<std::wstring>;
+constexpr int kWidth = 400, kHeight = 300;  // the view's size on the form
+constexpr COLORREF kWhite = RGB(255, 255, 255), kOutline = RGB(160, 160, 160);
+
+// The view's page as a printout of it shows it.
+class Shown {
+ public:
+  explicit Shown(IDispatch* view) : pixels_(ViewPixels(view, kWidth, kHeight)) {}
+  COLORREF At(int x, int y) const {
+    if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) return CLR_INVALID;
+    const std::uint32_t p = pixels_[static_cast<std::size_t>(y * kWidth + x)];
+    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+  }
+  // The first pixel (row by row) within `tolerance` of the colour in each channel.
+  bool Find(COLORREF colour, POINT& at, int tolerance = 0) const {
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x)
+        if (Near(At(x, y), colour, tolerance)) return at = {x, y}, true;
+    return false;
+  }
+  // The box around every pixel of the colour; empty when there is none.
+  RECT Extent(COLORREF colour) const {
+    RECT box{kWidth, kHeight, -1, -1};
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x)
+        if (At(x, y) == colour)
+          box = {std::min<LONG>(box.left, x), std::min<LONG>(box.top, y), std::max<LONG>(box.right, x + 1),
+                 std::max<LONG>(box.bottom, y + 1)};
+    return box.right < 0 ? RECT{} : box;
+  }
+  static bool Near(COLORREF a, COLORREF b, int tolerance) {
+    return a != CLR_INVALID && std::abs(GetRValue(a) - GetRValue(b)) <= tolerance &&
+           std::abs(GetGValue(a) - GetGValue(b)) <= tolerance && std::abs(GetBValue(a) - GetBValue(b)) <= tolerance;
+  }
+
+ private:
+  std::vector<std::uint32_t> pixels_;
+};
+
+// A picture of the build: its file, natural size and quarters' colours (top left, top
+// right, bottom left, bottom right).
+struct TestPicture {
+  const wchar_t* file;
+  SIZE natural;
+  COLORREF quarters[4];
+  int tolerance;  // the JPEG's colours come back near, not exact
+};
+
+const TestPicture kJpeg{
+    L"stamp.jpg", {40, 30}, {RGB(200, 30, 30), RGB(30, 200, 30), RGB(30, 30, 200), RGB(200, 200, 30)}, 40};
+const TestPicture kGif{L"stamp.gif", {60, 40}, {RGB(255, 0, 255), RGB(0, 255, 255), RGB(128, 0, 0), RGB(0, 0, 128)}, 0};
+const TestPicture kPng{
+    L"stamp.png", {36, 24}, {RGB(255, 128, 0), RGB(0, 128, 255), RGB(128, 255, 0), RGB(255, 0, 128)}, 0};
+
+class WebViewContent : public WebViewHost {
+ protected:
+  // Serves a file of the build's test pictures; its name relative to the server's root.
+  std::wstring ServePicture(const TestPicture& picture, std::string& bytes) {
+    bytes = ReadBytes(ExeFolder() + L"test-web\\" + picture.file);
+    EXPECT_FALSE(bytes.empty()) << "the build makes the test pictures";
+    const std::wstring name(picture.file);
+    return Relative(Serve(bytes, std::string(name.begin() + name.find(L'.'), name.end())));
+  }
+  std::wstring Relative(const std::wstring& url) const { return url.substr(server_.size()); }
+  std::string Narrow(const std::wstring& text) const { return std::string(text.begin(), text.end()); }
+
+  // How many requests the server answered for a name.
+  int Requests(const std::wstring& name) const {
+    const std::string log = ReadBytes(ExeFolder() + L"test-http\\requests");
+    const std::string line = "/" + Narrow(name) + " ";
+    int n = 0;
+    for (std::size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1))
+      n += at == 0 || log[at - 1] == '\n';
+    return n;
+  }
+
+  // A picture's box, found by its top left quarter's colour, is `size` and shows each quarter.
+  void ExpectShown(const Shown& shown, const TestPicture& picture, SIZE size) {
+    POINT at{};
+    ASSERT_TRUE(shown.Find(picture.quarters[0], at, picture.tolerance)) << "no picture from " << Narrow(picture.file);
+    for (int q = 0; q < 4; ++q) {
+      const int x = at.x + size.cx / 4 + (q % 2) * size.cx / 2, y = at.y + size.cy / 4 + (q / 2) * size.cy / 2;
+      EXPECT_TRUE(Shown::Near(shown.At(x, y), picture.quarters[q], picture.tolerance))
+          << Narrow(picture.file) << " quarter " << q << " at " << x << "," << y;
+    }
+    const COLORREF last = picture.quarters[3];
+    EXPECT_TRUE(Shown::Near(shown.At(at.x + size.cx - 1, at.y + size.cy - 1), last, picture.tolerance))
+        << Narrow(picture.file);
+    EXPECT_FALSE(Shown::Near(shown.At(at.x + size.cx, at.y + size.cy - 1), last, picture.tolerance))
+        << Narrow(picture.file) << " is wider than its box";
+    EXPECT_FALSE(Shown::Near(shown.At(at.x + size.cx - 1, at.y + size.cy), last, picture.tolerance))
+        << Narrow(picture.file) << " is taller than its box";
+  }
+
+  // The left button pressed and released on the view at a point of its client area.
+  void Click(HWND view, POINT at) {
+    const LPARAM where = MAKELPARAM(at.x, at.y);
+    SendMessageW(view, WM_MOUSEMOVE, 0, where);
+    SendMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, where);
+    SendMessageW(view, WM_LBUTTONUP, 0, where);
+  }
+  // Clicks the centre of what is drawn in a colour.
+  void ClickColour(COLORREF colour) {
+    const RECT link = Shown(A()).Extent(colour);
+    ASSERT_LT(link.left, link.right) << "the link is not shown";
+    Click(WindowA(), {(link.left + link.right) / 2, (link.top + link.bottom) / 2});
+  }
+
+  std::size_t Count(const std::wstring& event) const {
+    const Strings events = Events(L"webA");
+    return static_cast<std::size_t>(std::count(events.begin(), events.end(), event));
+  }
+};
+
+TEST_F(WebViewContent, PicturesAreFetchedOnceAndDrawnAtTheirBoxesAndAMissingOneShowsItsOutline) {
+  std::string jpeg, gif, png;
+  const std::wstring jpegName = ServePicture(kJpeg, jpeg), gifName = ServePicture(kGif, gif),
+                     pngName = ServePicture(kPng, png);
+  const std::wstring missingName = L"web-no-such-picture-" + Relative(Serve("x", ".txt")) + L".png";
+  const std::wstring page =
+      Serve("<html><body style='margin:0'><img src='" + Narrow(jpegName) + "' width=80 height=60> <img src='" +
+            Narrow(gifName) + "' width=30 height=20><br><img src='" + Narrow(pngName) + "'> <img src='" +
+            Narrow(missingName) + "' width=30 height=30></body></html>");
+  NavigateAndWait(A(), L"webA", server_ + Relative(page));
+  EXPECT_EQ(Count(L"DocumentComplete " + page), 1u);
+  // The pictures come after the page: each paints its box as it arrives.
+  PumpUntil([&] {
+    const Shown shown(A());
+    POINT at;
+    return shown.Find(kJpeg.quarters[0], at, kJpeg.tolerance) && shown.Find(kGif.quarters[0], at) &&
+           shown.Find(kPng.quarters[0], at) && shown.Find(kOutline, at);
+  });
+  const Shown shown(A());
+  ExpectShown(shown, kJpeg, {80, 60});
+  ExpectShown(shown, kGif, {30, 20});
+  ExpectShown(shown, kPng, kPng.natural);
+  // At its own size the PNG is the decoded picture, pixel for pixel.
+  POINT at{};
+  ASSERT_TRUE(shown.Find(kPng.quarters[0], at));
+  const std::shared_ptr<const WebPicture> decoded = WebPicture::Decode(png);
+  ASSERT_TRUE(decoded);
+  const std::vector<std::uint32_t> expected = Drawn(kPng.natural.cx, kPng.natural.cy, [&](HDC dc) {
+    decoded->Draw(dc, {0, 0, kPng.natural.cx, kPng.natural.cy});
+  });
+  for (int y = 0; y < kPng.natural.cy; ++y)
+    for (int x = 0; x < kPng.natural.cx; ++x) {
+      const std::uint32_t p = expected[static_cast<std::size_t>(y * kPng.natural.cx + x)];
+      ASSERT_EQ(shown.At(at.x + x, at.y + y), RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF)) << x << "," << y;
+    }
+  // The missing one keeps its 30 x 30 box and shows its outline.
+  ASSERT_TRUE(shown.Find(kOutline, at));
+  for (const POINT corner : {POINT{29, 0}, POINT{0, 29}, POINT{29, 29}, POINT{15, 0}, POINT{0, 15}})
+    EXPECT_EQ(shown.At(at.x + corner.x, at.y + corner.y), kOutline) << corner.x << "," << corner.y;
+  EXPECT_EQ(shown.At(at.x + 15, at.y + 15), kWhite);
+  EXPECT_NE(shown.At(at.x + 30, at.y), kOutline);
+  for (const std::wstring& name : {jpegName, gifName, pngName, missingName})
+    EXPECT_EQ(Requests(name), 1) << Narrow(name);
+}
+
+TEST_F(WebViewContent, EachFrameOfAFramesetShowsItsOwnDocumentAndALinkLoadsInTheFrameItsTargetNames) {
+  const std::wstring right3 = Relative(Serve("<html><body style='margin:0;color:#808000'>第三页</body></html>"));
+  const std::wstring right2 =
+      Relative(Serve("<html><body style='margin:0;color:#008000'>新的右边<p><a style='color:#00FFFF' href='" +
+                     Narrow(right3) + "'>再换</a></p></body></html>"));
+  const std::wstring left =
+      Relative(Serve("<html><body style='margin:0;color:#FF0000'><p>左边的字</p><p><a style='color:#FF00FF' href='" +
+                     Narrow(right2) + "' target='right'>换右边</a></p></body></html>"));
+  const std::wstring right = Relative(Serve("<html><body style='margin:0;color:#0000FF'>右边的字</body></html>"));
+  const std::wstring frames = Serve("<html><frameset cols='150,*'><frame name='left' src='" + Narrow(left) +
+                                    "'><frame name='right' src='" + Narrow(right) + "'></frameset></html>");
+  NavigateAndWait(A(), L"webA", frames);
+  PumpUntilDone(L"webA", 3);  // the page and its two frames
+  for (const std::wstring& url : {frames, server_ + left, server_ + right}) {
+    EXPECT_EQ(Count(L"BeforeNavigate2 " + url), 1u);
+    EXPECT_EQ(Count(L"DocumentComplete " + url), 1u);
+  }
+  const Shown before(A());
+  const RECT red = before.Extent(RGB(255, 0, 0)), blue = before.Extent(RGB(0, 0, 255));
+  ASSERT_LT(red.left, red.right) << "the left frame's text is not drawn";
+  ASSERT_LT(blue.left, blue.right) << "the right frame's text is not drawn";
+  EXPECT_LT(red.right, 150);
+  EXPECT_GE(blue.left, 150);
+  events_.clear();
+  ClickColour(RGB(255, 0, 255));
+  PumpUntilDone(L"webA");
+  EXPECT_EQ(Count(L"StatusTextChange " + server_ + right2), 1u);  // the pointer on the link says where it goes
+  EXPECT_EQ(Count(L"BeforeNavigate2 " + server_ + right2), 1u);
+  EXPECT_EQ(Count(L"DocumentComplete " + server_ + right2), 1u);
+  const Shown after(A());
+  const RECT green = after.Extent(RGB(0, 128, 0));
+  ASSERT_LT(green.left, green.right) << "the new page is not drawn in the right frame";
+  EXPECT_GE(green.left, 150);
+  EXPECT_EQ(after.Extent(RGB(0, 0, 255)).right, 0) << "the old right page is still drawn";
+  const RECT stillRed = after.Extent(RGB(255, 0, 0));
+  EXPECT_TRUE(EqualRect(&red, &stillRed)) << "the left frame changed";
+  // A link without a target loads in its own frame.
+  ClickColour(RGB(0, 255, 255));
+  PumpUntilDone(L"webA", 2);
+  EXPECT_EQ(Count(L"DocumentComplete " + server_ + right3), 1u);
+  const Shown last(A());
+  const RECT olive = last.Extent(RGB(128, 128, 0)), lastRed = last.Extent(RGB(255, 0, 0));
+  ASSERT_LT(olive.left, olive.right) << "the third page is not drawn in the right frame";
+  EXPECT_GE(olive.left, 150);
+  EXPECT_TRUE(EqualRect(&red, &lastRed)) << "the left frame changed";
+}
+
+TEST_F(WebViewContent, AnInlineFrameShowsItsDocumentInItsBoxAndALinkOfThePageCanAimAtIt) {
+  const std::wstring second =
+      Relative(Serve("<html><body style='margin:0;color:#008000;background:#00FFFF'>第二页</body></html>"));
+  const std::wstring first = Relative(Serve("<html><body style='margin:0;color:#0000FF;background:#FFFF00'>" +
+                                            std::string(40, 'W') + "</body></html>"));
+  const std::wstring page =
+      Serve("<html><body style='margin:0'><p style='color:#FF0000'>上面的字</p><iframe name='inner' src='" +
+            Narrow(first) + "' width=200 height=100></iframe><p><a style='color:#FF00FF' href='" + Narrow(second) +
+            "' target='inner'>换</a></p></body></html>");
+  NavigateAndWait(A(), L"webA", page);
+  PumpUntilDone(L"webA", 2);
+  const Shown before(A());
+  const RECT above = before.Extent(RGB(255, 0, 0)), box = before.Extent(RGB(255, 255, 0));
+  const RECT text = before.Extent(RGB(0, 0, 255));
+  // The frame's page fills its 200 x 100 box below the text before it.
+  EXPECT_EQ(box.right - box.left, 200);
+  EXPECT_EQ(box.bottom - box.top, 100);
+  EXPECT_GE(box.top, above.bottom);
+  // Forty letters are wider than the frame: its text wraps inside the box.
+  ASSERT_LT(text.left, text.right) << "the inline frame's text is not drawn";
+  RECT within;
+  EXPECT_TRUE(IntersectRect(&within, &text, &box) && EqualRect(&within, &text));
+  EXPECT_GT(text.bottom - text.top, 20);
+  events_.clear();
+  ClickColour(RGB(255, 0, 255));
+  PumpUntilDone(L"webA");
+  EXPECT_EQ(Count(L"BeforeNavigate2 " + server_ + second), 1u);
+  const Shown after(A());
+  const RECT newBox = after.Extent(RGB(0, 255, 255)), green = after.Extent(RGB(0, 128, 0));
+  EXPECT_TRUE(EqualRect(&box, &newBox)) << "the new page is not in the frame's box";
+  ASSERT_LT(green.left, green.right) << "the frame's new page is not drawn";
+  EXPECT_TRUE(IntersectRect(&within, &green, &box) && EqualRect(&within, &green));
+  EXPECT_EQ(after.Extent(RGB(0, 0, 255)).right, 0);
+  const RECT stillAbove = after.Extent(RGB(255, 0, 0));
+  EXPECT_TRUE(EqualRect(&above, &stillAbove)) << "the page itself changed";
+}
+
+}  // namespace
+}  // namespace albrix::test
