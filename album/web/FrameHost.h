@@ -9,6 +9,12 @@ namespace albrix {
 
 class FrameHost {
  public:
+  // What the pages of one view keep at most, counted for the whole view: frame documents and
+  // pictures' pixels. Take takes nothing and answers false when there is no room.
+  enum class Kept { kFrames, kPixels };
+  virtual bool Take(Kept what, long long amount) = 0;
+  virtual void GiveBack(Kept what, long long amount) = 0;
+
   // Transfers post this message to this window, with their own identifier as lParam.
   virtual HWND NoteWindow() const = 0;
   virtual UINT ResourceMessage() const = 0;

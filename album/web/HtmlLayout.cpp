@@ -300,6 +300,7 @@ void Layouter::Children(const HtmlNode& node, const Paint& paint, Flow& flow, in
         Item box = Make(inner);
         const SIZE size = BoxSize(*child, s);
         box.box = child.get();
+        if (box.background == CLR_INVALID) box.background = paint.style.background;  // the inline it stands in
         box.width = size.cx;
         box.ascent = size.cy;
         box.descent = 0;

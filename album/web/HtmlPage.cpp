@@ -154,7 +154,6 @@ void HtmlPage::Paint(HDC dc, const RECT& bounds, int scrollTop, const HtmlNode* 
   }
   const int saved = SaveDC(dc);
   IntersectClipRect(dc, bounds.left, bounds.top, bounds.right, bounds.bottom);
-  PaintBoxes(dc, bounds.left, dy);
   SetBkMode(dc, TRANSPARENT);
   SetTextAlign(dc, TA_BASELINE | TA_LEFT | TA_NOUPDATECP);
   // Table cells put runs out of vertical order: every run is looked at, only visible ones drawn.
@@ -163,6 +162,8 @@ void HtmlPage::Paint(HDC dc, const RECT& bounds, int scrollTop, const HtmlNode* 
     if (run.lineTop + dy < bounds.bottom && run.lineTop + run.lineHeight + dy > bounds.top)
       PaintRun(dc, run, i, bounds.left, dy, hovered);
   }
+  // Pictures over the backgrounds of the runs they stand in.
+  PaintBoxes(dc, bounds.left, dy);
   RestoreDC(dc, saved);
 }
 

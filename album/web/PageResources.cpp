@@ -1,6 +1,7 @@
 #include "PageResources.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "WebFrame.h"
 #include "WebUrl.h"
@@ -25,6 +26,8 @@ void PageResources::Clear() {
   for (const auto& frame : frames_) frame->Detach();
   frames_.clear();
   page_ = nullptr;
+  host_.GiveBack(FrameHost::Kept::kFrames, std::exchange(frameCount_, 0));
+  host_.GiveBack(FrameHost::Kept::kPixels, std::exchange(pixels_, 0));
 }
 
 void PageResources::Start(HtmlPage& page, const std::wstring& baseUrl) {
@@ -37,6 +40,8 @@ void PageResources::Start(HtmlPage& page, const std::wstring& baseUrl) {
     std::wstring url = src ? *src : std::wstring();
     if (resolvable && !url.empty()) url = ResolveUrl(baseUrl, url);
     if (!box.node->Is("img")) {
+      if (!host_.Take(FrameHost::Kept::kFrames, 1)) continue;  // it stays empty
+      ++frameCount_;
       frames.push_back(std::make_shared<WebFrame>(host_, *box.node, url.empty() ? L"about:blank" : url));
       continue;
     }
@@ -105,6 +110,10 @@ PageResources::Outcome PageResources::Arrived(std::size_t index) {
   load.transfer.reset();
   std::shared_ptr<const WebPicture> picture;
   if (FailureStatus(state) == 0) picture = WebPicture::Decode(state.body);
+  if (picture && host_.Take(FrameHost::Kept::kPixels, picture->Pixels()))
+    pixels_ += picture->Pixels();
+  else
+    picture.reset();
   bool resized = false;
   for (const HtmlNode* image : load.images) resized = page_->SetPicture(image, picture) || resized;
   StartWaiting();

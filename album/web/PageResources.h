@@ -1,7 +1,7 @@
 #pragma once
 // What a shown page loads beside its markup: the pictures of its IMG elements (fetched a
 // few at a time, one transfer per address, decoded as they arrive) and the documents of
-// its frames.
+// its frames, as far as the view has room for them.
 #include <windows.h>
 
 #include <memory>
@@ -52,6 +52,8 @@ class PageResources {
 
   FrameHost& host_;
   HtmlPage* page_ = nullptr;
+  long long frameCount_ = 0;  // taken from the view's room for its page
+  long long pixels_ = 0;
   std::vector<PictureLoad> pictures_;
   std::vector<std::shared_ptr<WebFrame>> frames_;
   unsigned generation_ = 0;  // counts Clear: a caller's loop ends when the page went under it

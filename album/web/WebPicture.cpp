@@ -2,17 +2,26 @@
 
 #include <wincodec.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "ComRef.h"
+#include "GdiObject.h"
 #include "MemoryDC.h"
 
 namespace albrix {
 
 namespace {
 
-// A bound on what one picture may take (64 MB of pixels): larger ones are refused whole.
+// A bound on one picture (64 MB of pixels): larger ones are refused whole.
 constexpr UINT kMostPixels = 16u << 20;
 
 }  // namespace
+
+WebPicture::WebPicture(SIZE size, std::vector<std::uint32_t> pixels)
+    : size_(size),
+      pixels_(std::move(pixels)),
+      opaque_(std::all_of(pixels_.begin(), pixels_.end(), [](std::uint32_t p) { return (p >> 24) == 0xFF; })) {}
 
 std::unique_ptr<WebPicture> WebPicture::Decode(const std::string& bytes) {
   if (bytes.empty() || bytes.size() > MAXDWORD) return nullptr;
@@ -35,27 +44,44 @@ std::unique_ptr<WebPicture> WebPicture::Decode(const std::string& bytes) {
   UINT width = 0, height = 0;
   if (FAILED(converter->GetSize(&width, &height)) || width == 0 || height == 0 || width > kMostPixels / height)
     return nullptr;
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+  if (FAILED(converter->CopyPixels(nullptr, width * 4, width * height * 4, reinterpret_cast<BYTE*>(pixels.data()))))
+    return nullptr;
+  return std::unique_ptr<WebPicture>(
+      new WebPicture(SIZE{static_cast<LONG>(width), static_cast<LONG>(height)}, std::move(pixels)));
+}
+
+BITMAPINFO WebPicture::Header() const {
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = static_cast<LONG>(width);
-  info.bmiHeader.biHeight = -static_cast<LONG>(height);
+  info.bmiHeader.biWidth = size_.cx;
+  info.bmiHeader.biHeight = -size_.cy;
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  GdiObject<HBITMAP> bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-  if (!bitmap || !bits) return nullptr;
-  if (FAILED(converter->CopyPixels(nullptr, width * 4, width * height * 4, static_cast<BYTE*>(bits)))) return nullptr;
-  return std::unique_ptr<WebPicture>(
-      new WebPicture(bitmap.release(), SIZE{static_cast<LONG>(width), static_cast<LONG>(height)}));
+  return info;
 }
 
+// An opaque picture goes straight from memory; one with transparency is blended through a
+// bitmap made for the one drawing.
 void WebPicture::Draw(HDC dc, const RECT& box) const {
+  const BITMAPINFO info = Header();
+  const int width = box.right - box.left, height = box.bottom - box.top;
+  if (opaque_) {
+    const int mode = SetStretchBltMode(dc, COLORONCOLOR);
+    StretchDIBits(dc, box.left, box.top, width, height, 0, 0, size_.cx, size_.cy, pixels_.data(), &info, DIB_RGB_COLORS,
+                  SRCCOPY);
+    SetStretchBltMode(dc, mode);
+    return;
+  }
+  void* bits = nullptr;
+  GdiObject<HBITMAP> bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  if (!bitmap || !bits) return;
+  std::memcpy(bits, pixels_.data(), pixels_.size() * sizeof pixels_[0]);
   MemoryDC source(dc);
-  source.Select(bitmap_.get());
+  source.Select(bitmap.get());
   const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-  AlphaBlend(dc, box.left, box.top, box.right - box.left, box.bottom - box.top, source.get(), 0, 0, size_.cx, size_.cy,
-             blend);
+  AlphaBlend(dc, box.left, box.top, width, height, source.get(), 0, 0, size_.cx, size_.cy, blend);
 }
 
 }  // namespace albrix

@@ -1,12 +1,13 @@
 #pragma once
 // A picture of a page (BMP, GIF, JPEG, PNG), decoded by the platform's imaging component
-// into a 32-bit premultiplied bitmap and drawn with its transparency.
+// into premultiplied 32-bit pixels held in memory (no window-system object, however many a
+// page has) and drawn with its transparency.
 #include <windows.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
-
-#include "GdiObject.h"
+#include <vector>
 
 namespace albrix {
 
@@ -16,14 +17,17 @@ class WebPicture {
   static std::unique_ptr<WebPicture> Decode(const std::string& bytes);
 
   SIZE Size() const { return size_; }
+  long long Pixels() const { return static_cast<long long>(size_.cx) * size_.cy; }
   // Stretched to the box.
   void Draw(HDC dc, const RECT& box) const;
 
  private:
-  WebPicture(HBITMAP bitmap, SIZE size) : bitmap_(bitmap), size_(size) {}
+  WebPicture(SIZE size, std::vector<std::uint32_t> pixels);
+  BITMAPINFO Header() const;
 
-  GdiObject<HBITMAP> bitmap_;
   SIZE size_;
+  std::vector<std::uint32_t> pixels_;  // top row first
+  bool opaque_;
 };
 
 }  // namespace albrix

@@ -20,6 +20,10 @@ namespace {
 constexpr UINT kNoteMessage = WM_APP + 1;
 constexpr UINT kTransferMessage = WM_APP + 2;
 constexpr UINT kResourceMessage = WM_APP + 3;  // pictures' and frames' transfers, lParam their own identifier
+// What the pages of a view keep at most: frame documents, frames' frames included, and pixels
+// of pictures (96 MB). Frames beyond stay empty, pictures beyond show their outline.
+constexpr long long kMostFrames = 32;
+constexpr long long kMostPixels = 24LL << 20;
 constexpr const wchar_t* kNoteClass = L"Albrix.WebView.Notes";
 enum MenuCommand : UINT { kCopy = 1, kSelectAll = 2 };
 
@@ -70,6 +74,15 @@ WebView::WebView() : DispatchControl(*ThisLibrary().Find(CLSID_WebView), SIZE{30
 }
 
 UINT WebView::ResourceMessage() const { return kResourceMessage; }
+
+bool WebView::Take(Kept what, long long amount) {
+  long long& kept = what == Kept::kFrames ? frames_ : pixels_;
+  if (kept + amount > (what == Kept::kFrames ? kMostFrames : kMostPixels)) return false;
+  kept += amount;
+  return true;
+}
+
+void WebView::GiveBack(Kept what, long long amount) { (what == Kept::kFrames ? frames_ : pixels_) -= amount; }
 
 void WebView::Terminate() {
   if (notes_) SetWindowLongPtrW(notes_.get(), GWLP_USERDATA, 0);

@@ -59,6 +59,8 @@ class WebView final : public DispatchControl<_WebView>, private WebPane, private
   void SetScrollTop(long top) override;
 
   // FrameHost
+  bool Take(Kept what, long long amount) override;
+  void GiveBack(Kept what, long long amount) override;
   HWND NoteWindow() const override { return notes_.get(); }
   UINT ResourceMessage() const override;
   LPARAM NewResourceId() override { return ++resourceIds_; }
@@ -102,6 +104,8 @@ class WebView final : public DispatchControl<_WebView>, private WebPane, private
   void Copy();
 
   HtmlPage page_;
+  long long frames_ = 0;            // frame documents and pictures' pixels the pages keep
+  long long pixels_ = 0;
   PageResources resources_{*this};  // the page's pictures and frames
   LPARAM resourceIds_ = 0;
   ComRef<WebDocument> document_;

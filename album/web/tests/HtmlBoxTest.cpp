@@ -11,6 +11,7 @@
 #include "HtmlPage.h"
 #include "PageProbe.h"
 #include "WebPicture.h"
+#include "support/Files.h"
 
 namespace albrix {
 namespace {
@@ -193,6 +194,28 @@ TEST_F(HtmlBoxTest, ArrivedPicturesFillTheirBoxesAndMissingOnesShowTheirOutline)
     EXPECT_EQ(painted.At(missing.right - 1, y), outline) << y;
   }
   EXPECT_EQ(painted.At((missing.left + missing.right) / 2, (missing.top + missing.bottom) / 2), RGB(255, 255, 255));
+}
+
+// The build's PNG whose left half is green and right half transparent.
+TEST_F(HtmlBoxTest, ThroughATransparentPictureTheBackgroundsBehindItShow) {
+  HtmlPage page;
+  page.Load(
+      "<body style='margin:0;background:#FFFF00'><img src='a'><span style='background:#0000FF'><img src='b'></span>"
+      "</body>");
+  page.LayOut(200);
+  const std::shared_ptr<const WebPicture> clear =
+      WebPicture::Decode(test::ReadBytes(test::ExeFolder() + L"test-web\\clear.png"));
+  ASSERT_TRUE(clear) << "the build makes the test pictures";
+  EXPECT_TRUE(page.SetPicture(NodeOf(page, L"a"), clear));
+  EXPECT_TRUE(page.SetPicture(NodeOf(page, L"b"), clear));
+  page.LayOut(200);
+  const RECT a = BoxOf(page, L"a"), b = BoxOf(page, L"b");
+  ASSERT_EQ(Size(a).cx, 20);
+  Painted painted(page, 200, 60, {0, 0, 200, 60});
+  EXPECT_EQ(painted.At(a.left + 5, a.top + 10), RGB(0, 160, 0));
+  EXPECT_EQ(painted.At(a.left + 15, a.top + 10), RGB(255, 255, 0));
+  EXPECT_EQ(painted.At(b.left + 5, b.top + 10), RGB(0, 160, 0));
+  EXPECT_EQ(painted.At(b.left + 15, b.top + 10), RGB(0, 0, 255));
 }
 
 // A page painted into a rectangle away from the context's origin stays inside it, text

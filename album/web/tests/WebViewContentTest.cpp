@@ -254,5 +254,34 @@ TEST_F(WebViewContent, AnInlineFrameShowsItsDocumentInItsBoxAndALinkOfThePageCan
   EXPECT_TRUE(EqualRect(&above, &stillAbove)) << "the page itself changed";
 }
 
+// A page that holds itself in an inline frame: the view keeps 32 frame documents at most,
+// and then the nesting ends.
+TEST_F(WebViewContent, APageHoldingItselfNestsOnlyAsFarAsTheViewHasRoomForFrames) {
+  const std::wstring page = Serve("<html><body style='margin:0'>自己<iframe src='?'></iframe></body></html>");
+  NavigateAndWait(A(), L"webA", page);
+  PumpUntilDone(L"webA", 1 + 32);
+  EXPECT_EQ(Count(L"DocumentComplete " + page + L"?"), 32u);
+  EXPECT_EQ(Requests(Relative(page)) + Requests(Relative(page) + L"?"), 1 + 32);
+}
+
+// Two pictures of 4096 x 4096 pixels (64 MB each) are more than the view keeps: one shows,
+// the other only its outline.
+TEST_F(WebViewContent, PicturesBeyondTheViewsRoomShowOnlyTheirOutline) {
+  const std::string large = ReadBytes(ExeFolder() + L"test-web\\large.png");
+  ASSERT_FALSE(large.empty()) << "the build makes the test pictures";
+  const std::wstring first = Relative(Serve(large, ".png")), second = Relative(Serve(large, ".png"));
+  const std::wstring page =
+      Serve("<html><body style='margin:0'><img src='" + Narrow(first) + "' width=40 height=40> <img src='" +
+            Narrow(second) + "' width=40 height=40></body></html>");
+  NavigateAndWait(A(), L"webA", page);
+  PumpUntil([&] { return Requests(first) == 1 && Requests(second) == 1 && Shown(A()).Extent(kOutline).right > 0; });
+  PumpUntil([&] { return Shown(A()).Extent(RGB(0x30, 0x60, 0xC0)).right > 0; });
+  const Shown shown(A());
+  const RECT picture = shown.Extent(RGB(0x30, 0x60, 0xC0)), outline = shown.Extent(kOutline);
+  EXPECT_EQ(picture.right - picture.left, 40);
+  EXPECT_EQ(outline.right - outline.left, 40);
+  EXPECT_EQ(outline.bottom - outline.top, 40);
+}
+
 }  // namespace
 }  // namespace albrix::test
