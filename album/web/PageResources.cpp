@@ -42,7 +42,9 @@ void PageResources::Start(HtmlPage& page, const std::wstring& baseUrl) {
     if (!box.node->Is("img")) {
       if (!host_.Take(FrameHost::Kept::kFrames, 1)) continue;  // it stays empty
       ++frameCount_;
-      frames.push_back(std::make_shared<WebFrame>(host_, *box.node, url.empty() ? L"about:blank" : url));
+      // A frame without an address it could fetch ("javascript:false" and the like) starts empty.
+      const bool loads = Fetched(url) || UrlScheme(url) == L"about";
+      frames.push_back(std::make_shared<WebFrame>(host_, *box.node, loads ? url : L"about:blank"));
       continue;
     }
     if (!Fetched(url)) {

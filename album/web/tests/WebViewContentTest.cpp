@@ -254,6 +254,19 @@ TEST_F(WebViewContent, AnInlineFrameShowsItsDocumentInItsBoxAndALinkOfThePageCan
   EXPECT_TRUE(EqualRect(&above, &stillAbove)) << "the page itself changed";
 }
 
+// Frames with nothing to fetch ("javascript:" addresses, none at all) show an empty document
+// and report no error: a failed frame would hide its host's whole pane.
+TEST_F(WebViewContent, FramesWithoutAnAddressToFetchStartEmptyWithoutAnError) {
+  const std::wstring page = Serve(
+      "<html><body><iframe src='javascript:false'></iframe><iframe></iframe><iframe src='about:<b>x</b>'></iframe>"
+      "</body></html>");
+  NavigateAndWait(A(), L"webA", page);
+  PumpUntilDone(L"webA", 1 + 3);
+  EXPECT_EQ(Count(L"DocumentComplete about:blank"), 2u);
+  EXPECT_EQ(Count(L"DocumentComplete about:<b>x</b>"), 1u);
+  for (const std::wstring& event : Events(L"webA")) EXPECT_NE(event.find(L"NavigateError"), 0u) << Narrow(event);
+}
+
 // A page that holds itself in an inline frame: the view keeps 32 frame documents at most,
 // and then the nesting ends.
 TEST_F(WebViewContent, APageHoldingItselfNestsOnlyAsFarAsTheViewHasRoomForFrames) {
