@@ -8,7 +8,7 @@ deps="$here/.deps"
 
 packages=(wine wine32:i386 wine64 g++-mingw-w64-i686 mingw-w64-tools xvfb xauth
           fonts-wqy-microhei fonts-wine googletest tcl locales imagemagick dpkg-dev
-          python3 zip unzip cmake ninja-build g++ make libsqlite3-dev)
+          python3 zip unzip cmake ninja-build g++ make libsqlite3-dev xdotool)
 
 missing=()
 dpkg --print-foreign-architectures | grep -qx i386 || need_i386=1

@@ -7,6 +7,8 @@
 
 namespace albrix {
 
+class WebFrame;
+
 class FrameHost {
  public:
   // What the pages of one view keep at most, counted for the whole view: frame documents and
@@ -25,8 +27,8 @@ class FrameHost {
   // NavigateComplete2 and DocumentComplete, or NavigateError, then the last progress reports.
   virtual void DocumentComplete(const std::wstring& url) = 0;
   virtual void DocumentFailed(const std::wstring& url, long status) = 0;
-  // Something of the view's content changed: what pointed into a frame's old page is gone.
-  virtual void FrameReplaced() = 0;
+  // The frame's page goes (its frames' pages with it): what pointed into them is gone.
+  virtual void FrameReplaced(const WebFrame& frame) = 0;
   virtual void Repaint() = 0;
 
  protected:

@@ -133,6 +133,12 @@ std::shared_ptr<WebFrame> PageResources::FrameAt(POINT page) const {
   return nullptr;
 }
 
+bool PageResources::Holds(const WebFrame* frame) const {
+  for (const auto& own : frames_)
+    if (own->Holds(frame)) return true;
+  return false;
+}
+
 std::shared_ptr<WebFrame> PageResources::Find(const std::wstring& name) const {
   for (const auto& frame : frames_) {
     if (!name.empty() && frame->Name() == name) return frame;

@@ -37,6 +37,8 @@ class PageResources {
   void Paint(HDC dc, POINT origin, const RECT& clip, const HtmlNode* hovered) const;
   // The frame at a point of the page, or null.
   std::shared_ptr<WebFrame> FrameAt(POINT page) const;
+  // Whether the frame is one of this page's or one below them.
+  bool Holds(const WebFrame* frame) const;
   // The frame of that name here or in a frame below, or null.
   std::shared_ptr<WebFrame> Find(const std::wstring& name) const;
 

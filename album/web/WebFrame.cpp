@@ -36,6 +36,8 @@ void WebFrame::Navigate(const std::wstring& url) {
   }
 }
 
+bool WebFrame::Holds(const WebFrame* frame) const { return frame == this || (frame && resources_.Holds(frame)); }
+
 void WebFrame::Place(const RECT& rect) {
   const bool resized =
       rect.right - rect.left != rect_.right - rect_.left || rect.bottom - rect.top != rect_.bottom - rect_.top;
@@ -79,8 +81,8 @@ void WebFrame::Finished(const WebTransfer::State& state) {
 
 // The old page's pictures and frames go with it, and what the view held of it.
 void WebFrame::Replace() {
+  host_.FrameReplaced(*this);
   resources_.Clear();
-  host_.FrameReplaced();
 }
 
 void WebFrame::Complete(const std::string& utf8, const std::wstring& finalUrl) {

@@ -38,6 +38,8 @@ class WebFrame {
   bool OnTransfer(LPARAM id, WPARAM note);
   // With its parent page's origin at `origin`, within `clip`.
   void Paint(HDC dc, POINT origin, const RECT& clip, const HtmlNode* hovered) const;
+  // Whether the frame is this one or one in its page (or deeper).
+  bool Holds(const WebFrame* frame) const;
   // Its parent page is going: transfers stop and no more events come from it.
   void Detach();
 

@@ -304,11 +304,13 @@ void WebView::DocumentFailed(const std::wstring& url, long status) {
   if (Current(serial)) Finish();
 }
 
-// What the pointer and the button held in a frame's page went with it.
-void WebView::FrameReplaced() {
-  if (pressedFrame_) pressedLink_ = nullptr;
-  pressedFrame_.reset();
-  if (hoveredFrame_) SetHovered(nullptr);
+// What the pointer and the button held in that frame's page goes with it.
+void WebView::FrameReplaced(const WebFrame& frame) {
+  if (frame.Holds(pressedFrame_.get())) {
+    pressedLink_ = nullptr;
+    pressedFrame_.reset();
+  }
+  if (frame.Holds(hoveredFrame_.get())) SetHovered(nullptr);
 }
 
 void WebView::Fail(long status) {

@@ -67,7 +67,7 @@ class WebView final : public DispatchControl<_WebView>, private WebPane, private
   bool FrameNavigating(const std::wstring& url) override { return Navigating(url); }
   void DocumentComplete(const std::wstring& url) override;
   void DocumentFailed(const std::wstring& url, long status) override;
-  void FrameReplaced() override;
+  void FrameReplaced(const WebFrame& frame) override;
   void Repaint() override { Refresh(); }
 
   // Navigation: BeforeNavigate2 in the caller's call, the rest from the message loop.

@@ -105,12 +105,21 @@ class WebViewContent : public WebViewHost {
         << Narrow(picture.file) << " is taller than its box";
   }
 
-  // The left button pressed and released on the view at a point of its client area.
+  // A click of the left button at a point of the view's client area, made through the display
+  // as a user's (the pointer rests on the point first). The platform cannot wait for a program
+  // of the display's own system: the caller waits for what the click does.
   void Click(HWND view, POINT at) {
-    const LPARAM where = MAKELPARAM(at.x, at.y);
-    SendMessageW(view, WM_MOUSEMOVE, 0, where);
-    SendMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, where);
-    SendMessageW(view, WM_LBUTTONUP, 0, where);
+    ClientToScreen(view, &at);
+    std::wstring command = L"Z:\\usr\\bin\\xdotool mousemove " + std::to_wstring(at.x) + L" " + std::to_wstring(at.y) +
+                           L" sleep 0.3 click 1";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(
+        CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        << "xdotool is installed by the set-up";
+    if (process.hThread) CloseHandle(process.hThread);
+    if (process.hProcess) CloseHandle(process.hProcess);
   }
   // Clicks the centre of what is drawn in a colour.
   void ClickColour(COLORREF colour) {
@@ -196,7 +205,8 @@ TEST_F(WebViewContent, EachFrameOfAFramesetShowsItsOwnDocumentAndALinkLoadsInThe
   events_.clear();
   ClickColour(RGB(255, 0, 255));
   PumpUntilDone(L"webA");
-  EXPECT_EQ(Count(L"StatusTextChange " + server_ + right2), 1u);  // the pointer on the link says where it goes
+  EXPECT_GE(Count(L"StatusTextChange " + server_ + right2), 1u);  // the pointer on the link says where it goes
+  EXPECT_EQ(Count(L"StatusTextChange "), 0u) << "the hovered link's frame kept its page";
   EXPECT_EQ(Count(L"BeforeNavigate2 " + server_ + right2), 1u);
   EXPECT_EQ(Count(L"DocumentComplete " + server_ + right2), 1u);
   const Shown after(A());
@@ -206,9 +216,11 @@ TEST_F(WebViewContent, EachFrameOfAFramesetShowsItsOwnDocumentAndALinkLoadsInThe
   EXPECT_EQ(after.Extent(RGB(0, 0, 255)).right, 0) << "the old right page is still drawn";
   const RECT stillRed = after.Extent(RGB(255, 0, 0));
   EXPECT_TRUE(EqualRect(&red, &stillRed)) << "the left frame changed";
-  // A link without a target loads in its own frame.
+  // A link without a target loads in its own frame; the link under the pointer goes with it.
+  events_.clear();
   ClickColour(RGB(0, 255, 255));
-  PumpUntilDone(L"webA", 2);
+  PumpUntilDone(L"webA");
+  EXPECT_GE(Count(L"StatusTextChange "), 1u);
   EXPECT_EQ(Count(L"DocumentComplete " + server_ + right3), 1u);
   const Shown last(A());
   const RECT olive = last.Extent(RGB(128, 128, 0)), lastRed = last.Extent(RGB(255, 0, 0));
