@@ -32,6 +32,7 @@ void PageResources::Clear() {
 
 void PageResources::Start(HtmlPage& page, const std::wstring& baseUrl) {
   Clear();
+  if (!host_.NoteWindow()) return;  // the view is going
   page_ = &page;
   const bool resolvable = Fetched(baseUrl);
   std::vector<std::shared_ptr<WebFrame>> frames;
