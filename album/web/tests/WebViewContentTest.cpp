@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "../../../controls/base/activex/tests/GuiObjectCount.h"
 #include "PageProbe.h"
 #include "WebPicture.h"
 #include "WebViewHost.h"
@@ -306,6 +307,35 @@ TEST_F(WebViewContent, PicturesBeyondTheViewsRoomShowOnlyTheirOutline) {
   EXPECT_EQ(picture.right - picture.left, 40);
   EXPECT_EQ(outline.right - outline.left, 40);
   EXPECT_EQ(outline.bottom - outline.top, 40);
+}
+
+// Pages with pictures (one with transparency, one missing) and a frame, shown again and again:
+// the window system's objects stay as they were.
+TEST_F(WebViewContent, PicturesAndFramesShownAgainAndAgainLeaveNoWindowSystemObjects) {
+  const std::string clear = ReadBytes(ExeFolder() + L"test-web\\clear.png");
+  ASSERT_FALSE(clear.empty()) << "the build makes the test pictures";
+  const std::wstring picture = Relative(Serve(clear, ".png"));
+  const std::wstring inner =
+      Relative(Serve("<html><body><b>框里</b><img src='" + Narrow(picture) + "'></body></html>"));
+  const std::wstring page =
+      Serve("<html><body><img src='" + Narrow(picture) + "'><img src='web-none.png'><iframe src='" + Narrow(inner) +
+            "'></iframe></body></html>");
+  auto cycle = [&] {
+    const std::size_t ends = Ends(L"webA");
+    Navigate(A(), page);
+    PumpUntilDone(L"webA", ends + 2);  // the page and its frame's document
+    PumpUntil([&] {
+      const Shown shown(A());
+      return shown.Extent(RGB(0, 160, 0)).right > 0 && shown.Extent(kOutline).right > 0;
+    });
+    RedrawWindow(WindowA(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  };
+  cycle();
+  const GuiObjectCount before = GuiObjectCount::Now();
+  for (int i = 0; i < 20; ++i) cycle();
+  const GuiObjectCount after = GuiObjectCount::Now();
+  EXPECT_EQ(after.gdi, before.gdi);
+  EXPECT_EQ(after.user, before.user);
 }
 
 }  // namespace
