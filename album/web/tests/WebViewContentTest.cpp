@@ -68,6 +68,11 @@ const TestPicture kPng{
 
 class WebViewContent : public WebViewHost {
  protected:
+  void SetUp() override {
+    WebViewHost::SetUp();
+    logStart_ = RequestLog().size();
+  }
+
   // Serves a file of the build's test pictures; its name relative to the server's root.
   std::wstring ServePicture(const TestPicture& picture, std::string& bytes) {
     bytes = ReadBytes(ExeFolder() + L"test-web\\" + picture.file);
@@ -78,9 +83,12 @@ class WebViewContent : public WebViewHost {
   std::wstring Relative(const std::wstring& url) const { return url.substr(server_.size()); }
   std::string Narrow(const std::wstring& text) const { return std::string(text.begin(), text.end()); }
 
-  // How many requests the server answered for a name.
+  // The server's log of the requests it answered, one line each.
+  static std::string RequestLog() { return ReadBytes(ExeFolder() + L"test-http\\requests"); }
+  // How many requests the server answered for a name since the test began.
   int Requests(const std::wstring& name) const {
-    const std::string log = ReadBytes(ExeFolder() + L"test-http\\requests");
+    std::string log = RequestLog();
+    log.erase(0, std::min(logStart_, log.size()));
     const std::string line = "/" + Narrow(name) + " ";
     int n = 0;
     for (std::size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1))
@@ -133,6 +141,9 @@ class WebViewContent : public WebViewHost {
     const Strings events = Events(L"webA");
     return static_cast<std::size_t>(std::count(events.begin(), events.end(), event));
   }
+
+ private:
+  std::size_t logStart_ = 0;  // the server serves every test of the run
 };
 
 TEST_F(WebViewContent, PicturesAreFetchedOnceAndDrawnAtTheirBoxesAndAMissingOneShowsItsOutline) {
