@@ -9,11 +9,10 @@ FontCache::FontCache() : dc_(nullptr) {}
 int FontCache::Get(const Style& style) {
   std::wstring key = style.family + L'|' + std::to_wstring(style.size) + (style.bold ? L"b" : L"") +
                      (style.italic ? L"i" : L"") + (style.underline ? L"u" : L"") + (style.strike ? L"s" : L"");
-  for (std::size_t i = 0; i < fonts_.size(); ++i)
-    if (fonts_[i]->key == key) return static_cast<int>(i);
+  const auto found = index_.find(key);
+  if (found != index_.end()) return found->second;
   auto font = std::make_unique<Font>();
-  font->key = key;
-  LOGFONTW lf{};
+  LOGFONTW& lf = font->description;
   lf.lfHeight = -style.size;
   lf.lfWeight = style.bold ? FW_BOLD : FW_NORMAL;
   lf.lfItalic = style.italic;
@@ -22,10 +21,9 @@ int FontCache::Get(const Style& style) {
   lf.lfCharSet = DEFAULT_CHARSET;
   lf.lfQuality = DEFAULT_QUALITY;
   lstrcpynW(lf.lfFaceName, style.family.c_str(), LF_FACESIZE);
-  font->font.reset(CreateFontIndirectW(&lf));
-  if (!font->font) font->font.reset(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
   fonts_.push_back(std::move(font));
   const int index = static_cast<int>(fonts_.size() - 1);
+  index_.emplace(std::move(key), index);
   Select(index);
   TEXTMETRICW tm{};
   GetTextMetricsW(dc_.get(), &tm);
@@ -34,9 +32,35 @@ int FontCache::Get(const Style& style) {
   return index;
 }
 
+HFONT FontCache::Handle(int index) {
+  Font& font = *fonts_[index];
+  if (font.font) {
+    live_.splice(live_.begin(), live_, font.use);
+    return font.font.get();
+  }
+  while (live_.size() >= kLiveFonts) Retire(live_.back());
+  font.font.reset(CreateFontIndirectW(&font.description));
+  if (!font.font) return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  live_.push_front(index);
+  font.use = live_.begin();
+  return font.font.get();
+}
+
+// The least recently used font gives its object back; never one still selected here.
+void FontCache::Retire(int index) {
+  if (selected_ == index) {
+    dc_.Select(GetStockObject(DEFAULT_GUI_FONT));
+    selected_ = -1;
+  }
+  Font& font = *fonts_[index];
+  live_.erase(font.use);
+  font.font.reset();
+}
+
 void FontCache::Select(int font) {
+  const HFONT handle = Handle(font);
   if (selected_ == font) return;
-  dc_.Select(fonts_[font]->font.get());
+  dc_.Select(handle);
   selected_ = font;
 }
 

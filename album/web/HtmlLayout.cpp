@@ -4,6 +4,7 @@
 #include <climits>
 #include <cwctype>
 #include <optional>
+#include <unordered_map>
 
 namespace albrix {
 
@@ -22,6 +23,91 @@ bool NoBreakBefore(wchar_t c) {
 }
 
 bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n' || c == L'\f'; }
+
+// Calls each(from, length, blank) for every piece of text a line may break after: a run of
+// blanks, a CJK character with the punctuation that follows it, or a word.
+template <class F>
+void Pieces(const std::wstring& text, F each) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const std::size_t b = i;
+    if (IsBlank(text[i])) {
+      while (i < text.size() && IsBlank(text[i])) ++i;
+      each(b, i - b, true);
+      continue;
+    }
+    if (IsCjk(text[i])) {
+      ++i;
+      while (i < text.size() && NoBreakBefore(text[i])) ++i;
+    } else {
+      while (i < text.size() && !IsBlank(text[i]) && (!IsCjk(text[i]) || NoBreakBefore(text[i]))) ++i;
+    }
+    each(b, i - b, false);
+  }
+}
+
+// What an element is to the lines of the block it is in.
+enum class Part { Hidden, Break, Image, Inline, Block };
+
+Part PartOf(const HtmlNode& node, const Style& style) {
+  if (style.display == Display::None) return Part::Hidden;
+  if (style.display != Display::Inline && style.display != Display::Cell && style.display != Display::Row)
+    return Part::Block;
+  return node.Is("br") ? Part::Break : node.Is("img") || node.Is("iframe") ? Part::Image : Part::Inline;
+}
+
+constexpr int kNothing = INT_MIN / 4;
+
+// How far right a box's content reaches from the box's left edge when laid out at no width
+// (every piece, or every character of a wider piece, a line of its own) and at unbounded
+// width (lines end only where they must): the narrowest and widest the box can be. kNothing
+// while it places nothing.
+struct Extent {
+  int least = kNothing;
+  int most = kNothing;
+  void Take(int narrowest, int widest) {
+    least = std::max(least, narrowest);
+    most = std::max(most, widest);
+  }
+  void Take(const Extent& inner, int dx) {
+    if (inner.least != kNothing) Take(inner.least + dx, inner.most + dx);
+  }
+};
+
+// The line boxes of one block measured as Lines places them at both extremes of width.
+class LineExtent {
+ public:
+  explicit LineExtent(int x) : x_(x) {}
+  int X() const { return x_; }
+  void Add(int width, int narrowest) {
+    used_ += blank_ + width;
+    blank_ = 0;
+    afterBlank_ = false;
+    open_ = true;
+    extent.Take(x_ + narrowest, kNothing);
+  }
+  // Blanks count between pieces only, once for a run of them.
+  void Blank(int width) {
+    if (open_ && !afterBlank_) blank_ = width, afterBlank_ = true;
+  }
+  void Break() {
+    extent.Take(open_ ? kNothing : x_, x_ + used_);
+    Reset();
+  }
+  void Flush() {
+    if (open_) extent.Take(kNothing, x_ + used_);
+    Reset();
+  }
+  Extent extent;
+
+ private:
+  void Reset() { used_ = blank_ = 0, afterBlank_ = open_ = false; }
+  int x_;
+  int used_ = 0;
+  int blank_ = 0;
+  bool afterBlank_ = false;
+  bool open_ = false;
+};
 
 // What the text of an inline element takes from it and from the link it sits in.
 struct Paint {
@@ -85,18 +171,42 @@ class Layouter {
   int Block(const HtmlNode& node, const Paint& paint, int x, int width, int y);
   FontCache& Fonts() { return fonts_; }
   PageLayout& Out() { return out_; }
-  int widest = 0;  // right edge of the widest line placed
 
  private:
   struct Flow {
     Lines lines;
     int pendingMargin = 0;
   };
+  struct Cell {
+    const HtmlNode* node;
+    Paint paint;
+  };
+  struct Row {
+    Paint paint;
+    std::vector<Cell> cells;
+  };
+  struct Grid {
+    int spacing, padding, border;
+    std::vector<Row> rows;
+    std::size_t columns = 0;
+    int Frame() const {
+      const int n = static_cast<int>(columns);
+      return 2 * border + spacing * (n + 1) + 2 * padding * n;
+    }
+  };
   void Children(const HtmlNode& node, const Paint& paint, Flow& flow, int x, int width);
   void Text(const std::wstring& text, const Paint& paint, Lines& lines);
+  Item Image(const HtmlNode& node, const Paint& paint);
   int Child(const HtmlNode& node, const Paint& paint, int x, int width, int y, int counter);
   int ListItem(const HtmlNode& node, const Paint& paint, int x, int width, int y, int counter);
   int Table(const HtmlNode& node, const Paint& paint, int x, int width, int y);
+  Grid MakeGrid(const HtmlNode& table, const Paint& paint);
+  std::vector<int> Columns(const Grid& grid, int available, bool specified, int percentOf);
+  // Extents are measured once per box and kept for the whole layout.
+  const Extent& BlockExtent(const HtmlNode& node, const Paint& paint);
+  const Extent& TableExtent(const HtmlNode& node, const Paint& paint);
+  void FlowExtent(const HtmlNode& node, const Paint& paint, LineExtent& lines);
+  void TextExtent(const std::wstring& text, const Paint& paint, LineExtent& lines);
   void Shift(std::size_t runsFrom, std::size_t runsTo, std::size_t fillsFrom, std::size_t fillsTo, int dy);
   void Frame(const RECT& r, int width, COLORREF colour);
   Paint Enter(const HtmlNode& node, const Paint& parent);
@@ -119,6 +229,7 @@ class Layouter {
   FontCache& fonts_;
   const NaturalSizes& natural_;
   PageLayout& out_;
+  std::unordered_map<const HtmlNode*, Extent> extents_;
 };
 
 Lines::Lines(Layouter& layouter, int x, int width, int y, const Style& block)
@@ -219,7 +330,6 @@ void Lines::Finish(bool forced) {
     }
     x += item.width;
   }
-  layouter_.widest = std::max(layouter_.widest, x_ + used_);
   y_ += lineHeight;
   items_.clear();
   used_ = 0;
@@ -261,26 +371,81 @@ SIZE Layouter::BoxSize(const HtmlNode& node, const Style& style) const {
 }
 
 void Layouter::Text(const std::wstring& text, const Paint& paint, Lines& lines) {
-  Item base = Make(paint);
-  std::size_t i = 0;
-  while (i < text.size()) {
-    std::size_t b = i;
+  const Item base = Make(paint);
+  Pieces(text, [&](std::size_t from, std::size_t length, bool blank) {
     Item item = base;
-    if (IsBlank(text[i])) {
-      while (i < text.size() && IsBlank(text[i])) ++i;
-      item.blank = true;
-      item.text = L" ";
-    } else if (IsCjk(text[i])) {
-      ++i;
-      while (i < text.size() && NoBreakBefore(text[i])) ++i;
-      item.text = text.substr(b, i - b);
-    } else {
-      while (i < text.size() && !IsBlank(text[i]) && (!IsCjk(text[i]) || NoBreakBefore(text[i]))) ++i;
-      item.text = text.substr(b, i - b);
-    }
+    item.blank = blank;
+    item.text = blank ? std::wstring(L" ") : text.substr(from, length);
     item.width = fonts_.Width(item.font, item.text.c_str(), static_cast<int>(item.text.size()));
     lines.Add(std::move(item));
+  });
+}
+
+// A picture or an inline frame: a box standing on the baseline.
+Item Layouter::Image(const HtmlNode& node, const Paint& paint) {
+  Item box = Make(paint);
+  const SIZE size = BoxSize(node, paint.style);
+  box.box = &node;
+  box.width = size.cx;
+  box.ascent = size.cy;
+  box.descent = 0;
+  box.lineHeight = box.ascent;
+  return box;
+}
+
+void Layouter::TextExtent(const std::wstring& text, const Paint& paint, LineExtent& lines) {
+  const int font = fonts_.Get(paint.style);
+  Pieces(text, [&](std::size_t from, std::size_t length, bool blank) {
+    if (blank) return lines.Blank(fonts_.Width(font, L" ", 1));
+    const int width = fonts_.Width(font, text.c_str() + from, static_cast<int>(length));
+    int narrowest = width;
+    if (length > 1 && width > 0) {  // at no width it goes a character a line
+      narrowest = 0;
+      for (std::size_t i = from; i < from + length; ++i) narrowest = std::max(narrowest, fonts_.Width(font, &text[i], 1));
+    }
+    lines.Add(width, narrowest);
+  });
+}
+
+// What Children places, measured: the same pieces, breaks and blocks.
+void Layouter::FlowExtent(const HtmlNode& node, const Paint& paint, LineExtent& lines) {
+  for (const auto& child : node.children) {
+    if (child->IsText()) {
+      TextExtent(child->text, paint, lines);
+      continue;
+    }
+    const Paint inner = Enter(*child, paint);
+    switch (PartOf(*child, inner.style)) {
+      case Part::Hidden:
+        break;
+      case Part::Break:
+        lines.Break();
+        break;
+      case Part::Image: {
+        const int width = Image(*child, inner).width;
+        lines.Add(width, width);
+        break;
+      }
+      case Part::Inline:
+        FlowExtent(*child, inner, lines);
+        break;
+      case Part::Block:
+        lines.Flush();
+        if (child->Is("hr")) break;
+        lines.extent.Take(inner.style.display == Display::Table ? TableExtent(*child, inner) : BlockExtent(*child, inner),
+                          lines.X() + inner.style.margin[3]);
+        break;
+    }
   }
+}
+
+const Extent& Layouter::BlockExtent(const HtmlNode& node, const Paint& paint) {
+  const auto found = extents_.find(&node);
+  if (found != extents_.end()) return found->second;
+  LineExtent lines(paint.style.paddingLeft);
+  FlowExtent(node, paint, lines);
+  lines.Flush();
+  return extents_[&node] = lines.extent;
 }
 
 void Layouter::Children(const HtmlNode& node, const Paint& paint, Flow& flow, int x, int width) {
@@ -292,37 +457,30 @@ void Layouter::Children(const HtmlNode& node, const Paint& paint, Flow& flow, in
     }
     Paint inner = Enter(*child, paint);
     const Style& s = inner.style;
-    if (s.display == Display::None) continue;
-    if (s.display == Display::Inline || s.display == Display::Cell || s.display == Display::Row) {
-      if (child->Is("br")) {
-        flow.lines.Break();
-      } else if (child->Is("img") || child->Is("iframe")) {
-        Item box = Make(inner);
-        const SIZE size = BoxSize(*child, s);
-        box.box = child.get();
-        if (box.background == CLR_INVALID) box.background = paint.style.background;  // the inline it stands in
-        box.width = size.cx;
-        box.ascent = size.cy;
-        box.descent = 0;
-        box.lineHeight = box.ascent;
-        flow.lines.Add(std::move(box));
-      } else {
-        Children(*child, inner, flow, x, width);
-      }
-      continue;
+    const Part part = PartOf(*child, s);
+    if (part == Part::Hidden) continue;
+    if (part == Part::Break) flow.lines.Break();
+    if (part == Part::Image) {
+      Item box = Image(*child, inner);
+      if (box.background == CLR_INVALID) box.background = paint.style.background;  // the inline it stands in
+      flow.lines.Add(std::move(box));
     }
+    if (part == Part::Inline) Children(*child, inner, flow, x, width);
+    if (part != Part::Block) continue;
     // A block: the lines so far end, vertical margins between blocks collapse.
     const int before = flow.lines.Y();
     int y = flow.lines.Flush();
     if (y != before) flow.pendingMargin = 0;
     y += std::max(flow.pendingMargin, s.margin[0]);
     if (s.display == Display::ListItem) ++counter;
+    // A table fills its own box, narrower than the room it is given.
+    const bool filled = s.background != CLR_INVALID && s.display != Display::Table;
     const std::size_t fill = out_.fills.size();
-    if (s.background != CLR_INVALID) out_.fills.push_back({});
+    if (filled) out_.fills.push_back({});
     int childX = x + s.margin[3];
     int childWidth = width - s.margin[3] - s.margin[1];
     int bottom = Child(*child, inner, childX, childWidth, y, counter);
-    if (s.background != CLR_INVALID) out_.fills[fill] = {{childX, y, childX + childWidth, bottom}, s.background};
+    if (filled) out_.fills[fill] = {{childX, y, childX + childWidth, bottom}, s.background};
     flow.lines.Restart(bottom);
     flow.pendingMargin = s.margin[2];
   }
@@ -404,42 +562,37 @@ void CollectRows(const HtmlNode& node, std::vector<const HtmlNode*>& rows) {
   }
 }
 
-int Layouter::Table(const HtmlNode& node, const Paint& paint, int x, int width, int y) {
-  const int spacing = static_cast<int>(Attribute(node, "cellspacing", 2));
-  const int padding = static_cast<int>(Attribute(node, "cellpadding", 1));
-  const int border = static_cast<int>(std::min(Attribute(node, "border", 0), 20L));
+Layouter::Grid Layouter::MakeGrid(const HtmlNode& table, const Paint& paint) {
+  Grid grid;
+  grid.spacing = static_cast<int>(Attribute(table, "cellspacing", 2));
+  grid.padding = static_cast<int>(Attribute(table, "cellpadding", 1));
+  grid.border = static_cast<int>(std::min(Attribute(table, "border", 0), 20L));
   std::vector<const HtmlNode*> rows;
-  CollectRows(node, rows);
-  struct Cell {
-    const HtmlNode* node;
-    Paint paint;
-  };
-  std::vector<std::vector<Cell>> grid;
-  std::size_t columns = 0;
+  CollectRows(table, rows);
   for (const HtmlNode* row : rows) {
-    Paint rowPaint = Enter(*row, paint);
-    grid.emplace_back();
+    grid.rows.push_back({Enter(*row, paint), {}});
+    Row& r = grid.rows.back();
     for (const auto& child : row->children)
-      if (child->Is("td") || child->Is("th")) grid.back().push_back({child.get(), Enter(*child, rowPaint)});
-    columns = std::max(columns, grid.back().size());
+      if (child->Is("td") || child->Is("th")) r.cells.push_back({child.get(), Enter(*child, r.paint)});
+    grid.columns = std::max(grid.columns, r.cells.size());
   }
-  const int specified = WidthAttribute(node, width);
-  const int frame = 2 * border + spacing * static_cast<int>(columns + 1) + 2 * padding * static_cast<int>(columns);
-  const int available = std::max((specified ? specified : width) - frame, 0);
-  // Each column's narrowest and widest content, or the width a cell asks for.
+  return grid;
+}
+
+// Each column's width in `available`: between its narrowest and widest content, or the
+// width a cell asks for (a percentage of `percentOf`).
+std::vector<int> Layouter::Columns(const Grid& grid, int available, bool specified, int percentOf) {
+  const std::size_t columns = grid.columns;
   std::vector<int> least(columns, 0), most(columns, 0), fixed(columns, 0);
-  for (auto& row : grid)
-    for (std::size_t c = 0; c < row.size(); ++c) {
-      PageLayout scratch;
-      Layouter measure(rules_, fonts_, natural_, scratch);
-      measure.Block(*row[c].node, row[c].paint, 0, 0, 0);
-      least[c] = std::max(least[c], measure.widest);
-      measure.widest = 0;
-      measure.Block(*row[c].node, row[c].paint, 0, kUnbounded, 0);
-      most[c] = std::max(most[c], measure.widest);
-      fixed[c] = std::max(fixed[c], WidthAttribute(*row[c].node, available));
+  for (const Row& row : grid.rows)
+    for (std::size_t c = 0; c < row.cells.size(); ++c) {
+      const Extent& extent = BlockExtent(*row.cells[c].node, row.cells[c].paint);
+      least[c] = std::max(least[c], extent.least);
+      most[c] = std::max(most[c], extent.most);
+      fixed[c] = std::max(fixed[c], WidthAttribute(*row.cells[c].node, percentOf));
     }
-  long sumLeast = 0, sumMost = 0;
+  // In 64 bits: a page may ask for widths whose products overflow.
+  long long sumLeast = 0, sumMost = 0;
   for (std::size_t c = 0; c < columns; ++c) {
     if (fixed[c]) most[c] = std::max(fixed[c], least[c]);
     sumLeast += least[c];
@@ -447,14 +600,44 @@ int Layouter::Table(const HtmlNode& node, const Paint& paint, int x, int width, 
   }
   std::vector<int> widths(columns);
   for (std::size_t c = 0; c < columns; ++c) {
+    long long w = least[c];
     if (sumMost <= available)
-      widths[c] =
-          most[c] + (specified && sumMost > 0 ? static_cast<int>((available - sumMost) * most[c] / sumMost) : 0);
+      w = most[c] + (specified && sumMost > 0 ? (available - sumMost) * most[c] / sumMost : 0);
     else if (sumLeast < available && sumMost > sumLeast)
-      widths[c] = least[c] + static_cast<int>((available - sumLeast) * (most[c] - least[c]) / (sumMost - sumLeast));
-    else
-      widths[c] = least[c];
+      w = least[c] + (available - sumLeast) * (most[c] - least[c]) / (sumMost - sumLeast);
+    widths[c] = static_cast<int>(std::min<long long>(w, kUnbounded));
   }
+  return widths;
+}
+
+// A table's narrowest is its width in no room, its widest in unbounded room. Percentages
+// there are of nothing: a table or cell asking for a share of its room asks for nothing
+// more than its content.
+const Extent& Layouter::TableExtent(const HtmlNode& node, const Paint& paint) {
+  const auto found = extents_.find(&node);
+  if (found != extents_.end()) return found->second;
+  const Grid grid = MakeGrid(node, paint);
+  const int specified = WidthAttribute(node, 0);
+  const int frame = grid.Frame();
+  auto width = [&](int available, int percentOf) {
+    long long sum = frame;
+    for (int w : Columns(grid, available, specified != 0, percentOf)) sum += w;
+    return static_cast<int>(std::min<long long>(sum, kUnbounded));
+  };
+  const int room = std::max(specified - frame, 0);
+  const int least = width(room, room);
+  Extent extent;
+  extent.Take(least, specified ? least : width(kUnbounded - frame, 0));
+  return extents_[&node] = extent;
+}
+
+int Layouter::Table(const HtmlNode& node, const Paint& paint, int x, int width, int y) {
+  const Grid grid = MakeGrid(node, paint);
+  const int spacing = grid.spacing, padding = grid.padding, border = grid.border;
+  const int specified = WidthAttribute(node, width);
+  const int frame = grid.Frame();
+  const int available = std::max((specified ? specified : width) - frame, 0);
+  const std::vector<int> widths = Columns(grid, available, specified != 0, available);
   int tableWidth = frame;
   for (int w : widths) tableWidth += w;
   int left = x;
@@ -463,18 +646,21 @@ int Layouter::Table(const HtmlNode& node, const Paint& paint, int x, int width, 
   const std::size_t tableFill = out_.fills.size();
   if (paint.style.background != CLR_INVALID) out_.fills.push_back({});
   int top = y + border + spacing;
-  for (auto& row : grid) {
+  for (const Row& row : grid.rows) {
     int cellX = left + border + spacing;
     int rowHeight = 0;
     struct Placed {
       std::size_t runs, fills, runsEnd, fillsEnd;
       int height;
+      COLORREF background;  // the cell's own, else its row's
     };
     std::vector<Placed> placed;
-    for (std::size_t c = 0; c < row.size(); ++c) {
-      Placed p{out_.runs.size(), out_.fills.size(), 0, 0, 0};
-      if (row[c].paint.style.background != CLR_INVALID) out_.fills.push_back({});
-      int bottom = Block(*row[c].node, row[c].paint, cellX + padding, widths[c], top + padding);
+    for (std::size_t c = 0; c < row.cells.size(); ++c) {
+      const Cell& cell = row.cells[c];
+      const COLORREF own = cell.paint.style.background;
+      Placed p{out_.runs.size(), out_.fills.size(), 0, 0, 0, own != CLR_INVALID ? own : row.paint.style.background};
+      if (p.background != CLR_INVALID) out_.fills.push_back({});
+      int bottom = Block(*cell.node, cell.paint, cellX + padding, widths[c], top + padding);
       p.height = bottom - top + padding;
       p.runsEnd = out_.runs.size();
       p.fillsEnd = out_.fills.size();
@@ -483,13 +669,13 @@ int Layouter::Table(const HtmlNode& node, const Paint& paint, int x, int width, 
       cellX += widths[c] + 2 * padding + spacing;
     }
     cellX = left + border + spacing;
-    for (std::size_t c = 0; c < row.size(); ++c) {
-      const std::wstring* valign = row[c].node->Attribute("valign");
+    for (std::size_t c = 0; c < row.cells.size(); ++c) {
+      const std::wstring* valign = row.cells[c].node->Attribute("valign");
       int dy = valign && (*valign == L"top" || *valign == L"TOP") ? 0 : (rowHeight - placed[c].height) / 2;
       Shift(placed[c].runs, placed[c].runsEnd, placed[c].fills, placed[c].fillsEnd, dy);
-      const RECT cell{cellX, top, cellX + widths[c] + 2 * padding, top + rowHeight};
-      if (row[c].paint.style.background != CLR_INVALID) out_.fills[placed[c].fills] = {cell, row[c].paint.style.background};
-      if (border > 0) Frame(cell, 1, RGB(160, 160, 160));
+      const RECT box{cellX, top, cellX + widths[c] + 2 * padding, top + rowHeight};
+      if (placed[c].background != CLR_INVALID) out_.fills[placed[c].fills] = {box, placed[c].background};
+      if (border > 0) Frame(box, 1, RGB(160, 160, 160));
       cellX += widths[c] + 2 * padding + spacing;
     }
     top += rowHeight + spacing;
@@ -498,7 +684,6 @@ int Layouter::Table(const HtmlNode& node, const Paint& paint, int x, int width, 
   if (paint.style.background != CLR_INVALID)
     out_.fills[tableFill] = {{left, y, left + tableWidth, top}, paint.style.background};
   if (border > 0) Frame({left, y, left + tableWidth, top}, border, RGB(128, 128, 128));
-  widest = std::max(widest, left + tableWidth);
   return top;
 }
 

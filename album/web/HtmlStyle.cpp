@@ -1,5 +1,6 @@
 #include "HtmlStyle.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cwchar>
 #include <cwctype>
@@ -173,7 +174,7 @@ void Apply(Style& style, const Style& parent, const CssDeclaration& d) {
     if (k)
       style.size = k;
     else if (ParseLength(value, parent.size, parent.size, px) && px > 0)
-      style.size = RoundPixels(px);
+      style.size = RoundPixels(std::min(px, static_cast<double>(kLargestFont)));
   } else if (d.property == "font-weight") {
     style.bold = value == L"bold" || value == L"bolder" || std::wcstol(value.c_str(), nullptr, 10) >= 600;
   } else if (d.property == "font-style") {
@@ -394,6 +395,7 @@ Style ComputeStyle(const HtmlNode& node, const Style& parent, const std::vector<
     else
       Apply(s, parent, *d);
   }
+  s.size = std::clamp(s.size, kSmallestFont, kLargestFont);
   if (lineHeight) Apply(s, parent, *lineHeight);
   return s;
 }

@@ -11,6 +11,10 @@
 
 namespace albrix {
 
+// Font sizes in px a page may ask for: larger or smaller ones are taken as these.
+constexpr int kSmallestFont = 6;
+constexpr int kLargestFont = 160;
+
 enum class Display { Inline, Block, ListItem, Table, Row, Cell, None };
 enum class Align { Left, Center, Right };
 

@@ -1,6 +1,8 @@
 // Prints how long the HTML view takes to lay out and paint an article in the knowledge
 // window's template at 360 px, against DrawTextW(DT_WORDBREAK) of the same text with the
-// same font in the same rectangle, measured in the same run. Not a test: figures only.
+// same font in the same rectangle, measured in the same run; and how long it takes to lay out
+// tables nested 10, 20 and 30 deep against the same text in the rows of one table (the
+// ratio should stay under 2). Not a test: figures only.
 //   web_benchmark   (reads data\info.dat beside the program)
 #include <windows.h>
 
@@ -118,6 +120,32 @@ void Measure(const char* name, const std::wstring& body) {
       name, text.size(), view, parsed, baseline, view / baseline);
 }
 
+// A sentence at each level of tables nested `depth` deep, or in each of `depth` rows of one.
+std::string Tables(int depth, bool nested) {
+  const std::string sentence = "Stamps of the year, 邮票年册 " + std::to_string(depth) + ", sheets and blocks ";
+  std::string html = "<html><body>";
+  if (nested) {
+    for (int i = 0; i < depth; ++i) html += "<table><tr><td>" + sentence;
+    for (int i = 0; i < depth; ++i) html += "</td></tr></table>";
+  } else {
+    html += "<table>";
+    for (int i = 0; i < depth; ++i) html += "<tr><td>" + sentence + "</td></tr>";
+    html += "</table>";
+  }
+  return html + "</body></html>";
+}
+
+void MeasureNesting(int depth) {
+  HtmlPage nested, flat;
+  const std::string nestedHtml = Tables(depth, true);
+  const double loaded = Best([&] { nested.Load(nestedHtml); });  // parsed and laid out once
+  flat.Load(Tables(depth, false));
+  const double deep = Best([&] { nested.LayOut(kWidth); });
+  const double one = Best([&] { flat.LayOut(kWidth); });
+  std::printf("tables %2d deep   layout %7.3f ms  one table of %2d rows %7.3f ms  ratio %.2f (goal < 2)  load %7.3f ms\n",
+              depth, deep, depth, one, deep / one, loaded);
+}
+
 }  // namespace
 }  // namespace albrix
 
@@ -132,5 +160,6 @@ int main() {
   }
   Measure("longest article", article);
   Measure("5,000 characters", Fixture());
+  for (int depth : {10, 20, 30}) MeasureNesting(depth);
   return 0;
 }

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,7 @@ class Canvas {
     DeleteDC(dc);
     ReleaseDC(nullptr, screen);
   }
+  COLORREF At(int x, int y) const { return pixels_[static_cast<std::size_t>(y * width_ + x)]; }
   bool Dark(int x, int y) const {
     COLORREF c = pixels_[static_cast<std::size_t>(y * width_ + x)];
     return GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 128;
@@ -209,6 +211,119 @@ TEST(HtmlPageTest, BodyAttributesColourThePageAndItsText) {
   EXPECT_GE(text.top, 30);
   EXPECT_LT(text.right, 80);
 }
+
+// Table, row and cell colours, each where it belongs: a cell's over its row's over its
+// table's, which shows in the spacing and in cells with no colour of their own.
+TEST(HtmlPageTest, BackgroundColoursOfTablesRowsAndCellsPaintTheirOwnBoxes) {
+  HtmlPage page;
+  page.Load("<html><head><style>body{margin:0; font-size:12px; line-height:14px}</style></head><body>"
+            "<table bgcolor=\"#FF0000\" cellspacing=4 cellpadding=2 width=200>"
+            "<tr bgcolor=\"#DDDDFF\"><td>甲</td><td bgcolor=\"#0000FF\">乙</td></tr>"
+            "<tr><td>丙</td><td style=\"background-color:#FFFF00\">丁</td></tr>"
+            "<tr style=\"background-color:#00FF00\"><th>戊</th><th>己</th></tr></table></body></html>");
+  page.LayOut(300);
+  Canvas canvas(page, 300, 100);
+  const COLORREF red = RGB(255, 0, 0), row = RGB(0xDD, 0xDD, 0xFF), blue = RGB(0, 0, 255), yellow = RGB(255, 255, 0),
+                 green = RGB(0, 255, 0), white = RGB(255, 255, 255);
+  // Three rows of 18 px (14 px lines, 2 px padding) 4 px apart; two columns of 90 px in 200.
+  const struct {
+    int x, y;
+    COLORREF colour;
+  } points[] = {
+      {1, 1, red},     {80, 12, row},    {100, 12, red},  {180, 12, blue},  {80, 35, red},
+      {180, 35, yellow}, {80, 57, green}, {180, 57, green}, {2, 68, red},    {250, 12, white},
+      {150, 90, white},
+  };
+  for (const auto& p : points) EXPECT_EQ(canvas.At(p.x, p.y), p.colour) << p.x << "," << p.y;
+  EXPECT_EQ(canvas.Extent(blue).left, 102);
+  EXPECT_EQ(canvas.Extent(red).right, 200);
+}
+
+std::string Nested(int depth, const std::string& inner) {
+  std::string html;
+  for (int i = 0; i < depth; ++i) html += "<table><tr><td>";
+  html += inner;
+  for (int i = 0; i < depth; ++i) html += "</td></tr></table>";
+  return html;
+}
+
+// Each level lays its cells out once: thirty levels are as quick as thirty words.
+TEST(HtmlPageTest, TablesNestedThirtyDeepLayOutWithTheirInnermostText) {
+  HtmlPage page;
+  page.Load("<html><head><style>body{margin:0; font-size:12px; line-height:14px}</style></head><body>" +
+            Nested(30, Utf8(L"深处")) + "</body></html>");
+  page.LayOut(360);
+  Canvas canvas(page, 360, page.Height());
+  const RECT ink = canvas.Extent(0, true);
+  EXPECT_GE(ink.left, 30 * 3);  // spacing and padding of thirty tables
+  EXPECT_LE(ink.right, 30 * 3 + 2 * 14);
+  page.SelectAll();
+  EXPECT_EQ(page.SelectedText(), L"深处");
+}
+
+// The narrowest and widest a table can be come from its cells: a cell of a long sentence
+// takes the room a cell of one word leaves it, at every level of nesting.
+TEST(HtmlPageTest, NestedTablesShareTheirRoomByTheirContent) {
+  const std::string sentence = "alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu nu xi omicron";
+  for (int depth : {1, 2, 5}) {
+    HtmlPage page;
+    page.Load("<html><head><style>body{margin:0; font-size:12px; line-height:14px}</style></head><body>" +
+              Nested(depth, "<table cellspacing=0 cellpadding=0><tr><td>word</td><td>" + sentence +
+                                "</td></tr></table>") +
+              "</body></html>");
+    page.LayOut(200);
+    Canvas canvas(page, 300, page.Height());
+    const RECT ink = canvas.Extent(0, true);
+    EXPECT_LE(ink.right, 200) << depth;
+    EXPECT_GT(page.Height(), 3 * 14) << depth;  // the sentence wraps
+    page.LayOut(2000);
+    EXPECT_EQ(page.Height(), 14 + 2 * 3 * depth) << depth;  // one line when there is room
+  }
+}
+
+// Thousands of sizes and faces: only a few fonts hold a GDI object at once, and a font made
+// again measures as it did.
+TEST(HtmlPageTest, TheFontCacheKeepsOnlyAFewFontObjects) {
+  FontCache fonts;
+  Style style;
+  style.size = 12;
+  const int first = fonts.Get(style);
+  const int width = fonts.Width(first, L"中文字", 3);
+  for (int i = 0; i < 5000; ++i) {
+    style.family = L"face" + std::to_wstring(i);
+    style.size = 6 + i % 100;
+    const int font = fonts.Get(style);
+    EXPECT_NE(fonts.Handle(font), nullptr);
+    ASSERT_LE(fonts.Live(), FontCache::kLiveFonts);
+  }
+  EXPECT_EQ(fonts.Width(first, L"中文字", 3), width);
+  EXPECT_NE(fonts.Handle(first), nullptr);
+}
+
+struct FontSizeRow {
+  const char* name;
+  const char* css;
+  int size;
+};
+
+class FontSizeTest : public ::testing::TestWithParam<FontSizeRow> {};
+
+TEST_P(FontSizeTest, StaysInASaneRange) {
+  HtmlNode node;
+  node.tag = "span";
+  node.attributes.push_back({"style", std::wstring(L"font-size:") +
+                                          std::wstring(GetParam().css, GetParam().css + std::strlen(GetParam().css))});
+  EXPECT_EQ(ComputeStyle(node, Style(), {}, false).size, GetParam().size);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, FontSizeTest,
+                         ::testing::Values(FontSizeRow{"Ordinary", "12px", 12},
+                                           FontSizeRow{"OnePixel", "1px", kSmallestFont},
+                                           FontSizeRow{"FiveThousandPixels", "5000px", kLargestFont},
+                                           FontSizeRow{"BeyondAnyInteger", "1e30px", kLargestFont},
+                                           FontSizeRow{"AThousandEms", "1000em", kLargestFont},
+                                           FontSizeRow{"AHundredthOfAnEm", "0.01em", kSmallestFont}),
+                         [](const ::testing::TestParamInfo<FontSizeRow>& info) { return std::string(info.param.name); });
 
 struct BrokenPage {
   const char* name;
