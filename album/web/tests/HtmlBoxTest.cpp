@@ -196,6 +196,19 @@ TEST_F(HtmlBoxTest, ArrivedPicturesFillTheirBoxesAndMissingOnesShowTheirOutline)
   EXPECT_EQ(painted.At((missing.left + missing.right) / 2, (missing.top + missing.bottom) / 2), RGB(255, 255, 255));
 }
 
+TEST_F(HtmlBoxTest, APictureInATableCellWidensItsColumn) {
+  HtmlPage page;
+  page.Load(
+      "<body style='margin:0'><table cellspacing=0 cellpadding=0><tr><td><img src='a' width=120 height=10></td>"
+      "<td>字</td></tr></table></body>");
+  page.LayOut(400);
+  EXPECT_EQ(BoxOf(page, L"a").left, 0);
+  EXPECT_EQ(Size(BoxOf(page, L"a")).cx, 120);
+  const RECT ink = Painted(page, 400, 40, {0, 0, 400, 40}).Ink();  // the picture is not here: the text alone
+  EXPECT_GE(ink.left, 120);
+  EXPECT_LT(ink.left, 130);
+}
+
 // The build's PNG whose left half is green and right half transparent.
 TEST_F(HtmlBoxTest, ThroughATransparentPictureTheBackgroundsBehindItShow) {
   HtmlPage page;
