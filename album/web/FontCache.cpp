@@ -58,8 +58,9 @@ void FontCache::Retire(int index) {
 }
 
 void FontCache::Select(int font) {
+  const bool current = selected_ == font && fonts_[font]->font;  // not a stand-in for a font not made
   const HFONT handle = Handle(font);
-  if (selected_ == font) return;
+  if (current) return;
   dc_.Select(handle);
   selected_ = font;
 }

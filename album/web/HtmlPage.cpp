@@ -29,6 +29,9 @@ void HtmlPage::Load(const std::string& utf8) { Reset(ParseHtml(utf8)); }
 
 void HtmlPage::Reset(std::unique_ptr<HtmlNode> root) {
   root_ = std::move(root);
+  frameset_ = nullptr;
+  for (const auto& child : root_->children)
+    if (child->Is("frameset")) frameset_ = child.get();
   fonts_ = std::make_unique<FontCache>();
   ForgetPictures();
   CollectRules();
@@ -100,12 +103,9 @@ void HtmlPage::LayOut(int width, int height) {
   height_ = height;
   boxes_.clear();
   selectionFrom_ = selectionTo_ = {};
-  const HtmlNode* frameset = nullptr;
-  for (const auto& child : root_->children)
-    if (child->Is("frameset")) frameset = child.get();
-  if (frameset) {
+  if (frameset_) {
     layout_ = PageLayout();
-    LayOutFrameSet(*frameset, {0, 0, std::max(width, 0), std::max(height, 0)}, boxes_);
+    LayOutFrameSet(*frameset_, {0, 0, std::max(width, 0), std::max(height, 0)}, boxes_);
     return;
   }
   layout_ = albrix::LayOut(*root_, rules_, width, *fonts_, natural_);

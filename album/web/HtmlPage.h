@@ -41,6 +41,9 @@ class HtmlPage {
 
   // A frameset page divides the whole width and height among its frames.
   void LayOut(int width, int height = 0);
+  int Width() const { return width_; }
+  // Whether the last layout holds for a view of this size (only a frameset page minds the height).
+  bool Fits(int width, int height) const { return width == width_ && (!frameset_ || height == height_); }
   int Height() const { return layout_.height; }
   // The pictures and frames as last laid out, in document order.
   const std::vector<PlacedBox>& Boxes() const { return boxes_; }
@@ -66,6 +69,7 @@ class HtmlPage {
   void PaintRun(HDC dc, const TextRun& run, std::size_t index, int dx, int dy, const HtmlNode* hovered) const;
 
   std::unique_ptr<HtmlNode> root_;
+  const HtmlNode* frameset_ = nullptr;  // the root's FRAMESET, which takes the place of the body
   std::vector<CssRule> rules_;
   std::unique_ptr<FontCache> fonts_;  // a new set for each page
   PageLayout layout_;

@@ -110,9 +110,10 @@ PageResources::Outcome PageResources::Arrived(std::size_t index) {
   PictureLoad load = std::move(pictures_[index]);
   pictures_.erase(pictures_.begin() + static_cast<std::ptrdiff_t>(index));
   const WebTransfer::State state = load.transfer->Snapshot();
+  const std::string body = load.transfer->TakeBody();
   load.transfer.reset();
   std::shared_ptr<const WebPicture> picture;
-  if (FailureStatus(state) == 0) picture = WebPicture::Decode(state.body);
+  if (FailureStatus(state) == 0) picture = WebPicture::Decode(body);
   if (picture && host_.Take(FrameHost::Kept::kPixels, picture->Pixels()))
     pixels_ += picture->Pixels();
   else

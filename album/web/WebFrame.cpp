@@ -54,8 +54,9 @@ bool WebFrame::OnTransfer(LPARAM id, WPARAM note) {
       return true;
     }
     const WebTransfer::State state = transfer_->Snapshot();
+    const std::string body = transfer_->TakeBody();
     transfer_.reset();
-    Finished(state);
+    Finished(state, body);
     return true;
   }
   switch (resources_.OnTransfer(id, note)) {
@@ -72,11 +73,11 @@ bool WebFrame::OnTransfer(LPARAM id, WPARAM note) {
   return true;
 }
 
-void WebFrame::Finished(const WebTransfer::State& state) {
+void WebFrame::Finished(const WebTransfer::State& state, const std::string& body) {
   if (const long failure = FailureStatus(state))
     Fail(failure);
   else
-    Complete(PageToUtf8(state.body, ContentTypeCharset(state.contentType)), state.finalUrl);
+    Complete(PageToUtf8(body, ContentTypeCharset(state.contentType)), state.finalUrl);
 }
 
 // The old page's pictures and frames go with it, and what the view held of it.

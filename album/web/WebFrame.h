@@ -44,7 +44,7 @@ class WebFrame {
   void Detach();
 
  private:
-  void Finished(const WebTransfer::State& state);
+  void Finished(const WebTransfer::State& state, const std::string& body);
   void Complete(const std::string& utf8, const std::wstring& finalUrl);
   void Fail(long status);
   void Replace();

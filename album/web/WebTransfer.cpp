@@ -18,6 +18,7 @@ struct WebTransfer::Shared {
   std::atomic<bool> progressPosted{false};
   mutable std::mutex lock;
   State state;
+  std::string body;
   std::shared_ptr<Shared> self;  // the thread's own reference, taken over by Run
 
   void Post(Note note) {
@@ -28,11 +29,16 @@ struct WebTransfer::Shared {
     std::lock_guard<std::mutex> guard(lock);
     change(state);
   }
+  void Receive(const char* bytes, DWORD count) {
+    std::lock_guard<std::mutex> guard(lock);
+    body.append(bytes, count);
+    state.received += static_cast<long>(count);
+  }
 };
 
 namespace {
 
-// More than any page the view is for: the rest of a larger answer is not read.
+// More than any page the view is for: a larger answer is refused.
 constexpr long kMostBytes = 32L << 20;
 
 long QueryNumber(HINTERNET request, DWORD what) {
@@ -60,7 +66,8 @@ std::wstring FinalUrl(HINTERNET request, const std::wstring& fallback) {
 
 long FailureStatus(const WebTransfer::State& state) {
   if (!state.connected) return INET_E_CANNOT_CONNECT;
-  return state.status >= 400 ? state.status : 0;
+  if (state.status >= 400) return state.status;
+  return state.broken ? INET_E_DOWNLOAD_FAILURE : 0;
 }
 
 WebTransfer::WebTransfer(const std::wstring& url, HWND window, UINT message, LPARAM serial)
@@ -87,6 +94,11 @@ WebTransfer::State WebTransfer::Snapshot() const {
   return shared_->state;
 }
 
+std::string WebTransfer::TakeBody() {
+  std::lock_guard<std::mutex> guard(shared_->lock);
+  return std::move(shared_->body);
+}
+
 void WebTransfer::ProgressSeen() { shared_->progressPosted = false; }
 
 DWORD WINAPI WebTransfer::Run(void* parameter) {
@@ -106,18 +118,27 @@ DWORD WINAPI WebTransfer::Run(void* parameter) {
       shared->Update([&](State& s) {
         s.connected = true, s.status = status, s.total = total, s.contentType = type, s.finalUrl = finalUrl;
       });
+      // A read that fails, an answer shorter than its Content-Length and one beyond the
+      // limit all leave a page that must not be shown as if it were whole.
+      bool broken = total > kMostBytes;
       char block[8192];
-      DWORD read = 0;
       long received = 0;
-      while (!shared->abandoned && received < kMostBytes &&
-             InternetReadFile(request.get(), block, sizeof block, &read) && read > 0) {
-        received += static_cast<long>(read);
-        shared->Update([&](State& s) {
-          s.body.append(block, read);
-          s.received += static_cast<long>(read);
-        });
-        if (!shared->progressPosted.exchange(true)) shared->Post(kProgress);
+      while (!broken && !shared->abandoned) {
+        DWORD read = 0;
+        if (!InternetReadFile(request.get(), block, sizeof block, &read)) {
+          broken = true;
+        } else if (read == 0) {
+          broken = total > 0 && received < total;
+          break;
+        } else if (read > static_cast<DWORD>(kMostBytes - received)) {
+          broken = true;
+        } else {
+          received += static_cast<long>(read);
+          shared->Receive(block, read);
+          if (!shared->progressPosted.exchange(true)) shared->Post(kProgress);
+        }
       }
+      shared->Update([&](State& s) { s.broken = broken; });
     }
   }
   shared->Update([](State& s) { s.finished = true; });

@@ -20,7 +20,7 @@ class WebTransfer {
     bool finished = false;
     bool connected = false;  // the server answered
     long status = 0;         // HTTP status
-    std::string body;
+    bool broken = false;     // the answer broke off, came short of its length or was too large
     std::string contentType;
     std::wstring finalUrl;  // after redirects
   };
@@ -32,7 +32,10 @@ class WebTransfer {
   // Abandons the transfer: its thread stops at its next step and posts nothing more.
   ~WebTransfer();
 
+  // Counts and headers: progress reports never copy the body.
   State Snapshot() const;
+  // The body received, once the transfer has finished.
+  std::string TakeBody();
   // Lets the next progress report be posted (one waits in the queue at a time).
   void ProgressSeen();
 

@@ -145,7 +145,7 @@ void WebView::SetScrollTop(long top) {
 
 // A link under the pointer goes with its page: the status text says so.
 void WebView::ShowPage() {
-  LayOutPage();
+  FitPage();
   pressedLink_ = nullptr;
   pressedFrame_.reset();
   SetScrollTop(scrollTop_);
@@ -159,8 +159,13 @@ void WebView::LayOutPage() {
 }
 
 void WebView::Resize() {
-  LayOutPage();
+  FitPage();
   SetScrollTop(scrollTop_);
+}
+
+// A page is laid out as it loads, at the size of the one before: again only for another.
+void WebView::FitPage() {
+  if (!page_.Fits(PixelSize().cx, PixelSize().cy)) LayOutPage();
 }
 
 void WebView::Paint(HDC dc, const RECT& bounds) {
@@ -250,11 +255,12 @@ void WebView::OnTransfer(WPARAM note) {
   }
   transfer_->ProgressSeen();
   if (note != WebTransfer::kFinished) return;
+  std::string body = transfer_->TakeBody();
   transfer_.reset();
   if (const long failure = FailureStatus(state))
     Fail(failure);
   else
-    Complete(PageToUtf8(state.body, ContentTypeCharset(state.contentType)), state.finalUrl);
+    Complete(PageToUtf8(body, ContentTypeCharset(state.contentType)), state.finalUrl);
 }
 
 void WebView::Progress(long progress, long max) {

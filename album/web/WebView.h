@@ -84,6 +84,7 @@ class WebView final : public DispatchControl<_WebView>, private WebPane, private
   bool Current(unsigned serial) const { return serial == serial_; }
   void ShowPage();
   void LayOutPage();
+  void FitPage();
 
   // The user. A point of the view lies in the page or in the innermost frame there.
   struct Spot {

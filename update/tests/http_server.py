@@ -8,6 +8,8 @@
 Besides the files it answers two paths that break the rules on purpose:
   /special/nolength/NAME   the file NAME without a Content-Length (ended by closing)
   /special/halfway/NAME    the full Content-Length of NAME, but only its first half, then close
+  /special/reset/NAME      the full Content-Length of NAME, but only its first half, then a
+                           reset of the connection (no orderly close)
   /special/headers         the request's own headers, as text
   /special/charset/CS/NAME the file NAME as "text/html; charset=CS"
 A file beside a served file asks for more: FILE.charset sends FILE as "text/html; charset=" and
@@ -21,6 +23,8 @@ import http.server
 import os
 import shutil
 import signal
+import socket
+import struct
 import sys
 import time
 
@@ -62,6 +66,21 @@ class Handler(http.server.SimpleHTTPRequestHandler):
                 self.send_header("Content-Length", str(len(data)))
                 self.end_headers()
                 self.wfile.write(data)
+            return
+        if len(parts) == 4 and parts[1] == "special" and parts[2] == "reset":
+            data = self.served(parts[3])
+            if data is None:
+                return
+            self.send_response(200)
+            self.send_header("Content-Type", "text/html")
+            self.send_header("Content-Length", str(len(data)))
+            self.end_headers()
+            self.wfile.write(data[: len(data) // 2])
+            self.wfile.flush()
+            # Lingering for no time makes the close a reset.
+            self.connection.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+            self.connection.close()
+            self.close_connection = True
             return
         if len(parts) == 4 and parts[1] == "special" and parts[2] in ("nolength", "halfway"):
             data = self.served(parts[3])

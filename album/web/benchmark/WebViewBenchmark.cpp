@@ -138,12 +138,15 @@ std::string Tables(int depth, bool nested) {
 void MeasureNesting(int depth) {
   HtmlPage nested, flat;
   const std::string nestedHtml = Tables(depth, true);
+  nested.LayOut(kWidth);  // from here on a page loads at this width
   const double loaded = Best([&] { nested.Load(nestedHtml); });  // parsed and laid out once
   flat.Load(Tables(depth, false));
   const double deep = Best([&] { nested.LayOut(kWidth); });
   const double one = Best([&] { flat.LayOut(kWidth); });
-  std::printf("tables %2d deep   layout %7.3f ms  one table of %2d rows %7.3f ms  ratio %.2f (goal < 2)  load %7.3f ms\n",
-              depth, deep, depth, one, deep / one, loaded);
+  std::printf(
+      "tables %2d deep   layout %7.3f ms  one table of %2d rows %7.3f ms  ratio %.2f (goal < 2)  "
+      "parsed and laid out %7.3f ms\n",
+      depth, deep, depth, one, deep / one, loaded);
 }
 
 }  // namespace

@@ -278,6 +278,30 @@ TEST_F(WebViewContent, AnInlineFrameShowsItsDocumentInItsBoxAndALinkOfThePageCan
   EXPECT_TRUE(EqualRect(&above, &stillAbove)) << "the page itself changed";
 }
 
+// A picture or a frame whose answer breaks off halfway shows nothing of it: the picture its
+// outline, the frame an empty document after its error.
+TEST_F(WebViewContent, APictureOrAFrameWhoseAnswerBreaksOffShowsNothingOfIt) {
+  std::string jpeg;
+  const std::wstring name = ServePicture(kJpeg, jpeg);
+  const std::wstring inner =
+      Relative(Serve("<html><body style='background:#00FFFF'>" + std::string(4000, 'x') + "</body></html>"));
+  const std::wstring broken = server_ + L"special/halfway/" + inner;
+  const std::wstring page =
+      Serve("<html><body style='margin:0'><img src='special/halfway/" + Narrow(name) +
+            "' width=40 height=30><iframe src='special/halfway/" + Narrow(inner) + "'></iframe></body></html>");
+  NavigateAndWait(A(), L"webA", page);
+  PumpUntilDone(L"webA", 2);
+  EXPECT_EQ(Count(L"NavigateError " + broken + L" -2146697208"), 1u);  // INET_E_DOWNLOAD_FAILURE
+  EXPECT_EQ(Count(L"DocumentComplete " + broken), 0u);
+  PumpUntil([&] { return Shown(A()).Extent(kOutline).right > 0; });
+  const Shown shown(A());
+  const RECT outline = shown.Extent(kOutline);
+  EXPECT_EQ(outline.right - outline.left, 40);
+  EXPECT_EQ(outline.bottom - outline.top, 30);
+  EXPECT_EQ(shown.At((outline.left + outline.right) / 2, (outline.top + outline.bottom) / 2), kWhite);
+  EXPECT_EQ(shown.Extent(RGB(0, 255, 255)).right, 0) << "the frame shows the broken page";
+}
+
 // Frames with nothing to fetch ("javascript:" addresses, none at all) show an empty document
 // and report no error: a failed frame would hide its host's whole pane.
 TEST_F(WebViewContent, FramesWithoutAnAddressToFetchStartEmptyWithoutAnError) {

@@ -3,6 +3,8 @@
 // winsock2.h goes before windows.h.
 #include "support/ClosedPort.h"
 
+#include <urlmon.h>
+
 #include <algorithm>
 
 #include "WebViewHost.h"
@@ -47,6 +49,42 @@ TEST_F(WebViewNavigationTest, EachKindOfNavigationReportsInItsOwnOrder) {
     const std::wstring html = GetText(Body(A()).get(), kInnerHtml);
     const bool failed = row.expected[row.expected.size() - 3].compare(0, 13, L"NavigateError") == 0;
     EXPECT_EQ(failed, html.empty()) << row.url << ": " << html;
+  }
+}
+
+// Answers that break off halfway through their Content-Length, closed in order or reset, and
+// two beyond the size limit (with and without a Content-Length). Each ends in NavigateError,
+// never DocumentComplete, and shows nothing of what came.
+TEST_F(WebViewNavigationTest, ABrokenOrOversizedAnswerIsANavigateErrorWithNothingShown) {
+  const std::string page = "<html><body><p>" + std::string(200000, 'x') + "</p></body></html>";
+  const std::string huge = "<html><body><p>" + std::string((32 << 20) + 1, 'x') + "</p></body></html>";
+  auto special = [&](const std::wstring& url, const wchar_t* kind) {
+    return server_ + L"special/" + kind + L"/" + url.substr(url.rfind(L'/') + 1);
+  };
+  const std::wstring big = Serve(huge);
+  const std::wstring failure = L" " + std::to_wstring(INET_E_DOWNLOAD_FAILURE);
+  // A reset may come before the headers are read: then the server is as good as unreachable.
+  const struct {
+    std::wstring url;
+    bool anyCode;
+  } rows[] = {{special(Serve(page), L"halfway"), false},
+              {special(Serve(page), L"reset"), true},
+              {big, false},
+              {special(big, L"nolength"), false}};
+  for (const auto& row : rows) {
+    NavigateAndWait(A(), L"webA", L"about:<p>before</p>");
+    events_.clear();
+    NavigateAndWait(A(), L"webA", row.url);
+    const Strings events = Events(L"webA");
+    ASSERT_GE(events.size(), 3u) << row.url;
+    const std::wstring error = L"NavigateError " + row.url;
+    const std::wstring& reported = events[events.size() - 3];
+    if (row.anyCode)
+      EXPECT_EQ(reported.compare(0, error.size(), error), 0) << reported;
+    else
+      EXPECT_EQ(reported, error + failure);
+    for (const auto& e : events) EXPECT_EQ(e.find(L"DocumentComplete"), std::wstring::npos) << row.url;
+    EXPECT_TRUE(GetText(Body(A()).get(), kInnerHtml).empty()) << row.url;
   }
 }
 
