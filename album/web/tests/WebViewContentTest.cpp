@@ -278,6 +278,25 @@ TEST_F(WebViewContent, AnInlineFrameShowsItsDocumentInItsBoxAndALinkOfThePageCan
   EXPECT_TRUE(EqualRect(&above, &stillAbove)) << "the page itself changed";
 }
 
+// Frames divide the view's height too: a lower view lays them out again.
+TEST_F(WebViewContent, AFramesetFollowsTheViewsHeight) {
+  const std::wstring top = Relative(Serve("<html><body style='background:#FFFF00'></body></html>"));
+  const std::wstring bottom = Relative(Serve("<html><body style='background:#00FFFF'></body></html>"));
+  const std::wstring frames = Serve("<html><frameset rows='50%,*'><frame src='" + Narrow(top) + "'><frame src='" +
+                                    Narrow(bottom) + "'></frameset></html>");
+  NavigateAndWait(A(), L"webA", frames);
+  PumpUntilDone(L"webA", 3);
+  RECT yellow = Shown(A()).Extent(RGB(255, 255, 0)), cyan = Shown(A()).Extent(RGB(0, 255, 255));
+  EXPECT_EQ(yellow.bottom - yellow.top, kHeight / 2);
+  EXPECT_EQ(cyan.top, kHeight / 2);
+  View(L"webA").SetHeight(200);
+  yellow = Shown(A()).Extent(RGB(255, 255, 0));
+  cyan = Shown(A()).Extent(RGB(0, 255, 255));
+  EXPECT_EQ(yellow.bottom - yellow.top, 100);
+  EXPECT_EQ(cyan.top, 100);
+  EXPECT_EQ(cyan.bottom, 200);
+}
+
 // A picture or a frame whose answer breaks off halfway shows nothing of it: the picture its
 // outline, the frame an empty document after its error.
 TEST_F(WebViewContent, APictureOrAFrameWhoseAnswerBreaksOffShowsNothingOfIt) {
