@@ -130,11 +130,13 @@ bool HtmlPage::SetPicture(const HtmlNode* image, std::shared_ptr<const WebPictur
   return false;
 }
 
-void HtmlPage::PaintBoxes(HDC dc, int dx, int dy) const {
+// Only boxes in sight are drawn: a page may hold many pictures.
+void HtmlPage::PaintBoxes(HDC dc, const RECT& bounds, int dy) const {
   GdiObject<HBRUSH> outline(CreateSolidBrush(RGB(160, 160, 160)));
   for (const PlacedBox& box : boxes_) {
-    RECT r = box.rect;
-    OffsetRect(&r, dx, dy);
+    RECT r = box.rect, visible;
+    OffsetRect(&r, bounds.left, dy);
+    if (!IntersectRect(&visible, &r, &bounds)) continue;
     const auto picture = pictures_.find(box.node);
     if (picture != pictures_.end())
       picture->second->Draw(dc, r);
@@ -163,7 +165,7 @@ void HtmlPage::Paint(HDC dc, const RECT& bounds, int scrollTop, const HtmlNode* 
       PaintRun(dc, run, i, bounds.left, dy, hovered);
   }
   // Pictures over the backgrounds of the runs they stand in.
-  PaintBoxes(dc, bounds.left, dy);
+  PaintBoxes(dc, bounds, dy);
   RestoreDC(dc, saved);
 }
 

@@ -64,7 +64,7 @@ class HtmlPage {
  private:
   void Reset(std::unique_ptr<HtmlNode> root);
   void ForgetPictures();
-  void PaintBoxes(HDC dc, int dx, int dy) const;
+  void PaintBoxes(HDC dc, const RECT& bounds, int dy) const;
   void CollectRules();
   void PaintRun(HDC dc, const TextRun& run, std::size_t index, int dx, int dy, const HtmlNode* hovered) const;
 
