@@ -114,6 +114,22 @@ class WebViewContent : public WebViewHost {
         << Narrow(picture.file) << " is taller than its box";
   }
 
+  void ExpectDecoded(const Shown& shown, const TestPicture& picture, const std::string& bytes, SIZE size) {
+    POINT at{};
+    ASSERT_TRUE(shown.Find(picture.quarters[0], at, picture.tolerance));
+    const std::shared_ptr<const WebPicture> decoded = WebPicture::Decode(bytes);
+    ASSERT_TRUE(decoded) << Narrow(picture.file);
+    const std::vector<std::uint32_t> expected = Drawn(size.cx, size.cy, [&](HDC dc) {
+      decoded->Draw(dc, {0, 0, size.cx, size.cy});
+    });
+    for (int y = 0; y < size.cy; ++y)
+      for (int x = 0; x < size.cx; ++x) {
+        const std::uint32_t p = expected[static_cast<std::size_t>(y * size.cx + x)];
+        ASSERT_EQ(shown.At(at.x + x, at.y + y), RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF))
+            << Narrow(picture.file) << " at " << x << "," << y;
+      }
+  }
+
   // A click of the left button at a point of the view's client area, made through the display
   // as a user's (the pointer rests on the point first). The platform cannot wait for a program
   // of the display's own system: the caller waits for what the click does.
@@ -168,19 +184,11 @@ TEST_F(WebViewContent, PicturesAreFetchedOnceAndDrawnAtTheirBoxesAndAMissingOneS
   ExpectShown(shown, kJpeg, {80, 60});
   ExpectShown(shown, kGif, {30, 20});
   ExpectShown(shown, kPng, kPng.natural);
-  // At its own size the PNG is the decoded picture, pixel for pixel.
+  // Each box holds the decoded picture drawn at the box's size, pixel for pixel.
+  ExpectDecoded(shown, kJpeg, jpeg, {80, 60});
+  ExpectDecoded(shown, kGif, gif, {30, 20});
+  ExpectDecoded(shown, kPng, png, kPng.natural);
   POINT at{};
-  ASSERT_TRUE(shown.Find(kPng.quarters[0], at));
-  const std::shared_ptr<const WebPicture> decoded = WebPicture::Decode(png);
-  ASSERT_TRUE(decoded);
-  const std::vector<std::uint32_t> expected = Drawn(kPng.natural.cx, kPng.natural.cy, [&](HDC dc) {
-    decoded->Draw(dc, {0, 0, kPng.natural.cx, kPng.natural.cy});
-  });
-  for (int y = 0; y < kPng.natural.cy; ++y)
-    for (int x = 0; x < kPng.natural.cx; ++x) {
-      const std::uint32_t p = expected[static_cast<std::size_t>(y * kPng.natural.cx + x)];
-      ASSERT_EQ(shown.At(at.x + x, at.y + y), RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF)) << x << "," << y;
-    }
   // The missing one keeps its 30 x 30 box and shows its outline.
   ASSERT_TRUE(shown.Find(kOutline, at));
   for (const POINT corner : {POINT{29, 0}, POINT{0, 29}, POINT{29, 29}, POINT{15, 0}, POINT{0, 15}})
