@@ -321,6 +321,29 @@ TEST_F(frmOnlineTest, TheContentPaneStaysDisabledUntilItsPageCompletesAndItsLink
   EXPECT_TRUE(Part(L"vsbWeb", 1).Enabled());
 }
 
+// An index made of frames: the index pane reports each of its documents, and a link the user
+// clicks in a frame opens in the content pane like any link of the index.
+TEST_F(frmOnlineTest, ALinkClickedInAFrameOfTheIndexOpensInTheContentPane) {
+  OnlinePages pages;
+  pages.Serve(L"priceidx.htm", L"frameset.htm");
+  pages.Serve(L"links.htm", L"links.htm");
+  pages.Serve(L"short.htm", L"short.htm");
+  OpenAndWait(L"price");
+  PumpUntilEnds(0, 2);  // the frameset and the document in its frame
+  EXPECT_EQ(Count(L"0 DocumentComplete " + pages.Address(L"priceidx.htm")), 1u);
+  EXPECT_EQ(Count(L"0 DocumentComplete " + pages.Address(L"links.htm")), 1u);
+  EXPECT_TRUE(Part(L"webSite", 0).Visible());
+
+  Point(0, 0, false);
+  EXPECT_EQ(LastStatus(0), pages.Address(L"short.htm"));
+  Point(0, 0, true);
+  EXPECT_TRUE(Part(L"webSite", 1).Visible());
+  PumpUntilEnds(1, 1);
+  EXPECT_EQ(Count(L"1 DocumentComplete " + pages.Address(L"short.htm")), 1u);
+  EXPECT_EQ(CountStarting(L"0 NavigateComplete2"), 2u) << "the index pane and its frame keep their pages";
+  EXPECT_EQ(BarValue(), 0);
+}
+
 TEST_F(frmOnlineTest, ALinkToAMissingPageHidesTheContentPaneWithoutAMessage) {
   OnlinePages pages;
   OpenIndexOfLinks(pages);

@@ -53,7 +53,7 @@ Part PartOf(const HtmlNode& node, const Style& style) {
   if (style.display == Display::None) return Part::Hidden;
   if (style.display != Display::Inline && style.display != Display::Cell && style.display != Display::Row)
     return Part::Block;
-  return node.Is("br") ? Part::Break : node.Is("img") ? Part::Image : Part::Inline;
+  return node.Is("br") ? Part::Break : node.Is("img") || node.Is("iframe") ? Part::Image : Part::Inline;
 }
 
 constexpr int kNothing = INT_MIN / 4;
@@ -129,9 +129,13 @@ struct Item {
   COLORREF hoverColor = 0;
   COLORREF background = CLR_INVALID;
   const HtmlNode* link = nullptr;
+  const HtmlNode* box = nullptr;
 };
 
 class Layouter;
+
+// A whole number attribute, never negative; `fallback` when it is missing or not a number.
+long Attribute(const HtmlNode& node, const char* name, long fallback);
 
 // The line boxes of one block: items are placed until the next does not fit.
 class Lines {
@@ -160,8 +164,8 @@ class Lines {
 
 class Layouter {
  public:
-  Layouter(const std::vector<CssRule>& rules, FontCache& fonts, PageLayout& out)
-      : rules_(rules), fonts_(fonts), out_(out) {}
+  Layouter(const std::vector<CssRule>& rules, FontCache& fonts, const NaturalSizes& natural, PageLayout& out)
+      : rules_(rules), fonts_(fonts), natural_(natural), out_(out) {}
 
   // Lays out a block's content at (x, y) in `width`; returns the bottom of its content.
   int Block(const HtmlNode& node, const Paint& paint, int x, int width, int y);
@@ -206,6 +210,7 @@ class Layouter {
   void Shift(std::size_t runsFrom, std::size_t runsTo, std::size_t fillsFrom, std::size_t fillsTo, int dy);
   void Frame(const RECT& r, int width, COLORREF colour);
   Paint Enter(const HtmlNode& node, const Paint& parent);
+  SIZE BoxSize(const HtmlNode& node, const Style& style) const;
   Item Make(const Paint& paint) {
     Item item;
     item.font = fonts_.Get(paint.style);
@@ -222,6 +227,7 @@ class Layouter {
 
   const std::vector<CssRule>& rules_;
   FontCache& fonts_;
+  const NaturalSizes& natural_;
   PageLayout& out_;
   std::unordered_map<const HtmlNode*, Extent> extents_;
 };
@@ -318,6 +324,8 @@ void Lines::Finish(bool forced) {
       run.background = item.background;
       run.text = std::move(item.text);
       run.link = item.link;
+      run.box = item.box;
+      run.boxHeight = item.box ? item.ascent : 0;
       runs.push_back(std::move(run));
     }
     x += item.width;
@@ -339,6 +347,29 @@ Paint Layouter::Enter(const HtmlNode& node, const Paint& parent) {
   return paint;
 }
 
+// CSS size, then the attributes, then the picture's own size (kept in proportion when one
+// side is given); a picture not here yet, or never coming, keeps a small box.
+SIZE Layouter::BoxSize(const HtmlNode& node, const Style& style) const {
+  constexpr long kPlaceholder = 24, kMost = 32767;
+  const bool frame = node.Is("iframe");
+  long w = style.width ? style.width : Attribute(node, "width", 0);
+  long h = style.height ? style.height : Attribute(node, "height", 0);
+  const auto natural = natural_.find(&node);
+  if (frame) {
+    w = w ? w : 300;
+    h = h ? h : 150;
+  } else if (natural != natural_.end() && natural->second.cx > 0 && natural->second.cy > 0) {
+    const SIZE n = natural->second;
+    if (!w && !h) w = n.cx, h = n.cy;
+    if (!w) w = static_cast<long>(static_cast<long long>(h) * n.cx / n.cy);
+    if (!h) h = static_cast<long>(static_cast<long long>(w) * n.cy / n.cx);
+  } else {
+    w = w ? w : kPlaceholder;
+    h = h ? h : kPlaceholder;
+  }
+  return {std::min(w, kMost), std::min(h, kMost)};
+}
+
 void Layouter::Text(const std::wstring& text, const Paint& paint, Lines& lines) {
   const Item base = Make(paint);
   Pieces(text, [&](std::size_t from, std::size_t length, bool blank) {
@@ -350,12 +381,13 @@ void Layouter::Text(const std::wstring& text, const Paint& paint, Lines& lines) 
   });
 }
 
+// A picture or an inline frame: a box standing on the baseline.
 Item Layouter::Image(const HtmlNode& node, const Paint& paint) {
   Item box = Make(paint);
-  const std::wstring* w = node.Attribute("width");
-  const std::wstring* h = node.Attribute("height");
-  box.width = w ? std::max(0L, std::wcstol(w->c_str(), nullptr, 10)) : 0;
-  box.ascent = h ? std::max(0L, std::wcstol(h->c_str(), nullptr, 10)) : 0;
+  const SIZE size = BoxSize(node, paint.style);
+  box.box = &node;
+  box.width = size.cx;
+  box.ascent = size.cy;
   box.descent = 0;
   box.lineHeight = box.ascent;
   return box;
@@ -428,7 +460,11 @@ void Layouter::Children(const HtmlNode& node, const Paint& paint, Flow& flow, in
     const Part part = PartOf(*child, s);
     if (part == Part::Hidden) continue;
     if (part == Part::Break) flow.lines.Break();
-    if (part == Part::Image) flow.lines.Add(Image(*child, inner));
+    if (part == Part::Image) {
+      Item box = Image(*child, inner);
+      if (box.background == CLR_INVALID) box.background = paint.style.background;  // the inline it stands in
+      flow.lines.Add(std::move(box));
+    }
     if (part == Part::Inline) Children(*child, inner, flow, x, width);
     if (part != Part::Block) continue;
     // A block: the lines so far end, vertical margins between blocks collapse.
@@ -665,9 +701,10 @@ bool IsLink(const HtmlNode& node) {
   return scheme != L"javascript:";
 }
 
-PageLayout LayOut(const HtmlNode& root, const std::vector<CssRule>& rules, int width, FontCache& fonts) {
+PageLayout LayOut(const HtmlNode& root, const std::vector<CssRule>& rules, int width, FontCache& fonts,
+                  const NaturalSizes& natural) {
   PageLayout out;
-  Layouter layouter(rules, fonts, out);
+  Layouter layouter(rules, fonts, natural, out);
   const HtmlNode* body = const_cast<HtmlNode&>(root).Find("body");
   Paint html;
   html.style = ComputeStyle(root, Style(), rules, false);

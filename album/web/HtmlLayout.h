@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "FontCache.h"
@@ -25,6 +26,8 @@ struct TextRun {
   COLORREF background = CLR_INVALID;
   std::wstring text;
   const HtmlNode* link = nullptr;  // the A element the text belongs to
+  const HtmlNode* box = nullptr;   // an IMG or IFRAME placed here (no text), boxHeight above the baseline
+  int boxHeight = 0;
 };
 
 struct Fill {
@@ -39,10 +42,14 @@ struct PageLayout {
   int height = 0;  // content height with the body's margins
 };
 
+// The size each picture that has arrived came in, by its IMG element.
+using NaturalSizes = std::unordered_map<const HtmlNode*, SIZE>;
+
 // Whether an A element is a link the view follows ("javascript:" ones are not).
 bool IsLink(const HtmlNode& node);
 
 // `root` is the page from ParseHtml; `rules` its style sheet.
-PageLayout LayOut(const HtmlNode& root, const std::vector<CssRule>& rules, int width, FontCache& fonts);
+PageLayout LayOut(const HtmlNode& root, const std::vector<CssRule>& rules, int width, FontCache& fonts,
+                  const NaturalSizes& natural);
 
 }  // namespace albrix

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cwctype>
 
+#include "GdiObject.h"
 #include "HtmlParser.h"
 #include "Utf8.h"
 
@@ -28,10 +29,21 @@ void HtmlPage::Load(const std::string& utf8) { Reset(ParseHtml(utf8)); }
 
 void HtmlPage::Reset(std::unique_ptr<HtmlNode> root) {
   root_ = std::move(root);
+  frameset_ = nullptr;
+  for (const auto& child : root_->children)
+    if (child->Is("frameset")) frameset_ = child.get();
   fonts_ = std::make_unique<FontCache>();
+  ForgetPictures();
   CollectRules();
   selectionFrom_ = selectionTo_ = {};
-  LayOut(width_);
+  LayOut(width_, height_);
+}
+
+// Pictures are kept by element: a new tree must not meet an old element's picture at its address.
+void HtmlPage::ForgetPictures() {
+  pictures_.clear();
+  missing_.clear();
+  natural_.clear();
 }
 
 void HtmlPage::CollectRules() {
@@ -57,9 +69,10 @@ void HtmlPage::SetBodyHtml(const std::wstring& html) {
   body->children.clear();
   for (auto& child : fragment->children) body->Append(std::move(child));
   fonts_ = std::make_unique<FontCache>();
+  ForgetPictures();
   CollectRules();
   selectionFrom_ = selectionTo_ = {};
-  LayOut(width_);
+  LayOut(width_, height_);
 }
 
 std::wstring HtmlPage::BodyHtml() const { return InnerHtml(*root_->Find("body")); }
@@ -85,10 +98,51 @@ std::wstring HtmlPage::RefreshUrl() const {
 }
 
 // A selection is kept by run and character: new line boxes end it.
-void HtmlPage::LayOut(int width) {
+void HtmlPage::LayOut(int width, int height) {
   width_ = width;
-  layout_ = albrix::LayOut(*root_, rules_, width, *fonts_);
+  height_ = height;
+  boxes_.clear();
   selectionFrom_ = selectionTo_ = {};
+  if (frameset_) {
+    layout_ = PageLayout();
+    LayOutFrameSet(*frameset_, {0, 0, std::max(width, 0), std::max(height, 0)}, boxes_);
+    return;
+  }
+  layout_ = albrix::LayOut(*root_, rules_, width, *fonts_, natural_);
+  for (const TextRun& run : layout_.runs)
+    if (run.box)
+      boxes_.push_back({run.box, {run.x, run.baseline - run.boxHeight, run.x + run.width, run.baseline}});
+}
+
+bool HtmlPage::SetPicture(const HtmlNode* image, std::shared_ptr<const WebPicture> picture) {
+  if (!picture) {
+    missing_.insert(image);
+    return false;
+  }
+  const SIZE size = picture->Size();
+  pictures_[image] = std::move(picture);
+  natural_[image] = size;
+  // Where the box already has the picture's size, or both sides are given, nothing moves.
+  for (const PlacedBox& box : boxes_)
+    if (box.node == image && (box.rect.right - box.rect.left != size.cx || box.rect.bottom - box.rect.top != size.cy) &&
+        !(image->Attribute("width") && image->Attribute("height")))
+      return true;
+  return false;
+}
+
+// Only boxes in sight are drawn: a page may hold many pictures.
+void HtmlPage::PaintBoxes(HDC dc, const RECT& bounds, int dy) const {
+  GdiObject<HBRUSH> outline(CreateSolidBrush(RGB(160, 160, 160)));
+  for (const PlacedBox& box : boxes_) {
+    RECT r = box.rect, visible;
+    OffsetRect(&r, bounds.left, dy);
+    if (!IntersectRect(&visible, &r, &bounds)) continue;
+    const auto picture = pictures_.find(box.node);
+    if (picture != pictures_.end())
+      picture->second->Draw(dc, r);
+    else if (missing_.count(box.node))
+      FrameRect(dc, &r, outline.get());
+  }
 }
 
 void HtmlPage::Paint(HDC dc, const RECT& bounds, int scrollTop, const HtmlNode* hovered) const {
@@ -108,14 +162,16 @@ void HtmlPage::Paint(HDC dc, const RECT& bounds, int scrollTop, const HtmlNode* 
   for (std::size_t i = 0; i < layout_.runs.size(); ++i) {
     const TextRun& run = layout_.runs[i];
     if (run.lineTop + dy < bounds.bottom && run.lineTop + run.lineHeight + dy > bounds.top)
-      PaintRun(dc, run, i, dy, hovered);
+      PaintRun(dc, run, i, bounds.left, dy, hovered);
   }
+  // Pictures over the backgrounds of the runs they stand in.
+  PaintBoxes(dc, bounds, dy);
   RestoreDC(dc, saved);
 }
 
-void HtmlPage::PaintRun(HDC dc, const TextRun& run, std::size_t index, int dy, const HtmlNode* hovered) const {
+void HtmlPage::PaintRun(HDC dc, const TextRun& run, std::size_t index, int dx, int dy, const HtmlNode* hovered) const {
   const bool hot = hovered && run.link == hovered;
-  const int x = run.x;
+  const int x = run.x + dx;
   const int top = run.lineTop + dy;
   if (run.background != CLR_INVALID) {
     RECT r{x, top, x + run.width, top + run.lineHeight};

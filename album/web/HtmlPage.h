@@ -5,12 +5,16 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "FontCache.h"
+#include "FrameSet.h"
 #include "HtmlLayout.h"
 #include "HtmlNode.h"
 #include "HtmlStyle.h"
+#include "WebPicture.h"
 
 namespace albrix {
 
@@ -35,9 +39,17 @@ class HtmlPage {
   // A META refresh's target URL (as written), or empty.
   std::wstring RefreshUrl() const;
 
-  void LayOut(int width);
+  // A frameset page divides the whole width and height among its frames.
+  void LayOut(int width, int height = 0);
   int Width() const { return width_; }
+  // Whether the last layout holds for a view of this size (only a frameset page minds the height).
+  bool Fits(int width, int height) const { return width == width_ && (!frameset_ || height == height_); }
   int Height() const { return layout_.height; }
+  // The pictures and frames as last laid out, in document order.
+  const std::vector<PlacedBox>& Boxes() const { return boxes_; }
+  // A picture of an IMG element has arrived, or (null) will not come: the outline stands
+  // in its place. True when the page must be laid out again for its size.
+  bool SetPicture(const HtmlNode* image, std::shared_ptr<const WebPicture> picture);
   void Paint(HDC dc, const RECT& bounds, int scrollTop, const HtmlNode* hovered) const;
 
   // The link under a point of the page, or null.
@@ -51,14 +63,22 @@ class HtmlPage {
 
  private:
   void Reset(std::unique_ptr<HtmlNode> root);
+  void ForgetPictures();
+  void PaintBoxes(HDC dc, const RECT& bounds, int dy) const;
   void CollectRules();
-  void PaintRun(HDC dc, const TextRun& run, std::size_t index, int dy, const HtmlNode* hovered) const;
+  void PaintRun(HDC dc, const TextRun& run, std::size_t index, int dx, int dy, const HtmlNode* hovered) const;
 
   std::unique_ptr<HtmlNode> root_;
+  const HtmlNode* frameset_ = nullptr;  // the root's FRAMESET, which takes the place of the body
   std::vector<CssRule> rules_;
   std::unique_ptr<FontCache> fonts_;  // a new set for each page
   PageLayout layout_;
+  std::vector<PlacedBox> boxes_;
+  std::unordered_map<const HtmlNode*, std::shared_ptr<const WebPicture>> pictures_;
+  std::unordered_set<const HtmlNode*> missing_;  // pictures that did not come
+  NaturalSizes natural_;
   int width_ = 0;
+  int height_ = 0;
   TextPlace selectionFrom_, selectionTo_;
 };
 

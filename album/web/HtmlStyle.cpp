@@ -201,6 +201,10 @@ void Apply(Style& style, const Style& parent, const CssDeclaration& d) {
     static const char* const kSides[] = {"margin-top", "margin-right", "margin-bottom", "margin-left"};
     for (int i = 0; i < 4; ++i)
       if (d.property == kSides[i] && ParseLength(value, style.size, 0, px)) style.margin[i] = RoundPixels(px);
+  } else if (d.property == "width" || d.property == "height") {
+    // Lengths only: a percentage has nothing here to be taken of.
+    if (value.find(L'%') == std::wstring::npos && ParseLength(value, style.size, 0, px) && px > 0)
+      (d.property == "width" ? style.width : style.height) = RoundPixels(std::min(px, 32767.0));
   } else if (d.property == "display") {
     if (value == L"none")
       style.display = Display::None;
@@ -217,6 +221,7 @@ Style Inherit(const Style& parent) {
   s.background = CLR_INVALID;
   for (int& m : s.margin) m = 0;
   s.paddingLeft = 0;
+  s.width = s.height = 0;
   s.display = Display::Inline;
   return s;
 }
@@ -231,7 +236,7 @@ void Defaults(const HtmlNode& n, Style& s) {
   for (const char* b : kBlocks)
     if (t == b) s.display = Display::Block;
   static const char* const kHidden[] = {"head",     "script", "style",  "title",  "meta",     "link",
-                                        "noscript", "object", "iframe", "select", "textarea", "template"};
+                                        "noscript", "object", "noframes", "select", "textarea", "template"};
   for (const char* h : kHidden)
     if (t == h) s.display = Display::None;
   if (t == "li") s.display = Display::ListItem;

@@ -34,6 +34,8 @@ struct Style {
   COLORREF background = CLR_INVALID;
   int margin[4] = {0, 0, 0, 0};  // top, right, bottom, left (px)
   int paddingLeft = 0;
+  int width = 0;  // px from CSS; 0: not set
+  int height = 0;
   Display display = Display::Inline;
 
   // The line height in pixels for a font whose own height is fontHeight.

@@ -1,5 +1,6 @@
 #include "WebTransfer.h"
 
+#include <urlmon.h>
 #include <wininet.h>
 
 #include <vector>
@@ -62,6 +63,12 @@ std::wstring FinalUrl(HINTERNET request, const std::wstring& fallback) {
 }
 
 }  // namespace
+
+long FailureStatus(const WebTransfer::State& state) {
+  if (!state.connected) return INET_E_CANNOT_CONNECT;
+  if (state.status >= 400) return state.status;
+  return state.broken ? INET_E_DOWNLOAD_FAILURE : 0;
+}
 
 WebTransfer::WebTransfer(const std::wstring& url, HWND window, UINT message, LPARAM serial)
     : shared_(std::make_shared<Shared>()) {

@@ -45,4 +45,7 @@ class WebTransfer {
   std::shared_ptr<Shared> shared_;
 };
 
+// 0 for an answer to show; otherwise the status NavigateError reports for it.
+long FailureStatus(const WebTransfer::State& state);
+
 }  // namespace albrix

@@ -19,6 +19,11 @@ namespace {
 
 constexpr UINT kNoteMessage = WM_APP + 1;
 constexpr UINT kTransferMessage = WM_APP + 2;
+constexpr UINT kResourceMessage = WM_APP + 3;  // pictures' and frames' transfers, lParam their own identifier
+// What the pages of a view keep at most: frame documents, frames' frames included, and pixels
+// of pictures (96 MB). Frames beyond stay empty, pictures beyond show their outline.
+constexpr long long kMostFrames = 32;
+constexpr long long kMostPixels = 24LL << 20;
 constexpr const wchar_t* kNoteClass = L"Albrix.WebView.Notes";
 enum MenuCommand : UINT { kCopy = 1, kSelectAll = 2 };
 
@@ -68,10 +73,24 @@ WebView::WebView() : DispatchControl(*ThisLibrary().Find(CLSID_WebView), SIZE{30
   SetWindowLongPtrW(notes_.get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
 
+UINT WebView::ResourceMessage() const { return kResourceMessage; }
+
+bool WebView::Take(Kept what, long long amount) {
+  long long& kept = what == Kept::kFrames ? frames_ : pixels_;
+  if (kept + amount > (what == Kept::kFrames ? kMostFrames : kMostPixels)) return false;
+  kept += amount;
+  return true;
+}
+
+void WebView::GiveBack(Kept what, long long amount) { (what == Kept::kFrames ? frames_ : pixels_) -= amount; }
+
 void WebView::Terminate() {
   if (notes_) SetWindowLongPtrW(notes_.get(), GWLP_USERDATA, 0);
   notes_.reset();
   transfer_.reset();
+  hoveredFrame_.reset();
+  pressedFrame_.reset();
+  resources_.Clear();
   document_->Attach(nullptr);
 }
 
@@ -112,8 +131,10 @@ STDMETHODIMP WebView::get_Document(IDispatch** value) {
 // ---- the body
 
 void WebView::SetBodyHtml(const std::wstring& html) {
+  resources_.Clear();
   page_.SetBodyHtml(html);
   ShowPage();
+  resources_.Start(page_, baseUrl_);
 }
 
 void WebView::SetScrollTop(long top) {
@@ -124,28 +145,37 @@ void WebView::SetScrollTop(long top) {
 
 // A link under the pointer goes with its page: the status text says so.
 void WebView::ShowPage() {
-  FitWidth();
+  FitPage();
   pressedLink_ = nullptr;
+  pressedFrame_.reset();
   SetScrollTop(scrollTop_);
   SetHovered(nullptr);
 }
 
+// A frameset page divides the view's whole client area.
+void WebView::LayOutPage() {
+  page_.LayOut(PixelSize().cx, PixelSize().cy);
+  resources_.Place();
+}
+
 void WebView::Resize() {
-  FitWidth();
+  FitPage();
   SetScrollTop(scrollTop_);
 }
 
-// A page is laid out as it loads, at the width of the one before: again only for another.
-void WebView::FitWidth() {
-  const int width = PixelSize().cx;
-  if (width != page_.Width()) page_.LayOut(width);
+// A page is laid out as it loads, at the size of the one before: again only for another.
+void WebView::FitPage() {
+  if (!page_.Fits(PixelSize().cx, PixelSize().cy)) LayOutPage();
 }
 
-void WebView::Paint(HDC dc, const RECT& bounds) { page_.Paint(dc, bounds, scrollTop_, hovered_); }
+void WebView::Paint(HDC dc, const RECT& bounds) {
+  page_.Paint(dc, bounds, scrollTop_, hovered_);
+  resources_.Paint(dc, {bounds.left, bounds.top - scrollTop_}, bounds, hovered_);
+}
 
 // ---- navigation
 
-void WebView::Begin(const std::wstring& url) {
+bool WebView::Navigating(const std::wstring& url) {
   ComRef<IOleObject> keep(this);
   Variant target(Text(url));
   VARIANT cancelled;
@@ -154,7 +184,12 @@ void WebView::Begin(const std::wstring& url) {
   RaiseEvent(kBeforeNavigate2, target.v, cancelled);
   VARIANT cancel;
   VariantInit(&cancel);
-  if (SUCCEEDED(VariantChangeType(&cancel, &cancelled, 0, VT_BOOL)) && V_BOOL(&cancel) != VARIANT_FALSE) return;
+  return !(SUCCEEDED(VariantChangeType(&cancel, &cancelled, 0, VT_BOOL)) && V_BOOL(&cancel) != VARIANT_FALSE);
+}
+
+void WebView::Begin(const std::wstring& url) {
+  ComRef<IOleObject> keep(this);
+  if (!Navigating(url)) return;
   if (!notes_) return;  // the view is going
   const LPARAM serial = ++serial_;
   transfer_.reset();
@@ -173,8 +208,16 @@ void WebView::Begin(const std::wstring& url) {
 
 LRESULT CALLBACK WebView::NoteProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
   auto* view = reinterpret_cast<WebView*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (!view || (message != kNoteMessage && message != kTransferMessage)) return DefWindowProcW(window, message, wp, lp);
+  if (!view || (message != kNoteMessage && message != kTransferMessage && message != kResourceMessage))
+    return DefWindowProcW(window, message, wp, lp);
   ComRef<IOleObject> keep(view);
+  if (message == kResourceMessage) {
+    if (view->resources_.OnTransfer(lp, wp) == PageResources::Outcome::kResized) {
+      view->LayOutPage();
+      view->SetScrollTop(view->scrollTop_);
+    }
+    return 0;
+  }
   if (static_cast<unsigned>(lp) != view->serial_) return 0;  // from a navigation that has ended
   if (message == kTransferMessage)
     view->OnTransfer(wp);
@@ -214,12 +257,8 @@ void WebView::OnTransfer(WPARAM note) {
   if (note != WebTransfer::kFinished) return;
   std::string body = transfer_->TakeBody();
   transfer_.reset();
-  if (!state.connected)
-    Fail(INET_E_CANNOT_CONNECT);
-  else if (state.status >= 400)
-    Fail(state.status);
-  else if (state.broken)
-    Fail(INET_E_DOWNLOAD_FAILURE);
+  if (const long failure = FailureStatus(state))
+    Fail(failure);
   else
     Complete(PageToUtf8(body, ContentTypeCharset(state.contentType)), state.finalUrl);
 }
@@ -232,34 +271,62 @@ void WebView::Progress(long progress, long max) {
 
 void WebView::Complete(const std::string& utf8, const std::wstring& finalUrl) {
   const unsigned serial = serial_;
+  resources_.Clear();
   page_.Load(utf8);
   baseUrl_ = finalUrl;
   scrollTop_ = 0;
   ShowPage();
-  Variant url(Text(finalUrl));
-  RaiseEvent(kNavigateComplete2, url.v);
+  DocumentComplete(finalUrl);
   if (!Current(serial)) return;
-  RaiseEvent(kDocumentComplete, url.v);
-  if (!Current(serial) || !Finish()) return;
+  // Pictures and frames come after: the page is complete once it is laid out.
+  resources_.Start(page_, baseUrl_);
+  if (!Current(serial)) return;
   const std::wstring refresh = page_.RefreshUrl();
   if (refresh.empty() || !notes_) return;
   refreshUrl_ = UrlScheme(refresh).empty() && UrlScheme(baseUrl_) != L"about" ? ResolveUrl(baseUrl_, refresh) : refresh;
   PostMessageW(notes_.get(), kNoteMessage, kRefresh, serial);
 }
 
-void WebView::Fail(long status) {
+// A document of the view laid out: the page itself or a frame's. The serial changes when a
+// handler navigates.
+void WebView::DocumentComplete(const std::wstring& url) {
+  ComRef<IOleObject> keep(this);
   const unsigned serial = serial_;
+  Variant text(Text(url));
+  RaiseEvent(kNavigateComplete2, text.v);
+  if (!Current(serial)) return;
+  RaiseEvent(kDocumentComplete, text.v);
+  if (Current(serial)) Finish();
+}
+
+void WebView::DocumentFailed(const std::wstring& url, long status) {
+  ComRef<IOleObject> keep(this);
+  const unsigned serial = serial_;
+  Variant text(Text(url));
+  VARIANT code;
+  V_VT(&code) = VT_I4;
+  V_I4(&code) = status;
+  RaiseEvent(kNavigateError, text.v, code);
+  if (Current(serial)) Finish();
+}
+
+// What the pointer and the button held in that frame's page goes with it.
+void WebView::FrameReplaced(const WebFrame& frame) {
+  if (frame.Holds(pressedFrame_.get())) {
+    pressedLink_ = nullptr;
+    pressedFrame_.reset();
+  }
+  if (frame.Holds(hoveredFrame_.get())) SetHovered(nullptr);
+}
+
+void WebView::Fail(long status) {
   transfer_.reset();
+  resources_.Clear();
   page_.Clear();
   baseUrl_.clear();
   scrollTop_ = 0;
   ShowPage();
-  Variant url(Text(url_));
-  VARIANT code;
-  V_VT(&code) = VT_I4;
-  V_I4(&code) = status;
-  RaiseEvent(kNavigateError, url.v, code);
-  if (Current(serial)) Finish();
+  DocumentFailed(url_, status);
 }
 
 // The last two progress reports; false when a handler started another navigation.
@@ -333,10 +400,13 @@ void WebView::OnButtonDown(UINT message, LPARAM position) {
   }
   if (message != WM_LBUTTONDOWN || !Window()) return;
   const POINT at = PagePoint(position);
+  const Spot spot = SpotAt(at);
   leftDown_ = true;
-  selecting_ = selectRefused_ = false;
+  selecting_ = false;
+  selectRefused_ = spot.frame != nullptr;  // text is selected in the page only
   pressedAt_ = at;
-  pressedLink_ = page_.LinkAt(at);
+  pressedLink_ = LinkAt(spot);
+  pressedFrame_ = spot.frame;
   page_.PlaceAt(at, anchor_);
   SetCapture(Window());
 }
@@ -354,6 +424,7 @@ void WebView::OnMouseMove(WPARAM keys, LPARAM position) {
       selecting_ = document_->Allow(WebDocument::kSelectStart);
       selectRefused_ = !selecting_;
       pressedLink_ = nullptr;
+      pressedFrame_.reset();
     }
     if (selecting_) {
       TextPlace place;
@@ -362,13 +433,46 @@ void WebView::OnMouseMove(WPARAM keys, LPARAM position) {
     }
     return;
   }
-  SetHovered(page_.LinkAt(at));
+  const Spot spot = SpotAt(at);
+  SetHovered(LinkAt(spot), spot.frame);
+}
+
+WebView::Spot WebView::SpotAt(POINT page) const {
+  Spot spot{nullptr, page};
+  const PageResources* resources = &resources_;
+  while (std::shared_ptr<WebFrame> frame = resources->FrameAt(spot.at)) {
+    spot.at.x -= frame->Rect().left;
+    spot.at.y -= frame->Rect().top;
+    resources = &frame->Resources();
+    spot.frame = std::move(frame);
+  }
+  return spot;
+}
+
+const HtmlNode* WebView::LinkAt(const Spot& spot) const {
+  return spot.frame ? spot.frame->Page().LinkAt(spot.at) : page_.LinkAt(spot.at);
+}
+
+// A link goes to the frame its target names; without one, to the document it is in. Targets
+// naming no frame here (a new window among them) take the whole view.
+void WebView::Follow(const HtmlNode& link, const std::shared_ptr<WebFrame>& frame) {
+  const std::wstring url = LinkUrl(link, frame.get());
+  const std::wstring* target = link.Attribute("target");
+  std::shared_ptr<WebFrame> into = frame;
+  if (target && !target->empty() && *target != L"_self")
+    into = target->front() == L'_' ? nullptr : resources_.Find(*target);
+  if (into)
+    into->Navigate(url);
+  else
+    Begin(url);
 }
 
 void WebView::OnLeftButtonUp(LPARAM position) {
   ComRef<IOleObject> keep(this);
   const bool wasSelecting = selecting_;
   const HtmlNode* pressed = std::exchange(pressedLink_, nullptr);
+  const std::shared_ptr<WebFrame> pressedFrame = std::move(pressedFrame_);
+  pressedFrame_.reset();
   leftDown_ = false;
   if (GetCapture() == Window()) ReleaseCapture();
   if (wasSelecting) return;
@@ -376,7 +480,8 @@ void WebView::OnLeftButtonUp(LPARAM position) {
     page_.Select({}, {});
     Refresh();
   }
-  if (pressed && page_.LinkAt(PagePoint(position)) == pressed) Begin(LinkUrl(*pressed));
+  const Spot spot = SpotAt(PagePoint(position));
+  if (pressed && spot.frame == pressedFrame && LinkAt(spot) == pressed) Follow(*pressed, spot.frame);
 }
 
 // The menu follows a right click the user made: the button's release came from the input
@@ -426,19 +531,21 @@ void WebView::Copy() {
 }
 
 // Relative links of an about: page have nothing to resolve against: they stay as written.
-std::wstring WebView::LinkUrl(const HtmlNode& link) const {
+std::wstring WebView::LinkUrl(const HtmlNode& link, const WebFrame* frame) const {
   const std::wstring* href = link.Attribute("href");
   if (!href) return {};
-  return UrlScheme(baseUrl_) == L"about" ? *href : ResolveUrl(baseUrl_, *href);
+  const std::wstring& base = frame ? frame->BaseUrl() : baseUrl_;
+  return UrlScheme(base) == L"about" ? *href : ResolveUrl(base, *href);
 }
 
-void WebView::SetHovered(const HtmlNode* link) {
+void WebView::SetHovered(const HtmlNode* link, const std::shared_ptr<WebFrame>& frame) {
   if (link == hovered_) return;
   ComRef<IOleObject> keep(this);
   hovered_ = link;
+  hoveredFrame_ = link ? frame : nullptr;
   Refresh();
   if (Window() && link) SetCursor(LoadCursor(nullptr, IDC_HAND));
-  BSTR text = SysAllocString(link ? LinkUrl(*link).c_str() : L"");
+  BSTR text = SysAllocString(link ? LinkUrl(*link, frame.get()).c_str() : L"");
   RaiseEvent(kStatusTextChange, text);
   SysFreeString(text);
 }

@@ -2,22 +2,26 @@
 // The album's HTML view: shows "about:" pages and pages fetched over http(s), with the
 // browser members and events its windows use (Navigate, Navigate2, Document and its body,
 // StatusTextChange, BeforeNavigate2, ProgressChange, NavigateComplete2, DocumentComplete,
-// NavigateError). It never draws scroll bars nor scrolls itself: hosts set scrollTop.
+// NavigateError), raised for the documents of its frames as well. It never draws scroll bars
+// nor scrolls itself: hosts set scrollTop.
 #include <memory>
 #include <string>
 
 #include "Albrix.h"
 #include "ComRef.h"
 #include "DispatchControl.h"
+#include "FrameHost.h"
 #include "HtmlPage.h"
+#include "PageResources.h"
 #include "UniqueObject.h"
 #include "WebDocument.h"
+#include "WebFrame.h"
 #include "WebPane.h"
 #include "WebTransfer.h"
 
 namespace albrix {
 
-class WebView final : public DispatchControl<_WebView>, private WebPane {
+class WebView final : public DispatchControl<_WebView>, private WebPane, private FrameHost {
  public:
   WebView();
 
@@ -54,8 +58,22 @@ class WebView final : public DispatchControl<_WebView>, private WebPane {
   long ScrollTop() const override { return scrollTop_; }
   void SetScrollTop(long top) override;
 
+  // FrameHost
+  bool Take(Kept what, long long amount) override;
+  void GiveBack(Kept what, long long amount) override;
+  HWND NoteWindow() const override { return notes_.get(); }
+  UINT ResourceMessage() const override;
+  LPARAM NewResourceId() override { return ++resourceIds_; }
+  bool FrameNavigating(const std::wstring& url) override { return Navigating(url); }
+  void DocumentComplete(const std::wstring& url) override;
+  void DocumentFailed(const std::wstring& url, long status) override;
+  void FrameReplaced(const WebFrame& frame) override;
+  void Repaint() override { Refresh(); }
+
   // Navigation: BeforeNavigate2 in the caller's call, the rest from the message loop.
   void Begin(const std::wstring& url);
+  // BeforeNavigate2; false when a handler cancelled.
+  bool Navigating(const std::wstring& url);
   static LRESULT CALLBACK NoteProc(HWND window, UINT message, WPARAM wp, LPARAM lp);
   void OnNote(WPARAM note, LPARAM serial);
   void OnTransfer(WPARAM note);
@@ -65,20 +83,32 @@ class WebView final : public DispatchControl<_WebView>, private WebPane {
   bool Finish();
   bool Current(unsigned serial) const { return serial == serial_; }
   void ShowPage();
-  void FitWidth();
+  void LayOutPage();
+  void FitPage();
 
-  // The user.
+  // The user. A point of the view lies in the page or in the innermost frame there.
+  struct Spot {
+    std::shared_ptr<WebFrame> frame;  // null: the page itself
+    POINT at;                         // in that document's page
+  };
+  Spot SpotAt(POINT page) const;
+  const HtmlNode* LinkAt(const Spot& spot) const;
+  void Follow(const HtmlNode& link, const std::shared_ptr<WebFrame>& frame);
   void OnButtonDown(UINT message, LPARAM position);
   void OnMouseMove(WPARAM keys, LPARAM position);
   void OnLeftButtonUp(LPARAM position);
   void OnRightButtonUp(LPARAM position);
   void OnContextMenu(LPARAM position);
-  void SetHovered(const HtmlNode* link);
-  std::wstring LinkUrl(const HtmlNode& link) const;
+  void SetHovered(const HtmlNode* link, const std::shared_ptr<WebFrame>& frame = nullptr);
+  std::wstring LinkUrl(const HtmlNode& link, const WebFrame* frame) const;
   POINT PagePoint(LPARAM position) const;
   void Copy();
 
   HtmlPage page_;
+  long long frames_ = 0;            // frame documents and pictures' pixels the pages keep
+  long long pixels_ = 0;
+  PageResources resources_{*this};  // the page's pictures and frames
+  LPARAM resourceIds_ = 0;
   ComRef<WebDocument> document_;
   UniqueObject<HWND, CloseWindow> notes_;  // receives the transfers' and the loop's notes
   std::unique_ptr<WebTransfer> transfer_;
@@ -91,7 +121,9 @@ class WebView final : public DispatchControl<_WebView>, private WebPane {
   long lastProgress_ = 0;
   long scrollTop_ = 0;
   const HtmlNode* hovered_ = nullptr;
+  std::shared_ptr<WebFrame> hoveredFrame_;  // the frame of the hovered link
   const HtmlNode* pressedLink_ = nullptr;
+  std::shared_ptr<WebFrame> pressedFrame_;
   POINT pressedAt_{};
   TextPlace anchor_;
   bool leftDown_ = false;

@@ -18,6 +18,7 @@ sends only the first half of FILE and then closes: with the full Content-Length 
 "length", without any when it holds "nolength"; FILE.slow sends FILE in blocks of 4096 bytes
 with the number of milliseconds it holds between them, so that a transfer lasts.
 Anything missing is a 404 with an HTML page, as real servers send.
+Every answered request's path and status go to STATE/requests, one line each.
 """
 import http.server
 import os
@@ -34,6 +35,11 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 
     def log_message(self, format, *args):
         pass
+
+    def log_request(self, code="-", size="-"):
+        line = "%s %s\n" % (self.path, getattr(code, "value", code))
+        with open(os.path.join(os.path.dirname(self.directory), "requests"), "a") as f:
+            f.write(line)
 
     def served(self, name):
         """The bytes of the served file NAME, or None after answering 404."""
@@ -185,7 +191,11 @@ def serve(state, files):
 def start(state):
     stop(state)
     files = os.path.join(state, "files")
-    shutil.rmtree(files, ignore_errors=True)  # a clean folder for every run
+    shutil.rmtree(files, ignore_errors=True)  # a clean folder and log for every run
+    try:
+        os.remove(os.path.join(state, "requests"))
+    except OSError:
+        pass
     os.makedirs(files)
     if os.fork() == 0:
         # Detached, with no descriptor of the caller's: the test runner waits for its pipes.
