@@ -8,6 +8,7 @@
 #include "PageProbe.h"
 #include "WebPicture.h"
 #include "WebViewHost.h"
+#include "support/RealInput.h"
 
 namespace albrix::test {
 namespace {
@@ -131,20 +132,12 @@ class WebViewContent : public WebViewHost {
   }
 
   // A click of the left button at a point of the view's client area, made through the display
-  // as a user's (the pointer rests on the point first). The platform cannot wait for a program
-  // of the display's own system: the caller waits for what the click does.
+  // as a user's (the pointer rests on the point first). The caller waits for what it does.
   void Click(HWND view, POINT at) {
     ClientToScreen(view, &at);
-    std::wstring command = L"Z:\\usr\\bin\\xdotool mousemove " + std::to_wstring(at.x) + L" " + std::to_wstring(at.y) +
-                           L" sleep 0.3 click 1";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    ASSERT_TRUE(
-        CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+    ASSERT_TRUE(StartXdotool(L"mousemove " + std::to_wstring(at.x) + L" " + std::to_wstring(at.y) +
+                             L" sleep 0.3 click 1"))
         << "xdotool is installed by the set-up";
-    if (process.hThread) CloseHandle(process.hThread);
-    if (process.hProcess) CloseHandle(process.hProcess);
   }
   // Clicks the centre of what is drawn in a colour.
   void ClickColour(COLORREF colour) {
