@@ -2,6 +2,7 @@
 // the document events that refuse them, and what repeated use costs in window-system objects.
 #include <algorithm>
 
+#include "../../../controls/base/activex/tests/GuiObjectCount.h"
 #include "ComObject.h"
 #include "WebViewHost.h"
 
@@ -199,11 +200,11 @@ TEST_F(WebViewInputTest, AHundredNavigationsAndPaintsLeakNoWindowSystemObjects) 
     Pixels(A(), 50, 50);
   };
   cycle(-1);
-  const DWORD gdi = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
-  const DWORD user = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
+  const GuiObjectCount before = GuiObjectCount::Now();
   for (int i = 0; i < 100; ++i) cycle(i);
-  EXPECT_EQ(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), gdi);
-  EXPECT_EQ(GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS), user);
+  const GuiObjectCount after = GuiObjectCount::Now();
+  EXPECT_EQ(after.gdi, before.gdi);
+  EXPECT_EQ(after.user, before.user);
 }
 
 }  // namespace
