@@ -8,6 +8,7 @@
 #include "ComRef.h"
 #include "GdiObject.h"
 #include "MemoryDC.h"
+#include "Rgb32Rows.h"
 
 namespace albrix {
 
@@ -51,16 +52,7 @@ std::unique_ptr<WebPicture> WebPicture::Decode(const std::string& bytes) {
       new WebPicture(SIZE{static_cast<LONG>(width), static_cast<LONG>(height)}, std::move(pixels)));
 }
 
-BITMAPINFO WebPicture::Header() const {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = size_.cx;
-  info.bmiHeader.biHeight = -size_.cy;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  return info;
-}
+BITMAPINFO WebPicture::Header() const { return Rgb32Rows(size_.cx, size_.cy); }
 
 // An opaque picture goes straight from memory; one with transparency is blended through a
 // bitmap made for the one drawing.

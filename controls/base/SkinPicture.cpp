@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Module.h"
+#include "Rgb32Rows.h"
 
 namespace albrix {
 
@@ -52,13 +53,7 @@ std::vector<DWORD> PixelsOf(HBITMAP bitmap, SIZE& size) {
   std::vector<DWORD> pixels;
   if (!bitmap || !GetObjectW(bitmap, sizeof info, &info) || info.bmWidth <= 0 || info.bmHeight <= 0) return pixels;
   size = SIZE{info.bmWidth, info.bmHeight};
-  BITMAPINFO format{};
-  format.bmiHeader.biSize = sizeof format.bmiHeader;
-  format.bmiHeader.biWidth = info.bmWidth;
-  format.bmiHeader.biHeight = -info.bmHeight;
-  format.bmiHeader.biPlanes = 1;
-  format.bmiHeader.biBitCount = 32;
-  format.bmiHeader.biCompression = BI_RGB;
+  BITMAPINFO format = Rgb32Rows(info.bmWidth, info.bmHeight);
   pixels.resize(static_cast<std::size_t>(info.bmWidth) * info.bmHeight);
   HDC screen = GetDC(nullptr);
   const int rows = GetDIBits(screen, bitmap, 0, info.bmHeight, pixels.data(), &format, DIB_RGB_COLORS);
