@@ -4,18 +4,13 @@
 
 #include "GdiObject.h"
 #include "MemoryDC.h"
+#include "Rgb32Rows.h"
 
 namespace albrix {
 
 // A 32-bit top-down DIB section; its pixels in *bits, 0x00RRGGBB each.
 inline HBITMAP CreateDib(int width, int height, DWORD** bits) {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
+  const BITMAPINFO info = Rgb32Rows(width, height);
   void* data = nullptr;
   HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &data, nullptr, 0);
   *bits = static_cast<DWORD*>(data);
