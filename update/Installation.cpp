@@ -6,8 +6,9 @@
 #include <cwctype>
 #include <set>
 
-#include "DeviceName.h"
 #include "FileTree.h"
+#include "RelativePath.h"
+#include "WorkFolder.h"
 
 namespace albrix {
 namespace {
@@ -15,8 +16,6 @@ namespace {
 // For the tests of an installation cut short: when set to a number, the process ends as a
 // power cut would end it, once that many files are in place.
 const wchar_t kStopVariable[] = L"ALBRIX_INSTALL_STOP_AFTER";
-
-const wchar_t kJournalFile[] = L"install.journal";
 
 // A folder below `parent` that does not exist yet, with a trailing "\".
 std::wstring FreshFolder(const std::wstring& parent, const std::wstring& base) {
@@ -51,23 +50,11 @@ void StopHereIfAsked(size_t placed) {
 Installation::Installation(std::wstring programFolder, std::wstring workFolder)
     : programFolder_(std::move(programFolder)),
       workFolder_(std::move(workFolder)),
-      journal_(workFolder_ + kJournalFile) {}
+      journal_(workFolder_ + workfolder::kJournalFile) {}
 
 Installation::~Installation() { Undo(); }
 
-bool Installation::StaysInside(const std::wstring& target) {
-  if (target.empty()) return true;
-  if (IsSeparator(target[0]) || target.find(L':') != std::wstring::npos) return false;
-  size_t start = 0;
-  while (start <= target.size()) {
-    size_t end = start;
-    while (end < target.size() && !IsSeparator(target[end])) ++end;
-    const std::wstring part = target.substr(start, end - start);
-    if (part == L".." || IsDeviceName(part)) return false;
-    start = end + 1;
-  }
-  return true;
-}
+bool Installation::StaysInside(const std::wstring& target) { return RelativePath(target).has_value(); }
 
 void Installation::Add(const std::wstring& source, const std::wstring& target, const std::wstring& item) {
   std::wstring place = target;
@@ -86,7 +73,7 @@ bool Installation::Commit() {
   notRestored_.clear();
   if (!TargetsFit()) return false;
   if (files_.empty()) return true;
-  if (backupFolder_.empty()) backupFolder_ = FreshFolder(workFolder_, L"backup");
+  if (backupFolder_.empty()) backupFolder_ = FreshFolder(workFolder_, workfolder::kBackupFolder);
   if (!CreateFolders(workFolder_) || !journal_.Begin(backupFolder_.substr(workFolder_.size()))) {
     // Another installation's journal waits to be resumed, or none can be written.
     failedItem_ = files_.front().item;

@@ -58,8 +58,8 @@ class Installation {
   // it was complete, removes its backups.
   Resumed Resume();
 
-  // Whether `target` stays below the program folder and names a place there: relative, no
-  // drive, no share, no "..", no device name.
+  // Whether `target` stays below the program folder and names a place there: a relative
+  // path whose every part is a file name (RelativePath).
   static bool StaysInside(const std::wstring& target);
 
  private:

@@ -199,7 +199,9 @@ void frmUpdate::cmdStartDownload_Click() {
   Require(L"fraListFrame").SetVisible(false);
   proTotal().PutLong(L"Max", lstFilelist().GetLong(L"SelCount"));
   phase_ = Phase::UpdateFiles;
-  CreateFolders(workFolder_);
+  std::vector<std::wstring> made;
+  CreateFolders(workFolder_, &made);
+  madeWorkFolder_ = madeWorkFolder_ || !made.empty();
   DownloadNext(nextIndex_);
 }
 
@@ -363,6 +365,9 @@ void frmUpdate::OnUnload() {
   Timer1.SetEnabled(false);
   AlbumWindow(programFolder_, profile_).RestoreOrStart();
   DeleteFileW(versionFile_.c_str());
+  // The run leaves the program folder as it found it: the working folder it made goes too,
+  // unless something stays in it (the new updater, a journal kept for the next start).
+  if (madeWorkFolder_) RemoveDirectoryW(workFolder_.c_str());
 }
 
 }  // namespace albrix

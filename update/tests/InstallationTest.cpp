@@ -287,14 +287,15 @@ TEST_P(StaysInsideTest, OnlyRelativePathsWithoutParentStepsStayInside) {
 
 INSTANTIATE_TEST_SUITE_P(Targets, StaysInsideTest,
                          ::testing::Values(PlaceRow{L"", true}, PlaceRow{L"data\\JT.dat", true},
-                                           PlaceRow{L"a..b\\c..", true}, PlaceRow{L".\\x", true},
+                                           PlaceRow{L"a..b\\c..d", true}, PlaceRow{L".\\x", true},
                                            PlaceRow{L"..", false}, PlaceRow{L"..\\x", false},
                                            PlaceRow{L"data\\..\\..\\x", false}, PlaceRow{L"data/../x", false},
                                            PlaceRow{L"\\x", false}, PlaceRow{L"/x", false},
                                            PlaceRow{L"\\\\server\\share\\x", false}, PlaceRow{L"C:\\x", false},
                                            PlaceRow{L"C:x", false}, PlaceRow{L"data\\..", false},
                                            PlaceRow{L"NUL", false}, PlaceRow{L"data\\com1.txt", false},
-                                           PlaceRow{L"Aux\\x", false}, PlaceRow{L"console\\x", true}));
+                                           PlaceRow{L"Aux\\x", false}, PlaceRow{L"console\\x", true},
+                                           PlaceRow{L"a..b\\c..", false}));
 
 }  // namespace
 }  // namespace albrix::test
