@@ -374,7 +374,11 @@ LRESULT WebView::WindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
     case WM_CONTEXTMENU:
       OnContextMenu(lp);
       return 0;
+    case WM_MOUSEWHEEL:
+      UserScroll(wheel_.AfterWheel(GET_WHEEL_DELTA_WPARAM(wp), scrollTop_, ClientHeight()));
+      return 0;
     case WM_KEYDOWN:
+      UserScroll(PageScroll::AfterKey(wp, scrollTop_, ClientHeight(), ScrollHeight()));
       if (GetKeyState(VK_CONTROL) < 0 && wp == 'C') Copy();
       if (GetKeyState(VK_CONTROL) < 0 && wp == 'A' && document_->Allow(WebDocument::kSelectStart)) {
         page_.SelectAll();
@@ -515,6 +519,12 @@ void WebView::OnContextMenu(LPARAM position) {
     page_.SelectAll();
     Refresh();
   }
+}
+
+void WebView::UserScroll(long top) {
+  const long before = scrollTop_;
+  SetScrollTop(top);
+  if (scrollTop_ != before) document_->Scrolled();
 }
 
 void WebView::Copy() {

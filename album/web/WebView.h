@@ -2,8 +2,9 @@
 // The album's HTML view: shows "about:" pages and pages fetched over http(s), with the
 // browser members and events its windows use (Navigate, Navigate2, Document and its body,
 // StatusTextChange, BeforeNavigate2, ProgressChange, NavigateComplete2, DocumentComplete,
-// NavigateError), raised for the documents of its frames as well. It never draws scroll bars
-// nor scrolls itself: hosts set scrollTop.
+// NavigateError), raised for the documents of its frames as well. It draws no scroll bars:
+// hosts set scrollTop, and hear from the document's onscroll when the user scrolled the page
+// by the wheel or, with the focus in the view, by the keys.
 #include <memory>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "FrameHost.h"
 #include "HtmlPage.h"
 #include "PageResources.h"
+#include "PageScroll.h"
 #include "UniqueObject.h"
 #include "WebDocument.h"
 #include "WebFrame.h"
@@ -103,6 +105,8 @@ class WebView final : public DispatchControl<_WebView>, private WebPane, private
   std::wstring LinkUrl(const HtmlNode& link, const WebFrame* frame) const;
   POINT PagePoint(LPARAM position) const;
   void Copy();
+  // The page to this offset by the user's hand: the document tells its sinks when it moved.
+  void UserScroll(long top);
 
   HtmlPage page_;
   long long frames_ = 0;            // frame documents and pictures' pixels the pages keep
@@ -120,6 +124,7 @@ class WebView final : public DispatchControl<_WebView>, private WebPane, private
   long progressMax_ = 0;
   long lastProgress_ = 0;
   long scrollTop_ = 0;
+  PageScroll wheel_;
   const HtmlNode* hovered_ = nullptr;
   std::shared_ptr<WebFrame> hoveredFrame_;  // the frame of the hovered link
   const HtmlNode* pressedLink_ = nullptr;
