@@ -39,7 +39,9 @@ void DocumentCycle::Open(const std::wstring& url) {
   }
 }
 
-void DocumentCycle::Post(Note note) { PostMessageW(host_.NoteWindow(), host_.ResourceMessage(), note, serial_); }
+bool DocumentCycle::Post(Note note) {
+  return PostMessageW(host_.NoteWindow(), host_.ResourceMessage(), note, serial_) != FALSE;
+}
 
 bool DocumentCycle::OnNote(LPARAM id, WPARAM note) {
   if (detached_) return false;
@@ -48,7 +50,7 @@ bool DocumentCycle::OnNote(LPARAM id, WPARAM note) {
       case PageResources::Outcome::kNotOurs:
         return false;
       case PageResources::Outcome::kResized:
-        LayOut();
+        WantLayout();
         return true;
       case PageResources::Outcome::kDone:
         return true;
@@ -68,6 +70,9 @@ bool DocumentCycle::OnNote(LPARAM id, WPARAM note) {
       break;
     case kRefresh:
       Open(refreshUrl_);
+      break;
+    case kLayOut:
+      if (std::exchange(layoutWanted_, false)) LayOut();
       break;
     default:
       OnTransfer(note);
@@ -95,7 +100,15 @@ void DocumentCycle::OnTransfer(WPARAM note) {
     Complete(PageToUtf8(body, ContentTypeCharset(state.contentType)), state.finalUrl);
 }
 
+void DocumentCycle::WantLayout() {
+  if (layoutWanted_) return;
+  layoutWanted_ = Post(kLayOut);
+  if (!layoutWanted_) LayOut();
+}
+
+// The new page is laid out with what it has: a layout wanted for the old one is not.
 bool DocumentCycle::Replace(LPARAM serial) {
+  layoutWanted_ = false;
   resources_.Clear();
   Replacing();
   return Current(serial);

@@ -19,7 +19,7 @@ namespace albrix {
 class DocumentCycle {
  public:
   // What the cycle posts to its host's note window besides its transfer's notes.
-  enum Note : WPARAM { kAboutReady = 10, kUnknownScheme, kRefresh };
+  enum Note : WPARAM { kAboutReady = 10, kUnknownScheme, kRefresh, kLayOut };
 
   explicit DocumentCycle(FrameHost& host) : host_(host), resources_(host) {}
   DocumentCycle(const DocumentCycle&) = delete;
@@ -67,7 +67,10 @@ class DocumentCycle {
   void Fail(long status);
   // Drops the old page's pictures and frames; false when a handler started another navigation.
   bool Replace(LPARAM serial);
-  void Post(Note note);
+  // Pictures that changed their boxes' sizes lay the page out once, after all that came in
+  // this pass of the message loop.
+  void WantLayout();
+  bool Post(Note note);
 
   std::unique_ptr<WebTransfer> transfer_;
   LPARAM serial_ = 0;        // the running navigation's identifier: its transfer's and notes' lParam
@@ -76,6 +79,7 @@ class DocumentCycle {
   std::wstring refreshUrl_;  // a META refresh waiting for the loop
   long lastProgress_ = 0;
   bool detached_ = false;
+  bool layoutWanted_ = false;  // a kLayOut note is on its way
 };
 
 }  // namespace albrix

@@ -150,6 +150,16 @@ void WebView::Replacing() {
   ForgetPointer();
 }
 
+// A new layout makes other runs of the text: a drag in progress goes on from the place now
+// under the point where it began.
+void WebView::Changed() {
+  if (leftDown_) {
+    anchor_ = {};
+    page_.PlaceAt(pressedAt_, anchor_);
+  }
+  SetScrollTop(scrollTop_);
+}
+
 void WebView::ForgetPointer() {
   pressedLink_ = nullptr;
   pressedFrame_.reset();

@@ -73,7 +73,7 @@ class WebView final : public DispatchControl<_WebView>, private WebPane, private
   // DocumentCycle: the page fills the view's client area; it scrolls.
   SIZE Area() const override { return PixelSize(); }
   void Replacing() override;
-  void Changed() override { SetScrollTop(scrollTop_); }
+  void Changed() override;
   // The pressed and the hovered link go (StatusTextChange when one was hovered).
   void ForgetPointer();
 
