@@ -15,6 +15,7 @@ void DocumentCycle::Detach() {
   if (detached_) return;
   detached_ = true;
   transfer_.reset();
+  build_.reset();
   resources_.Clear();
 }
 
@@ -26,6 +27,7 @@ void DocumentCycle::Open(const std::wstring& url) {
   if (detached_ || serial_ != running || !host_.NoteWindow()) return;
   serial_ = host_.NewResourceId();
   transfer_.reset();
+  build_.reset();
   url_ = url;
   lastProgress_ = 0;
   const std::wstring scheme = UrlScheme(url);
@@ -74,6 +76,9 @@ bool DocumentCycle::OnNote(LPARAM id, WPARAM note) {
     case kLayOut:
       if (std::exchange(layoutWanted_, false)) LayOut();
       break;
+    case kBuilt:
+      Built();
+      break;
     default:
       OnTransfer(note);
       break;
@@ -92,12 +97,15 @@ void DocumentCycle::OnTransfer(WPARAM note) {
   }
   transfer_->ProgressSeen();
   if (note != WebTransfer::kFinished) return;
-  const std::string body = transfer_->TakeBody();
+  std::string body = transfer_->TakeBody();
   transfer_.reset();
-  if (const long failure = FailureStatus(state))
+  if (const long failure = FailureStatus(state)) {
     Fail(failure);
-  else
-    Complete(PageToUtf8(body, ContentTypeCharset(state.contentType)), state.finalUrl);
+    return;
+  }
+  builtUrl_ = state.finalUrl;
+  build_ = std::make_unique<PageBuild>(std::move(body), ContentTypeCharset(state.contentType), Area(),
+                                       host_.NoteWindow(), host_.ResourceMessage(), kBuilt, serial_);
 }
 
 void DocumentCycle::WantLayout() {
@@ -118,6 +126,23 @@ void DocumentCycle::Complete(const std::string& utf8, const std::wstring& finalU
   const LPARAM serial = serial_;
   if (!Replace(serial)) return;
   page_.Load(utf8);
+  Shown(serial, finalUrl);
+}
+
+void DocumentCycle::Built() {
+  if (!build_) return;
+  std::unique_ptr<HtmlPage> page = build_->Take();
+  build_.reset();
+  const LPARAM serial = serial_;
+  if (!Replace(serial)) return;
+  if (page)
+    page_ = std::move(*page);
+  else
+    page_.Clear();
+  Shown(serial, builtUrl_);
+}
+
+void DocumentCycle::Shown(LPARAM serial, const std::wstring& finalUrl) {
   baseUrl_ = finalUrl;
   Fit();
   host_.DocumentComplete(finalUrl);

@@ -11,6 +11,7 @@
 
 #include "FrameHost.h"
 #include "HtmlPage.h"
+#include "PageBuild.h"
 #include "PageResources.h"
 #include "WebTransfer.h"
 
@@ -19,7 +20,7 @@ namespace albrix {
 class DocumentCycle {
  public:
   // What the cycle posts to its host's note window besides its transfer's notes.
-  enum Note : WPARAM { kAboutReady = 10, kUnknownScheme, kRefresh, kLayOut };
+  enum Note : WPARAM { kAboutReady = 10, kUnknownScheme, kRefresh, kLayOut, kBuilt };
 
   explicit DocumentCycle(FrameHost& host) : host_(host), resources_(host) {}
   DocumentCycle(const DocumentCycle&) = delete;
@@ -63,7 +64,11 @@ class DocumentCycle {
 
  private:
   void OnTransfer(WPARAM note);
+  // An about: page, made here; a fetched one, made away from the window's thread.
   void Complete(const std::string& utf8, const std::wstring& finalUrl);
+  void Built();
+  // The new page is in: it is shown, then its events, pictures, frames and refresh.
+  void Shown(LPARAM serial, const std::wstring& finalUrl);
   void Fail(long status);
   // Drops the old page's pictures and frames; false when a handler started another navigation.
   bool Replace(LPARAM serial);
@@ -73,6 +78,8 @@ class DocumentCycle {
   bool Post(Note note);
 
   std::unique_ptr<WebTransfer> transfer_;
+  std::unique_ptr<PageBuild> build_;
+  std::wstring builtUrl_;  // the final URL of the page being built
   LPARAM serial_ = 0;        // the running navigation's identifier: its transfer's and notes' lParam
   std::wstring url_;         // the running or last navigation's
   std::string aboutHtml_;    // an about: page waiting for the loop
