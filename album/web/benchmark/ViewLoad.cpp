@@ -32,6 +32,7 @@ class ViewForm : public Form {
     On(L"web", L"NavigateError", [this](PartEvent&) { ++completed, failed = true; });
   }
   void Open(const std::wstring& url) {
+    completed = 0;
     VARIANT address = NamedCall::Text(url);
     NamedCall(Get<ControlPart>(L"web").Object()).Call(L"Navigate", {address});
     VariantClear(&address);
@@ -149,10 +150,14 @@ void MeasureHeavyPage(std::size_t bytes) {
   const double longest = watch.Stop();
   const long long after = PrivateBytes();
   if (form.failed) std::printf("the heavy page could not be fetched\n");
+  // And away from it again, to an empty page.
+  AnswerWatch leaving(form.Window());
+  form.Open(L"about:blank");
+  const double left = leaving.Stop();
   std::printf(
-      "heavy page %5.1f MB   shown in %6.2f s   longest wait of the window %6.3f s (goal <= 0.5)   "
-      "memory %5.2f bytes per byte of page\n",
-      static_cast<double>(bytes) / (1 << 20), loaded, longest,
+      "heavy page %5.1f MB   shown in %6.2f s   longest wait of the window %6.3f s, %6.3f s on leaving it "
+      "(goal <= 0.5)   memory %5.2f bytes per byte of page\n",
+      static_cast<double>(bytes) / (1 << 20), loaded, longest, left,
       static_cast<double>(after - before) / static_cast<double>(bytes));
 }
 
