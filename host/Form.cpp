@@ -1,6 +1,7 @@
 #include "Form.h"
 
 #include <algorithm>
+#include <exception>
 #include <stdexcept>
 #include <vector>
 
@@ -211,7 +212,14 @@ void Form::ShowModal() {
 void Form::Unload() {
   if (!window_ || unloading_) return;
   unloading_ = true;
-  OnUnload();
+  // The form goes even when its own unloading fails: the window can always be closed. The
+  // failure is passed on once it is gone.
+  std::exception_ptr failure;
+  try {
+    OnUnload();
+  } catch (...) {
+    failure = std::current_exception();
+  }
   ready_ = false;
   ToolTipWindow::ForThread().Hide();
   while (!parts_.empty()) {
@@ -222,6 +230,7 @@ void Form::Unload() {
   DestroyWindow(window);
   unloading_ = false;
   if (main_) PostQuitMessage(0);
+  if (failure) std::rethrow_exception(failure);
 }
 
 void Form::Minimize() {
