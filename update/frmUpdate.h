@@ -56,6 +56,7 @@ class frmUpdate : public Form {
   void DownloadNext(long nextIndex);
   void Download(const std::wstring& url, const std::wstring& file);
   void Install();
+  void InstallTicked();
   // Finishes what an installation cut short left behind; false when the window closes.
   bool ResumeInstallation();
   void RefuseVersionFile();
