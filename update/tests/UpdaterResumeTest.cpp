@@ -191,6 +191,24 @@ TEST_F(UpdaterPatchOverPatchTest, ANewFileHeldOpenIsNamedAsNewAndOnceFreeEveryOr
   AnswerAndCancel(box);
 }
 
+TEST_F(UpdaterPatchOverPatchTest, AJournalWithALineThatFailsACheckIsLeftWholeWithEveryBackupAndTheMessageSaysSo) {
+  InstallAndStopAtTheEnd();
+  const std::wstring journal = run.Folder() + L"update\\install.journal";
+  ASSERT_TRUE(WriteBytes(journal, ReadBytes(journal) + "file\tN\t..\\Albrix.exe\n"));
+  // What the start may remove all the same: the staged files, and the version file on closing.
+  FolderContents expected = Whole();
+  for (auto entry = expected.begin(); entry != expected.end();)
+    entry = entry->first.rfind(L"update\\stage\\", 0) == 0 || entry->first == L"update.dat" ? expected.erase(entry)
+                                                                                             : std::next(entry);
+  Box box;
+  ASSERT_TRUE(StartAndWait(box));
+  EXPECT_EQ(box.text, L"上次升级没有完成，但它的记录文件 " + journal + L" 有误，无法恢复原来的文件。原来的文件仍保存在文件夹 " +
+                          run.Folder() + L"update\\ 中，请不要删除。");
+  box.Press(IDOK);
+  ASSERT_TRUE(run.WaitUpdaterEnded());
+  EXPECT_EQ(Listing(Whole()), Listing(expected));
+}
+
 // The undo cut short after every number of its changes, and started again until it ends.
 class UpdaterUndoCutTest : public UpdaterPatchOverPatchTest, public ::testing::WithParamInterface<int> {};
 
