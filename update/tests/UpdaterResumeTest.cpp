@@ -1,7 +1,9 @@
 // An installation cut short (the updater stopped after its first replaced file, or after its
 // last with the new versions, as a power cut would stop it) is put back by the updater's
 // next start, byte for byte; a file that cannot be put back keeps its original in the backup
-// folder, which the message names.
+// folder, which the message names. The putting back may itself be cut short any number of
+// times, runs beside the album (which it closes first), and leaves a journal it cannot trust
+// untouched.
 #include <gtest/gtest.h>
 
 #include <functional>
