@@ -29,8 +29,10 @@ void InstallAndStopAfter(UpdaterProgram& run, int files) {
   HWND frame = run.WaitForList();
   ASSERT_NE(frame, nullptr);
   run.PressStart(frame);
-  ASSERT_TRUE(run.WaitUpdaterEnded());
+  // However long the transfers take while they go on: the run ends, or a message comes.
+  const Box box = run.NextBox();
   SetEnvironmentVariableW(kStopVariable, nullptr);
+  ASSERT_FALSE(run.UpdaterRunning()) << "the installation did not stop; the updater says " << ToAnsi(box.text);
 }
 
 class UpdaterResumeTest : public ::testing::Test {
