@@ -20,6 +20,8 @@ const wchar_t kStopVariable[] = L"ALBRIX_INSTALL_STOP_AFTER";
 const wchar_t kUndoStopVariable[] = L"ALBRIX_UNDO_STOP_AFTER";
 
 const wchar_t kJournalFile[] = L"install.journal";
+constexpr int kRemoveAttempts = 5;
+constexpr DWORD kRemovePause = 100;  // milliseconds between attempts to remove the backups
 
 // A folder below `parent` that does not exist yet, with a trailing "\".
 std::wstring FreshFolder(const std::wstring& parent, const std::wstring& base) {
@@ -234,12 +236,16 @@ bool Installation::Undo() {
 }
 
 void Installation::RemoveBackups() {
-  // Backups that resist deletion go at the next start, which finds the journal again.
-  if (RemoveTree(backupFolder_)) {
-    journal_.Remove();
-  } else {
-    journal_.Keep();
+  // Another program looking into the folder (a file manager, a scanner) holds it a moment;
+  // backups that resist longer go at the next start, which finds the journal again.
+  for (int attempt = 1; !RemoveTree(backupFolder_); ++attempt) {
+    if (attempt == kRemoveAttempts) {
+      journal_.Keep();
+      return;
+    }
+    Sleep(kRemovePause);
   }
+  journal_.Remove();
 }
 
 bool Installation::Finish() {

@@ -186,6 +186,7 @@ TEST_F(UpdaterPatchOverPatchTest, ANewFileHeldOpenIsNamedAsNewAndOnceFreeEveryOr
     box.Press(IDOK);
     ASSERT_TRUE(run.WaitUpdaterEnded());
     EXPECT_TRUE(FileExists(run.Folder() + L"update\\install.journal"));
+    ASSERT_NE(run.WaitForAlbum(), nullptr);
   }
   // Closing, that start deleted the version file, as every run does.
   stopped.erase(L"update.dat");
@@ -246,6 +247,7 @@ TEST_F(UpdaterResumeTest, AFileHeldOpenAtTheNextStartKeepsItsOriginalInTheNamedB
     EXPECT_NE(message.find(backups), std::wstring::npos) << ToAnsi(message);
     // The updater closes: nothing new is installed over a file that waits to be put back.
     ASSERT_TRUE(run.WaitUpdaterEnded());
+    ASSERT_NE(run.WaitForAlbum(), nullptr);
     EXPECT_EQ(ReadBytes(backups + L"data\\JT.dat"), "old catalogue");
     EXPECT_EQ(ReadBytes(run.Folder() + L"readme.txt"), "old notes");
   }
@@ -304,7 +306,7 @@ TEST(UpdaterResumeBesideTheAlbum, TheAlbumClosesFirstALibraryInUseGoesBackAndThe
   run.PressCancel();
   ASSERT_TRUE(run.WaitUpdaterEnded());
   // The closed album starts again; the other program's window is left alone.
-  EXPECT_TRUE(WaitFor([&] { return run.AlbumProcesses().size() == 1; }));
+  EXPECT_NE(run.WaitForAlbum(), nullptr);
   EXPECT_FALSE(IsWindowVisible(other));
 
   // The new library the updater had loaded could not be deleted: it goes with the journal
