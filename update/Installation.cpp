@@ -193,6 +193,8 @@ bool Installation::UndoStep(const Done& step) {
 
 bool Installation::MoveAside(const std::wstring& target) {
   if (!Exists(target)) return true;
+  // No step places a folder: one standing there now is someone else's.
+  if (IsFolder(target)) return false;
   if (asideFolder_.empty()) {
     // A folder of its own, where no target's original is kept.
     std::set<std::wstring> taken;

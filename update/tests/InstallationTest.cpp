@@ -277,6 +277,16 @@ TEST_F(InstallationTest, AStartAfterAnUndoThatLeftANewFileInUseRemovesWhatIsLeft
   EXPECT_EQ(LeftInWork(), FolderContents{});
 }
 
+TEST_F(InstallationTest, AFolderStandingWhereTheJournalNamesANewFileIsNeverRemoved) {
+  WriteJournal({{false, L"notes.txt", {}}});
+  ASSERT_TRUE(CreateFolders(program + L"notes.txt\\"));
+  ASSERT_TRUE(WriteBytes(program + L"notes.txt\\kept.txt", "kept"));
+  Installation installation(program, work);
+  EXPECT_EQ(installation.Resume(), Installation::Resumed::NotRestored);
+  EXPECT_EQ(installation.NotRemoved(), std::vector<std::wstring>{L"notes.txt"});
+  EXPECT_EQ(ReadBytes(program + L"notes.txt\\kept.txt"), "kept");
+}
+
 // A journal with a line that fails a check: nothing of it is followed, and it and every
 // backup stay for whoever looks into it.
 struct DamagedJournalRow {
