@@ -1,7 +1,6 @@
 #include "Form.h"
 
 #include <algorithm>
-#include <exception>
 #include <stdexcept>
 #include <vector>
 
@@ -213,12 +212,11 @@ void Form::Unload() {
   if (!window_ || unloading_) return;
   unloading_ = true;
   // The form goes even when its own unloading fails: the window can always be closed. The
-  // failure is passed on once it is gone.
-  std::exception_ptr failure;
+  // failure is shown while the window still stands, as a handler's would be.
   try {
     OnUnload();
   } catch (...) {
-    failure = std::current_exception();
+    ReportHandlerFailure();
   }
   ready_ = false;
   ToolTipWindow::ForThread().Hide();
@@ -230,7 +228,6 @@ void Form::Unload() {
   DestroyWindow(window);
   unloading_ = false;
   if (main_) PostQuitMessage(0);
-  if (failure) std::rethrow_exception(failure);
 }
 
 void Form::Minimize() {
