@@ -51,12 +51,6 @@ void StopHereIfAsked(const wchar_t* variable, size_t done) {
   if (length > 0 && length < ARRAYSIZE(value) && std::to_wstring(done) == value) TerminateProcess(GetCurrentProcess(), 3);
 }
 
-// Counts the changes of every undo of this process for the stop seam.
-void UndoChangeDone() {
-  static size_t changes = 0;
-  StopHereIfAsked(kUndoStopVariable, ++changes);
-}
-
 // The first part of a relative path, in lower case.
 std::wstring FirstPart(const std::wstring& target) { return Lower(target.substr(0, target.find(L'\\'))); }
 
@@ -183,11 +177,11 @@ bool Installation::UndoStep(const Done& step) {
     if (!MoveAside(step.target)) return false;
     if (!step.backup.empty()) {
       if (!MoveFileExW(step.backup.c_str(), step.target.c_str(), MOVEFILE_WRITE_THROUGH)) return false;
-      UndoChangeDone();
+      StopHereIfAsked(kUndoStopVariable, ++undoChanges_);
     }
   }
   for (auto folder = step.madeFolders.rbegin(); folder != step.madeFolders.rend(); ++folder)
-    if (RemoveDirectoryW(folder->c_str())) UndoChangeDone();
+    if (RemoveDirectoryW(folder->c_str())) StopHereIfAsked(kUndoStopVariable, ++undoChanges_);
   return true;
 }
 
@@ -208,10 +202,10 @@ bool Installation::MoveAside(const std::wstring& target) {
   do aside = asideFolder_ + std::to_wstring(++asides_);
   while (Exists(aside));
   if (!MoveFileExW(target.c_str(), aside.c_str(), MOVEFILE_WRITE_THROUGH)) return false;
-  UndoChangeDone();
+  StopHereIfAsked(kUndoStopVariable, ++undoChanges_);
   // A file still in use goes with the backup folder later.
   SetFileAttributesW(aside.c_str(), FILE_ATTRIBUTE_NORMAL);
-  if (DeleteFileW(aside.c_str())) UndoChangeDone();
+  if (DeleteFileW(aside.c_str())) StopHereIfAsked(kUndoStopVariable, ++undoChanges_);
   return true;
 }
 

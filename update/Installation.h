@@ -117,6 +117,7 @@ class Installation {
   std::vector<std::wstring> notRemoved_;   // new files, relative to the program folder
   std::wstring asideFolder_;  // below the backup folder, chosen at the first move aside
   size_t asides_ = 0;
+  size_t undoChanges_ = 0;  // files moved aside, deleted or put back, folders removed
 };
 
 }  // namespace albrix
