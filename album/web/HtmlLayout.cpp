@@ -201,6 +201,7 @@ class Lines {
 
  private:
   void Finish(bool forced);
+  void Push(Item item);
   void Wrap(Item& next);
   void SplitLong(Item item);
 
@@ -210,6 +211,7 @@ class Lines {
   int strutAscent_, strutDescent_;
   std::vector<Item> items_;
   int used_ = 0;
+  std::size_t lastBreak_ = 0;  // the last item before which the line may end; 0: none
 };
 
 class Layouter {
@@ -297,12 +299,15 @@ Lines::Lines(Layouter& layouter, int x, int width, int y, const Style& block)
 void Lines::Add(Item item) {
   if (item.blank) {
     if (items_.empty() || items_.back().blank) return;
-    used_ += item.width;
-    items_.push_back(std::move(item));
-    return;
+    return Push(std::move(item));
   }
   if (used_ + item.width > width_ && !items_.empty()) Wrap(item);
   if (items_.empty() && item.width > width_ && item.wraps && item.text.size() > 1) return SplitLong(std::move(item));
+  Push(std::move(item));
+}
+
+void Lines::Push(Item item) {
+  if (!items_.empty() && (items_.back().BreaksAfter() || item.BreaksBefore())) lastBreak_ = items_.size();
   used_ = Clamped(static_cast<long long>(used_) + item.width);
   items_.push_back(std::move(item));
 }
@@ -310,8 +315,7 @@ void Lines::Add(Item item) {
 // The line ends at the last place it may before `next`; what stands after that place goes on
 // to the next line. Where it may end nowhere, it goes on past its width.
 void Lines::Wrap(Item& next) {
-  std::size_t at = items_.size();
-  while (at > 0 && !items_[at - 1].BreaksAfter() && !(at < items_.size() ? items_[at] : next).BreaksBefore()) --at;
+  const std::size_t at = items_.back().BreaksAfter() || next.BreaksBefore() ? items_.size() : lastBreak_;
   if (at == 0) return;
   std::vector<Item> carried(std::make_move_iterator(items_.begin() + static_cast<std::ptrdiff_t>(at)),
                             std::make_move_iterator(items_.end()));
@@ -339,8 +343,7 @@ void Lines::SplitLong(Item item) {
     piece.text.assign(text, from, n);
     piece.width = width;
     from += n;
-    used_ = Clamped(static_cast<long long>(used_) + width);
-    items_.push_back(std::move(piece));
+    Push(std::move(piece));
     if (from < text.size()) Finish(false);
   }
 }
@@ -352,7 +355,7 @@ void Lines::Finish(bool forced) {
   }
   if (items_.empty() && !forced) {
     used_ = 0;
-    preColumn = 0;
+    lastBreak_ = preColumn = 0;
     return;
   }
   int ascent = strutAscent_, descent = strutDescent_;
@@ -399,7 +402,7 @@ void Lines::Finish(bool forced) {
   y_ = Plus(y_, lineHeight);
   items_.clear();
   used_ = 0;
-  preColumn = 0;
+  lastBreak_ = preColumn = 0;
 }
 
 Paint Layouter::Enter(const HtmlNode& node, const Paint& parent) {

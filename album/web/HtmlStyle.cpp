@@ -381,7 +381,7 @@ bool ParseSelector(const std::wstring& text, CssRule& rule) {
   return true;
 }
 
-wchar_t Folded(wchar_t c) { return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c; }
+wchar_t Folded(wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); }
 
 bool SameName(const wchar_t* a, std::size_t length, const std::wstring& b) {
   if (length != b.size()) return false;

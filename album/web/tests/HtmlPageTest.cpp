@@ -330,6 +330,12 @@ struct BrokenPage {
   std::string bytes;
 };
 
+std::string Repeat(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
 std::string Deep(int depth) {
   std::string s;
   for (int i = 0; i < depth; ++i) s += i % 2 ? "<div>" : "<span>";
@@ -364,6 +370,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenPage{"NothingAtAll", ""},
                       BrokenPage{"AMegabyteOfText", "<p>" + std::string(1 << 20, 'a') + "</p>"},
                       BrokenPage{"AMegabyteOfWords", std::string(1 << 20, ' ') + Utf8(std::wstring(20000, L'字'))},
+                      BrokenPage{"AHundredThousandWordsThatNeverWrap", "<nobr>" + Repeat("word ", 100000) + "</nobr>"},
                       BrokenPage{"StrayCss", "<style>}{ a { color: ; } b:hover{;;} @media x { p{} </style><p>x"}),
     [](const ::testing::TestParamInfo<BrokenPage>& info) { return std::string(info.param.name); });
 
