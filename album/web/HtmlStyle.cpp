@@ -306,11 +306,9 @@ void Attributes(const HtmlNode& n, Style& s) {
     if (const auto* face = n.Attribute("face"); face && !FirstFamily(*face).empty()) s.family = FirstFamily(*face);
     if (const auto* size = n.Attribute("size"); size && !size->empty()) {
       static const int kPx[] = {10, 13, 16, 18, 24, 32, 48};
-      long v = std::wcstol(size->c_str(), nullptr, 10);
+      long long v = std::clamp(std::wcstoll(size->c_str(), nullptr, 10), -100LL, 100LL);
       if ((*size)[0] == L'+' || (*size)[0] == L'-') v += 3;
-      if (v < 1) v = 1;
-      if (v > 7) v = 7;
-      s.size = kPx[v - 1];
+      s.size = kPx[std::clamp(v, 1LL, 7LL) - 1];
     }
   }
   if (const auto* align = n.Attribute("align"); align && s.display != Display::Inline) {
