@@ -4,17 +4,11 @@
 #include <winsock2.h>
 // before windows.h
 #include <gtest/gtest.h>
-#include <ole2.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "AlbumWindowTest.h"
-#include "ControlPart.h"
-#include "OnlinePages.h"
-#include "frmOnline.h"
-#include "support/MessagePump.h"
+#include "OnlineInputTest.h"
 #include "support/RealInput.h"
 #include "support/WindowCapture.h"
 
@@ -23,11 +17,6 @@ namespace {
 
 constexpr COLORREF kGreen = RGB(0, 255, 0);
 constexpr int kLine = 20;  // the line height of the index and of the pages
-
-class OnlineWindow : public frmOnline {
- public:
-  using Form::On;
-};
 
 // What the content pane shows once the page behind a link of the index has opened: lines of
 // text, and the box of one colour.
@@ -39,27 +28,12 @@ struct OpenedPage {
   RECT colourBox;   // where it fills; right -1: as wide as its content makes it
 };
 
-class frmOnlineLayoutTest : public AlbumWindowTest, public ::testing::WithParamInterface<OpenedPage> {
+class frmOnlineLayoutTest : public OnlineInputTest, public ::testing::WithParamInterface<OpenedPage> {
  protected:
   void SetUp() override {
-    AlbumWindowTest::SetUp();
-    pages_ = std::make_unique<OnlinePages>();
-    pages_->Serve(L"priceidx.htm", L"layoutidx.htm");
-    for (const wchar_t* page : {L"pre.htm", L"nowrap.htm", L"classes.htm"}) pages_->Serve(page, page);
-    window_ = std::make_unique<OnlineWindow>();
-    window_->SetShowName(L"price");
-    window_->On(L"webSite", L"DocumentComplete", [this](PartEvent& e) { ++completed_[e.part.Index()]; });
-    window_->Show();
-    ASSERT_TRUE(window_->Loaded());
-    PumpUntil([&] { return completed_[0] > 0; }, "the index did not load");
+    OnlineInputTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(Open(L"layoutidx.htm", {L"pre.htm", L"nowrap.htm", L"classes.htm"}));
   }
-  void TearDown() override {
-    window_.reset();
-    pages_.reset();
-    AlbumWindowTest::TearDown();
-  }
-
-  HWND Pane(int index) { return window_->Get<ControlPart>(L"webSite", index).Window(); }
 
   // A click of the left button through the display on a line of the index, the pointer
   // resting there first; returns once the content pane has its page.
@@ -75,10 +49,6 @@ class frmOnlineLayoutTest : public AlbumWindowTest, public ::testing::WithParamI
     ASSERT_TRUE(StartXdotool(L"click 1"));
     PumpUntil([&] { return completed_[1] > 0; }, "the page did not open in the content pane");
   }
-
-  std::unique_ptr<OnlinePages> pages_;
-  std::unique_ptr<OnlineWindow> window_;
-  int completed_[2] = {};
 };
 
 bool Dark(COLORREF c) { return GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 128; }

@@ -173,6 +173,7 @@ struct Item {
   COLORREF background = CLR_INVALID;
   const HtmlNode* link = nullptr;
   const HtmlNode* box = nullptr;
+  bool boxGiven = false;
 
   // A line may end after a blank, around a box, and around a CJK character; never inside
   // text that does not wrap.
@@ -263,7 +264,8 @@ class Layouter {
   void Shift(std::size_t runsFrom, std::size_t runsTo, std::size_t fillsFrom, std::size_t fillsTo, int dy);
   void Frame(const RECT& r, int width, COLORREF colour);
   Paint Enter(const HtmlNode& node, const Paint& parent);
-  SIZE BoxSize(const HtmlNode& node, const Style& style) const;
+  // `given`: the page sets both sides, whatever picture comes.
+  SIZE BoxSize(const HtmlNode& node, const Style& style, bool& given) const;
   Item Make(const Paint& paint) {
     Item item;
     item.font = fonts_.Get(paint.style);
@@ -395,6 +397,7 @@ void Lines::Finish(bool forced) {
       run.link = item.link;
       run.box = item.box;
       run.boxHeight = item.box ? item.ascent : 0;
+      run.boxGiven = item.boxGiven;
       runs.push_back(std::move(run));
     }
     x = Plus(x, item.width);
@@ -419,11 +422,12 @@ Paint Layouter::Enter(const HtmlNode& node, const Paint& parent) {
 
 // CSS size, then the attributes, then the picture's own size (kept in proportion when one
 // side is given); a picture not here yet, or never coming, keeps a small box.
-SIZE Layouter::BoxSize(const HtmlNode& node, const Style& style) const {
+SIZE Layouter::BoxSize(const HtmlNode& node, const Style& style, bool& given) const {
   constexpr long long kPlaceholder = 24;
   const bool frame = node.Is("iframe");
   long long w = style.width ? style.width : Attribute(node, "width", 0);
   long long h = style.height ? style.height : Attribute(node, "height", 0);
+  given = frame || (w && h);
   const auto natural = natural_.find(&node);
   if (frame) {
     w = w ? w : 300;
@@ -460,7 +464,7 @@ void Layouter::Text(const std::wstring& text, const Paint& paint, Lines& lines) 
 // A picture or an inline frame: a box standing on the baseline.
 Item Layouter::Image(const HtmlNode& node, const Paint& paint) {
   Item box = Make(paint);
-  const SIZE size = BoxSize(node, paint.style);
+  const SIZE size = BoxSize(node, paint.style, box.boxGiven);
   box.box = &node;
   box.wraps = paint.style.whiteSpace == WhiteSpace::Normal;
   box.width = size.cx;
@@ -484,6 +488,7 @@ int Layouter::PlaceBox(const HtmlNode& node, const Paint& paint, int x, int y) {
   run.link = box.link;
   run.box = &node;
   run.boxHeight = box.ascent;
+  run.boxGiven = box.boxGiven;
   out_.runs.push_back(std::move(run));
   return out_.runs.back().baseline;
 }
