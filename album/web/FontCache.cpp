@@ -20,6 +20,8 @@ int FontCache::Get(const Style& style) {
   lf.lfStrikeOut = style.strike;
   lf.lfCharSet = DEFAULT_CHARSET;
   lf.lfQuality = DEFAULT_QUALITY;
+  // Asked for by its pitch too: where the face is missing, another fixed-pitch one stands in.
+  if (lstrcmpiW(style.family.c_str(), kFixedPitchFamily) == 0) lf.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
   lstrcpynW(lf.lfFaceName, style.family.c_str(), LF_FACESIZE);
   fonts_.push_back(std::move(font));
   const int index = static_cast<int>(fonts_.size() - 1);

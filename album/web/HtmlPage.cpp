@@ -213,14 +213,14 @@ bool HtmlPage::PlaceAt(POINT p, TextPlace& place) const {
   if (runs.empty()) return false;
   // The line at that height (or the nearest), then the run and character at that x.
   std::size_t best = 0;
-  long bestDistance = -1;
+  long long bestDistance = -1;  // in 64 bits: a page may be taller than a 32-bit product allows
   for (std::size_t i = 0; i < runs.size(); ++i) {
     const TextRun& r = runs[i];
-    long dyDist = p.y < r.lineTop                   ? r.lineTop - p.y
-                  : p.y >= r.lineTop + r.lineHeight ? p.y - r.lineTop - r.lineHeight + 1
-                                                    : 0;
-    long dxDist = p.x < r.x ? r.x - p.x : p.x >= r.x + r.width ? p.x - r.x - r.width + 1 : 0;
-    long distance = dyDist * 100000 + dxDist;
+    const long long dyDist = p.y < r.lineTop                   ? r.lineTop - p.y
+                             : p.y >= r.lineTop + r.lineHeight ? p.y - r.lineTop - r.lineHeight + 1
+                                                               : 0;
+    const long long dxDist = p.x < r.x ? r.x - p.x : p.x >= r.x + r.width ? p.x - r.x - r.width + 1 : 0;
+    const long long distance = dyDist * 100000 + dxDist;
     if (bestDistance < 0 || distance < bestDistance) best = i, bestDistance = distance;
   }
   const TextRun& run = runs[best];

@@ -279,6 +279,35 @@ TEST_F(WebViewContent, AnInlineFrameShowsItsDocumentInItsBoxAndALinkOfThePageCan
   EXPECT_TRUE(EqualRect(&above, &stillAbove)) << "the page itself changed";
 }
 
+// A picture and an inline frame made blocks by the page's style are fetched like the others
+// and drawn in boxes of their own, one under the other.
+TEST_F(WebViewContent, APictureAndAFrameMadeBlocksByCssAreFetchedAndDrawn) {
+  std::string gif;
+  const std::wstring gifName = ServePicture(kGif, gif);
+  const std::wstring inner = Relative(Serve("<html><body style='background:#FFFF00'></body></html>"));
+  const std::wstring page =
+      Serve("<html><head><style>iframe{display:block}</style></head><body style='margin:0'>上面<img src='" +
+            Narrow(gifName) + "' style='display:block'><iframe src='" + Narrow(inner) +
+            "' width=100 height=50></iframe></body></html>");
+  NavigateAndWait(A(), L"webA", page);
+  POINT at{};
+  PumpUntil([&] {
+    const Shown shown(A());
+    return shown.Find(kGif.quarters[0], at) && shown.Find(RGB(255, 255, 0), at);
+  });
+  const Shown shown(A());
+  ExpectShown(shown, kGif, kGif.natural);
+  ASSERT_TRUE(shown.Find(kGif.quarters[0], at));
+  EXPECT_EQ(at.x, 0);
+  const RECT frame = shown.Extent(RGB(255, 255, 0));
+  EXPECT_EQ(frame.left, 0);
+  EXPECT_EQ(frame.top, at.y + kGif.natural.cy);
+  EXPECT_EQ(frame.right, 100);
+  EXPECT_EQ(frame.bottom - frame.top, 50);
+  EXPECT_EQ(Requests(gifName), 1);
+  EXPECT_EQ(Requests(inner), 1);
+}
+
 // Frames divide the view's height too: a lower view lays them out again.
 TEST_F(WebViewContent, AFramesetFollowsTheViewsHeight) {
   const std::wstring top = Relative(Serve("<html><body style='background:#FFFF00'></body></html>"));
