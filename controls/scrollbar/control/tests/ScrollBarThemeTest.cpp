@@ -16,7 +16,7 @@ TEST(ScrollBarThemeTest, AThemeOrColourChangeDropsTheBarsVisualStyleAndTheNextDr
   const OleApartment ole;
   const ThemeRecording recording;
   ASSERT_TRUE(recording.Loaded());
-  if (!ThemeAPI::ThemeEnabled()) GTEST_SKIP() << "no visual style";
+  ASSERT_TRUE(ThemeAPI::ThemeEnabled()) << "the suite runs with the platform's visual style";
   ComRef<IUnknown> control;
   ASSERT_EQ(S_OK, ThisLibrary().classes[0].create(IID_IUnknown, control.put_void()));
   TestContainer container;
