@@ -1,5 +1,6 @@
 // The yardstick of the start-up benchmark: a program that shows one plain window of the main
-// window's size, painted with one colour, and ends when it is closed.
+// window's kind (a borderless window shown maximized), painted with one colour, and ends when
+// it is closed.
 #include <windows.h>
 
 namespace {
@@ -30,9 +31,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
   cls.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
   cls.lpszClassName = L"MinimalWindow";
   RegisterClassW(&cls);
-  HWND window = CreateWindowExW(0, cls.lpszClassName, L"Minimal", WS_POPUP | WS_VISIBLE, 0, 0, 800, 560, nullptr,
-                                nullptr, instance, nullptr);
+  HWND window = CreateWindowExW(0, cls.lpszClassName, L"Minimal", WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0, 800,
+                                560, nullptr, nullptr, instance, nullptr);
   if (!window) return 1;
+  ShowWindow(window, SW_SHOWMAXIMIZED);
+  UpdateWindow(window);
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
     TranslateMessage(&msg);
