@@ -9,7 +9,6 @@
 
 #include <fstream>
 #include <ostream>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,7 +19,6 @@
 #include "DesignBag.h"
 #include "DesignData.h"
 #include "DispatchCalls.h"
-#include "FontHolder.h"
 #include "OleApartment.h"
 #include "ProgramFolder.h"
 #include "TestContainer.h"
