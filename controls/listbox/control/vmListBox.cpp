@@ -632,7 +632,7 @@ void vmListBox::SettingsPush() {
 
 // The store lives as long as the control, not its window: it starts before the host shows
 // the window, under a message-only parent.
-void vmListBox::CreateStore() { store_.Create(HWND_MESSAGE, ItemStore::Flags{sorted_, style_ != kStyleStand}); }
+void vmListBox::CreateStore() { store_.Renew(HWND_MESSAGE, ItemStore::Flags{sorted_, style_ != kStyleStand}); }
 
 bool vmListBox::RebuildStore() {
   return store_.Rebuild(HWND_MESSAGE, ItemStore::Flags{sorted_, style_ != kStyleStand});
