@@ -7,12 +7,11 @@
 
 #include <algorithm>
 
-#include "ComRef.h"
-#include "ControlLibrary.h"
 #include "DispatchCalls.h"
 #include "OleApartment.h"
 #include "TestContainer.h"
 #include "ThemeRecording.h"
+#include "ThemedControl.h"
 
 namespace albrix::test {
 namespace {
@@ -23,16 +22,9 @@ TEST(ListBoxThemeTest, AThemeOrColourChangeDropsTheStylesHandlesAndRedrawsWithTh
   const OleApartment ole;
   const ThemeRecording recording;
   ASSERT_TRUE(recording.Loaded());
-  ASSERT_TRUE(ThemeAPI::ThemeEnabled()) << "the suite runs with the platform's visual style";
-  ComRef<IUnknown> control;
-  ASSERT_EQ(S_OK, ThisLibrary().classes[0].create(IID_IUnknown, control.put_void()));
   TestContainer container;
-  TestContainer::Options options;
-  options.position = RECT{10, 10, 160, 110};
-  options.show = true;
-  ASSERT_EQ(S_OK, container.Site(control.get(), options));
-  Variant on(true);
-  ASSERT_EQ(S_OK, Put(container.Control(), kTheme, on).hr);
+  SiteThemed(container, RECT{10, 10, 160, 110}, kTheme);
+  if (HasFatalFailure()) return;
   for (int i = 0; i < 20; ++i) {  // more rows than show: the list draws its bar
     Variant item(L"项目");
     ASSERT_EQ(S_OK, Invoke(container.Control(), kAddItem, DISPATCH_METHOD, &item, 1, nullptr).hr);
