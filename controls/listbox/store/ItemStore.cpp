@@ -47,8 +47,17 @@ bool ItemStore::Create(HWND parent, Flags flags) {
   if (!window) return false;
   Destroy();
   window_ = window;
+  parent_ = parent;
   flags_ = flags;
   noCaret_ = true;
+  return true;
+}
+
+bool ItemStore::Renew(HWND parent, Flags flags) {
+  if (!window_ || !IsWindow(window_) || parent != parent_ || flags.sorted != flags_.sorted ||
+      flags.multiple != flags_.multiple)
+    return Create(parent, flags);
+  Clear();
   return true;
 }
 
@@ -66,6 +75,7 @@ bool ItemStore::Rebuild(HWND parent, Flags flags) {
   }
   Destroy();
   window_ = window;
+  parent_ = parent;
   flags_ = flags;
   noCaret_ = true;
   return true;

@@ -43,6 +43,10 @@ class ItemStore {
 
   // A new, empty store window under parent. False when the platform refuses it.
   bool Create(HWND parent, Flags flags);
+  // An empty store with these flags under parent: the present window emptied when it was
+  // made so (a control made whole at creation and then loaded makes its store once), else a
+  // new one.
+  bool Renew(HWND parent, Flags flags);
   // A new store with these flags holding the items of the old one, in its order (sorted
   // when the flags say so), each with its value; nothing selected, no caret.
   bool Rebuild(HWND parent, Flags flags);
@@ -120,6 +124,7 @@ class ItemStore {
 
   UniqueObject<HWND, WindowCloser> owner_;
   HWND window_ = nullptr;
+  HWND parent_ = nullptr;  // as the store was asked for (HWND_MESSAGE: message-only)
   Flags flags_;
   long newIndex_ = 0;
   bool noCaret_ = true;

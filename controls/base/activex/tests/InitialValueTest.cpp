@@ -157,6 +157,37 @@ TEST_P(InitialValueTest, EveryMemberReadsItsInitialValueBeforeInitNewOrLoad) {
   for (const Initial& initial : InitialsOf(GetParam())->initials) ExpectReads(object.get(), initial);
 }
 
+// Windows this thread creates while the counter lives.
+class CreatedWindows {
+ public:
+  CreatedWindows() : hook_(SetWindowsHookExW(WH_CBT, Count, nullptr, GetCurrentThreadId())) { count_ = 0; }
+  CreatedWindows(const CreatedWindows&) = delete;
+  CreatedWindows& operator=(const CreatedWindows&) = delete;
+  ~CreatedWindows() { UnhookWindowsHookEx(hook_); }
+  int Count() const { return count_; }
+
+ private:
+  static LRESULT CALLBACK Count(int code, WPARAM wp, LPARAM lp) {
+    if (code == HCBT_CREATEWND) ++count_;
+    return CallNextHookEx(nullptr, code, wp, lp);
+  }
+  static thread_local int count_;
+  HHOOK hook_;
+};
+thread_local int CreatedWindows::count_ = 0;
+
+// What creation made (the list controls' item store among it) serves a later InitNew or
+// Load: neither makes a window again.
+TEST_P(InitialValueTest, InitNewOrLoadAfterCreationMakesNoWindowCreationMadeAlready) {
+  ComRef<IPersistPropertyBag> persist = object_.As<IPersistPropertyBag>(IID_IPersistPropertyBag);
+  ASSERT_TRUE(persist);
+  auto bag = ComRef<PropertyBag>::Adopt(PropertyBag::Create());
+  const CreatedWindows created;
+  EXPECT_EQ(S_OK, persist->InitNew());
+  EXPECT_EQ(S_OK, persist->Load(bag.get(), nullptr));
+  EXPECT_EQ(0, created.Count());
+}
+
 std::vector<LibraryClass> ClassesWithInitials() {
   std::vector<LibraryClass> classes;
   for (const LibraryClass& cls : LibraryClasses())
