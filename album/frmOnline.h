@@ -33,7 +33,7 @@ class frmOnline : public Form {
   void webSite_DocumentComplete(int index);
   void webSite_GotFocus(int index);
   void webSite_NavigateComplete2(int index);
-  void webSite_NavigateError(int index);
+  void webSite_NavigateError(int index, const std::wstring& url);
   void vsbWeb_Change(int index);
   void pbxFrame_Resize(int index);
   void pbxFrame_Paint(int index);

@@ -105,7 +105,7 @@ void DocumentCycle::Complete(const std::string& utf8, const std::wstring& finalU
   const LPARAM serial = serial_;
   if (!Replace(serial)) return;
   page_.Load(utf8);
-  baseUrl_ = finalUrl;
+  baseUrl_ = location_ = finalUrl;
   Fit();
   host_.DocumentComplete(finalUrl);
   if (!Current(serial)) return;
@@ -124,6 +124,7 @@ void DocumentCycle::Fail(long status) {
   if (!Replace(serial)) return;
   page_.Clear();
   baseUrl_.clear();
+  location_ = url_;
   Fit();
   host_.DocumentFailed(url_, status);
 }

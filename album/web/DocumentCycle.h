@@ -28,6 +28,8 @@ class DocumentCycle {
   const HtmlPage& Page() const { return page_; }
   // The shown page's URL after redirects: its links resolve against it.
   const std::wstring& BaseUrl() const { return baseUrl_; }
+  // The address of the document: the shown page's after redirects, or the one that failed.
+  const std::wstring& Location() const { return location_; }
   const PageResources& Resources() const { return resources_; }
 
   // BeforeNavigate2 now; the transfer, or the about: page, or the error, from the loop.
@@ -72,6 +74,7 @@ class DocumentCycle {
   std::unique_ptr<WebTransfer> transfer_;
   LPARAM serial_ = 0;        // the running navigation's identifier: its transfer's and notes' lParam
   std::wstring url_;         // the running or last navigation's
+  std::wstring location_;
   std::string aboutHtml_;    // an about: page waiting for the loop
   std::wstring refreshUrl_;  // a META refresh waiting for the loop
   long lastProgress_ = 0;

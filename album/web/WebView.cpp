@@ -127,6 +127,14 @@ STDMETHODIMP WebView::get_Document(IDispatch** value) {
   });
 }
 
+STDMETHODIMP WebView::get_LocationURL(BSTR* value) {
+  return Guarded([&]() -> HRESULT {
+    if (!value) return E_POINTER;
+    *value = SysAllocStringLen(Location().data(), static_cast<UINT>(Location().size()));
+    return S_OK;
+  });
+}
+
 // ---- the body
 
 void WebView::SetBodyHtml(const std::wstring& html) {

@@ -27,6 +27,7 @@ class WebView final : public DispatchControl<_WebView>, private WebPane, private
   STDMETHODIMP Navigate2(VARIANT url, VARIANT flags, VARIANT targetFrameName, VARIANT postData,
                          VARIANT headers) override;
   STDMETHODIMP get_Document(IDispatch** value) override;
+  STDMETHODIMP get_LocationURL(BSTR* value) override;
 
  private:
   enum EventId : DISPID {

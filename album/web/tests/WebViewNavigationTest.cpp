@@ -49,6 +49,7 @@ TEST_F(WebViewNavigationTest, EachKindOfNavigationReportsInItsOwnOrder) {
     const std::wstring html = GetText(Body(A()).get(), kInnerHtml);
     const bool failed = row.expected[row.expected.size() - 3].compare(0, 13, L"NavigateError") == 0;
     EXPECT_EQ(failed, html.empty()) << row.url << ": " << html;
+    EXPECT_EQ(GetText(A(), kLocationUrl), row.url);
   }
 }
 
