@@ -3,9 +3,10 @@
 #include <urlmon.h>
 
 #include <algorithm>
+#include <new>
 #include <utility>
 
-#include "PageText.h"
+#include "HtmlParser.h"
 #include "Utf8.h"
 #include "WebUrl.h"
 
@@ -14,8 +15,15 @@ namespace albrix {
 void DocumentCycle::Detach() {
   if (detached_) return;
   detached_ = true;
+  StopRefresh();
   transfer_.reset();
   resources_.Clear();
+  bytes_.Release();
+}
+
+void DocumentCycle::StopRefresh() {
+  if (refreshing_ && host_.NoteWindow()) KillTimer(host_.NoteWindow(), static_cast<UINT_PTR>(serial_));
+  refreshing_ = false;
 }
 
 void DocumentCycle::Open(const std::wstring& url) {
@@ -24,6 +32,7 @@ void DocumentCycle::Open(const std::wstring& url) {
   if (!host_.Navigating(url)) return;
   // A handler that went elsewhere, or tore the document down, has the last word.
   if (detached_ || serial_ != running || !host_.NoteWindow()) return;
+  StopRefresh();
   serial_ = host_.NewResourceId();
   transfer_.reset();
   url_ = url;
@@ -33,7 +42,8 @@ void DocumentCycle::Open(const std::wstring& url) {
     aboutHtml_ = url == L"about:blank" ? std::string() : ToUtf8(url.substr(6));
     Post(kAboutReady);
   } else if (scheme == L"http" || scheme == L"https") {
-    transfer_ = std::make_unique<WebTransfer>(url, host_.NoteWindow(), host_.ResourceMessage(), serial_);
+    transfer_ = std::make_unique<WebTransfer>(url, host_.NoteWindow(), host_.ResourceMessage(), serial_,
+                                              host_.Budget(), kind_);
   } else {
     Post(kUnknownScheme);
   }
@@ -60,13 +70,15 @@ bool DocumentCycle::OnNote(LPARAM id, WPARAM note) {
       const LPARAM serial = serial_;
       const long size = std::max(1L, static_cast<long>(aboutHtml_.size()));
       host_.Progress(size, size);
-      if (Current(serial)) Complete(std::move(aboutHtml_), url_);
+      if (Current(serial)) Complete(ParseHtml(std::exchange(aboutHtml_, std::string())), url_);
       break;
     }
     case kUnknownScheme:
       Fail(INET_E_UNKNOWN_PROTOCOL);
       break;
     case kRefresh:
+      if (!std::exchange(refreshing_, false)) break;
+      KillTimer(host_.NoteWindow(), static_cast<UINT_PTR>(serial_));
       Open(refreshUrl_);
       break;
     default:
@@ -87,12 +99,13 @@ void DocumentCycle::OnTransfer(WPARAM note) {
   }
   transfer_->ProgressSeen();
   if (note != WebTransfer::kFinished) return;
-  const std::string body = transfer_->TakeBody();
+  WebBudget::Share bytes;
+  std::unique_ptr<HtmlNode> document = transfer_->TakeDocument(bytes);
   transfer_.reset();
-  if (const long failure = FailureStatus(state))
-    Fail(failure);
-  else
-    Complete(PageToUtf8(body, ContentTypeCharset(state.contentType)), state.finalUrl);
+  if (const long failure = FailureStatus(state)) return Fail(failure);
+  if (!document) return Fail(E_OUTOFMEMORY);  // its thread could not hold it
+  bytes_ = std::move(bytes);
+  Complete(std::move(document), state.finalUrl);
 }
 
 bool DocumentCycle::Replace(LPARAM serial) {
@@ -101,10 +114,14 @@ bool DocumentCycle::Replace(LPARAM serial) {
   return Current(serial);
 }
 
-void DocumentCycle::Complete(const std::string& utf8, const std::wstring& finalUrl) {
+void DocumentCycle::Complete(std::unique_ptr<HtmlNode> document, const std::wstring& finalUrl) {
   const LPARAM serial = serial_;
   if (!Replace(serial)) return;
-  page_.Load(utf8);
+  try {
+    page_.Load(std::move(document));
+  } catch (const std::bad_alloc&) {
+    return Fail(E_OUTOFMEMORY);
+  }
   baseUrl_ = location_ = finalUrl;
   Fit();
   host_.DocumentComplete(finalUrl);
@@ -112,16 +129,19 @@ void DocumentCycle::Complete(const std::string& utf8, const std::wstring& finalU
   // Pictures and frames come after: the page is complete once it is laid out.
   resources_.Start(page_, baseUrl_);
   if (!Current(serial)) return;
-  const std::wstring refresh = page_.RefreshUrl();
-  if (refresh.empty()) return;
-  refreshUrl_ = UrlScheme(refresh).empty() && UrlScheme(baseUrl_) != L"about" ? ResolveUrl(baseUrl_, refresh) : refresh;
-  Post(kRefresh);
+  // A refresh waits its delay on the note window's timer, named by the navigation.
+  const HtmlPage::Refresh refresh = page_.RefreshOf();
+  if (refresh.url.empty() || !host_.NoteWindow()) return;
+  refreshUrl_ = UrlScheme(refresh.url).empty() && UrlScheme(baseUrl_) != L"about" ? ResolveUrl(baseUrl_, refresh.url)
+                                                                                   : refresh.url;
+  refreshing_ = SetTimer(host_.NoteWindow(), static_cast<UINT_PTR>(serial_), refresh.seconds * 1000, nullptr) != 0;
 }
 
 void DocumentCycle::Fail(long status) {
   const LPARAM serial = serial_;
   transfer_.reset();
   if (!Replace(serial)) return;
+  bytes_.Release();
   page_.Clear();
   baseUrl_.clear();
   location_ = url_;

@@ -4,6 +4,8 @@
 // parsed and laid out in its area, its pictures and frames, its META refresh, and the document
 // events of each step. The view and its frames are each one of these, adding what they show
 // around it: the view its scrolling and pointer, a frame its rectangle in its parent page.
+// A page keeps the bytes it came in from the view's budget while it is shown; one that cannot
+// be held (no memory for it) fails like one that cannot be fetched.
 #include <windows.h>
 
 #include <memory>
@@ -21,7 +23,9 @@ class DocumentCycle {
   // What the cycle posts to its host's note window besides its transfer's notes.
   enum Note : WPARAM { kAboutReady = 10, kUnknownScheme, kRefresh };
 
-  explicit DocumentCycle(FrameHost& host) : host_(host), resources_(host) {}
+  // `fonts`: the view's; `kind`: how its transfers queue (a frame's wait their turn).
+  DocumentCycle(FrameHost& host, std::shared_ptr<FontRoom> fonts, WebTransfer::Kind kind)
+      : host_(host), page_(std::move(fonts)), resources_(host), kind_(kind) {}
   DocumentCycle(const DocumentCycle&) = delete;
   DocumentCycle& operator=(const DocumentCycle&) = delete;
 
@@ -34,8 +38,8 @@ class DocumentCycle {
 
   // BeforeNavigate2 now; the transfer, or the about: page, or the error, from the loop.
   void Open(const std::wstring& url);
-  // A note posted to the host's note window (lParam `id`): true when it was this document's
-  // or one of its pictures' and frames'.
+  // A note posted to the host's note window (lParam `id`; a refresh's timer is the note
+  // kRefresh): true when it was this document's or one of its pictures' and frames'.
   bool OnNote(LPARAM id, WPARAM note);
   // The document's parent page is going (or its view): transfers stop, no more events come.
   void Detach();
@@ -65,19 +69,23 @@ class DocumentCycle {
 
  private:
   void OnTransfer(WPARAM note);
-  void Complete(const std::string& utf8, const std::wstring& finalUrl);
+  void Complete(std::unique_ptr<HtmlNode> document, const std::wstring& finalUrl);
   void Fail(long status);
   // Drops the old page's pictures and frames; false when a handler started another navigation.
   bool Replace(LPARAM serial);
   void Post(Note note);
+  void StopRefresh();
 
+  WebTransfer::Kind kind_;
   std::unique_ptr<WebTransfer> transfer_;
+  WebBudget::Share bytes_;   // of the shown page
   LPARAM serial_ = 0;        // the running navigation's identifier: its transfer's and notes' lParam
   std::wstring url_;         // the running or last navigation's
   std::wstring location_;
   std::string aboutHtml_;    // an about: page waiting for the loop
   std::wstring refreshUrl_;  // a META refresh waiting for the loop
   long lastProgress_ = 0;
+  bool refreshing_ = false;  // a refresh's timer runs
   bool detached_ = false;
 };
 

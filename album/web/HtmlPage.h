@@ -28,16 +28,23 @@ struct TextPlace {
 
 class HtmlPage {
  public:
-  HtmlPage();
+  // The fonts of the page take their objects from `fonts`, shared by the pages of one view.
+  explicit HtmlPage(std::shared_ptr<FontRoom> fonts = std::make_shared<FontRoom>());
+  const std::shared_ptr<FontRoom>& Fonts() const { return room_; }
 
-  // Replaces the page with this UTF-8 markup.
+  // Replaces the page with this UTF-8 markup, or with this parsed tree.
   void Load(const std::string& utf8);
+  void Load(std::unique_ptr<HtmlNode> root) { Reset(std::move(root)); }
   void Clear() { Load(std::string()); }
   // Replaces the body's content with this markup.
   void SetBodyHtml(const std::wstring& html);
   std::wstring BodyHtml() const;
-  // A META refresh's target URL (as written), or empty.
-  std::wstring RefreshUrl() const;
+  // A META refresh: its target URL (as written; empty for none) and its delay in seconds.
+  struct Refresh {
+    std::wstring url;
+    long seconds = 0;
+  };
+  Refresh RefreshOf() const;
 
   // A frameset page divides the whole width and height among its frames.
   void LayOut(int width, int height = 0);
@@ -71,6 +78,7 @@ class HtmlPage {
   std::unique_ptr<HtmlNode> root_;
   const HtmlNode* frameset_ = nullptr;  // the root's FRAMESET, which takes the place of the body
   std::vector<CssRule> rules_;
+  std::shared_ptr<FontRoom> room_;
   std::unique_ptr<FontCache> fonts_;  // a new set for each page
   PageLayout layout_;
   std::vector<PlacedBox> boxes_;

@@ -57,8 +57,8 @@ class WebView final : public DispatchControl<_WebView>, private WebPane, private
   void SetScrollTop(long top) override;
 
   // FrameHost
-  bool Take(Kept what, long long amount) override;
-  void GiveBack(Kept what, long long amount) override;
+  const std::shared_ptr<WebBudget>& Budget() const override { return budget_; }
+  const std::shared_ptr<FontRoom>& Fonts() const override { return page_.Fonts(); }
   HWND NoteWindow() const override { return notes_.get(); }
   UINT ResourceMessage() const override;
   LPARAM NewResourceId() override { return ++resourceIds_; }
@@ -97,8 +97,7 @@ class WebView final : public DispatchControl<_WebView>, private WebPane, private
   POINT PagePoint(LPARAM position) const;
   void Copy();
 
-  long long frames_ = 0;  // frame documents and pictures' pixels the pages keep
-  long long pixels_ = 0;
+  std::shared_ptr<WebBudget> budget_ = std::make_shared<WebBudget>();
   LPARAM resourceIds_ = 0;
   ComRef<WebDocument> document_;
   UniqueObject<HWND, CloseWindow> notes_;  // receives the transfers' and the loop's notes
