@@ -278,5 +278,22 @@ TEST_F(WebViewNavigationTest, AMetaRefreshWithAUrlNavigatesTheSameView) {
   EXPECT_EQ(GetText(Body(A()).get(), kInnerHtml), L"<p>arrived</p>");
 }
 
+// A refresh after one second comes no sooner: the page stays shown that long.
+TEST_F(WebViewNavigationTest, AMetaRefreshWaitsItsDelay) {
+  const std::wstring target = Serve("<p>arrived</p>");
+  const std::string name(target.begin() + static_cast<std::ptrdiff_t>(target.rfind(L'/') + 1), target.end());
+  const std::wstring first = Serve("<html><head><meta http-equiv=refresh content=\"1; URL=" + name + "\"></head></html>");
+  DWORD completed = 0, asked = 0;
+  onEvent = [&](const wchar_t*, PartEvent& e) {
+    if (e.name == L"DocumentComplete" && Str(e.Arg(0)) == first) completed = GetTickCount();
+    if (e.name == L"BeforeNavigate2" && Str(e.Arg(0)) == target) asked = GetTickCount();
+  };
+  Navigate(A(), first);
+  PumpUntilDone(L"webA", 2);
+  ASSERT_NE(asked, 0u);
+  EXPECT_GE(asked - completed, 900u) << "the refresh came after so many ms";
+  EXPECT_EQ(GetText(Body(A()).get(), kInnerHtml), L"<p>arrived</p>");
+}
+
 }  // namespace
 }  // namespace albrix::test
