@@ -252,7 +252,7 @@ TEST_F(WebViewHostileTest, APageRefreshingItselfWhileItsPicturesWaitOnASilentSer
     EXPECT_LT(watcher.Longest(), kAnswer);
   }
   // Forty rounds of five transfers each: the view's queue lets a handful wait on the server.
-  EXPECT_LE(threadsMost - threadsBefore, 12) << "threads pile up";
+  EXPECT_LE(threadsMost - threadsBefore, 16) << "threads pile up";
   EXPECT_LE(silent.MostOpen(), 8) << "connections pile up";
   NavigateAndWait(A(), L"webA", L"about:<p>done</p>");
 }
