@@ -77,9 +77,7 @@ bool DocumentCycle::OnNote(LPARAM id, WPARAM note) {
       Fail(INET_E_UNKNOWN_PROTOCOL);
       break;
     case kRefresh:
-      if (!std::exchange(refreshing_, false)) break;
-      KillTimer(host_.NoteWindow(), static_cast<UINT_PTR>(serial_));
-      Open(refreshUrl_);
+      if (std::exchange(refreshing_, false)) Open(refreshUrl_);
       break;
     default:
       OnTransfer(note);

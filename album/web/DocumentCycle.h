@@ -20,7 +20,8 @@ namespace albrix {
 
 class DocumentCycle {
  public:
-  // What the cycle posts to its host's note window besides its transfer's notes.
+  // What the cycle posts to its host's note window besides its transfer's notes; kRefresh is
+  // the note of its refresh's timer on that window (the timer's identifier is the navigation's).
   enum Note : WPARAM { kAboutReady = 10, kUnknownScheme, kRefresh };
 
   // `fonts`: the view's; `kind`: how its transfers queue (a frame's wait their turn).

@@ -180,9 +180,9 @@ LRESULT CALLBACK WebView::NoteProc(HWND window, UINT message, WPARAM wp, LPARAM 
   if (!view || (message != kResourceMessage && message != WM_TIMER)) return DefWindowProcW(window, message, wp, lp);
   ComRef<IOleObject> keep(view);
   try {
-    if (message == WM_TIMER)
+    if (message == WM_TIMER && KillTimer(window, wp))  // a refresh's timer fires once
       view->OnNote(static_cast<LPARAM>(wp), kRefresh);
-    else
+    else if (message == kResourceMessage)
       view->OnNote(lp, wp);
   } catch (...) {
   }
