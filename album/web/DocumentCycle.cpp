@@ -6,7 +6,7 @@
 #include <new>
 #include <utility>
 
-#include "HtmlParser.h"
+#include "PageText.h"
 #include "Utf8.h"
 #include "WebUrl.h"
 
@@ -17,6 +17,7 @@ void DocumentCycle::Detach() {
   detached_ = true;
   StopRefresh();
   transfer_.reset();
+  build_.reset();
   resources_.Clear();
   bytes_.Release();
 }
@@ -35,6 +36,7 @@ void DocumentCycle::Open(const std::wstring& url) {
   StopRefresh();
   serial_ = host_.NewResourceId();
   transfer_.reset();
+  build_.reset();
   url_ = url;
   lastProgress_ = 0;
   const std::wstring scheme = UrlScheme(url);
@@ -49,7 +51,9 @@ void DocumentCycle::Open(const std::wstring& url) {
   }
 }
 
-void DocumentCycle::Post(Note note) { PostMessageW(host_.NoteWindow(), host_.ResourceMessage(), note, serial_); }
+bool DocumentCycle::Post(Note note) {
+  return PostMessageW(host_.NoteWindow(), host_.ResourceMessage(), note, serial_) != FALSE;
+}
 
 bool DocumentCycle::OnNote(LPARAM id, WPARAM note) {
   if (detached_) return false;
@@ -58,7 +62,7 @@ bool DocumentCycle::OnNote(LPARAM id, WPARAM note) {
       case PageResources::Outcome::kNotOurs:
         return false;
       case PageResources::Outcome::kResized:
-        LayOut();
+        WantLayout();
         return true;
       case PageResources::Outcome::kDone:
         return true;
@@ -70,7 +74,7 @@ bool DocumentCycle::OnNote(LPARAM id, WPARAM note) {
       const LPARAM serial = serial_;
       const long size = std::max(1L, static_cast<long>(aboutHtml_.size()));
       host_.Progress(size, size);
-      if (Current(serial)) Complete(ParseHtml(std::exchange(aboutHtml_, std::string())), url_);
+      if (Current(serial)) Complete(std::exchange(aboutHtml_, std::string()), url_);
       break;
     }
     case kUnknownScheme:
@@ -78,6 +82,12 @@ bool DocumentCycle::OnNote(LPARAM id, WPARAM note) {
       break;
     case kRefresh:
       if (std::exchange(refreshing_, false)) Open(refreshUrl_);
+      break;
+    case kLayOut:
+      if (std::exchange(layoutWanted_, false)) LayOut();
+      break;
+    case kBuilt:
+      Built();
       break;
     default:
       OnTransfer(note);
@@ -98,28 +108,56 @@ void DocumentCycle::OnTransfer(WPARAM note) {
   transfer_->ProgressSeen();
   if (note != WebTransfer::kFinished) return;
   WebBudget::Share bytes;
-  std::unique_ptr<HtmlNode> document = transfer_->TakeDocument(bytes);
+  std::string body = transfer_->TakeBody(bytes);
   transfer_.reset();
   if (const long failure = FailureStatus(state)) return Fail(failure);
-  if (!document) return Fail(E_OUTOFMEMORY);  // its thread could not hold it
-  bytes_ = std::move(bytes);
-  Complete(std::move(document), state.finalUrl);
+  builtUrl_ = state.finalUrl;
+  builtBytes_ = std::move(bytes);
+  build_ = std::make_unique<PageBuild>(std::move(body), ContentTypeCharset(state.contentType), Area(),
+                                       host_.NoteWindow(), host_.ResourceMessage(), kBuilt, serial_);
 }
 
+void DocumentCycle::WantLayout() {
+  if (layoutWanted_) return;
+  layoutWanted_ = Post(kLayOut);
+  if (!layoutWanted_) LayOut();
+}
+
+// The new page is laid out with what it has: a layout wanted for the old one is not.
 bool DocumentCycle::Replace(LPARAM serial) {
+  layoutWanted_ = false;
   resources_.Clear();
   Replacing();
   return Current(serial);
 }
 
-void DocumentCycle::Complete(std::unique_ptr<HtmlNode> document, const std::wstring& finalUrl) {
+void DocumentCycle::Complete(const std::string& utf8, const std::wstring& finalUrl) {
   const LPARAM serial = serial_;
   if (!Replace(serial)) return;
   try {
-    page_.Load(std::move(document));
+    page_.Load(utf8);
   } catch (const std::bad_alloc&) {
     return Fail(E_OUTOFMEMORY);
   }
+  Shown(serial, finalUrl);
+}
+
+// A page that could not be made (memory ran out) fails like one that could not be fetched.
+// The page made away takes its fonts' objects from the view's room from now on.
+void DocumentCycle::Built() {
+  if (!build_) return;
+  std::unique_ptr<HtmlPage> page = build_->Take();
+  build_.reset();
+  if (!page) return Fail(E_OUTOFMEMORY);
+  const LPARAM serial = serial_;
+  if (!Replace(serial)) return;
+  page_ = std::move(*page);
+  page_.ShareFonts(fonts_);
+  bytes_ = std::move(builtBytes_);
+  Shown(serial, builtUrl_);
+}
+
+void DocumentCycle::Shown(LPARAM serial, const std::wstring& finalUrl) {
   baseUrl_ = location_ = finalUrl;
   Fit();
   host_.DocumentComplete(finalUrl);
@@ -138,6 +176,7 @@ void DocumentCycle::Complete(std::unique_ptr<HtmlNode> document, const std::wstr
 void DocumentCycle::Fail(long status) {
   const LPARAM serial = serial_;
   transfer_.reset();
+  build_.reset();
   if (!Replace(serial)) return;
   bytes_.Release();
   page_.Clear();

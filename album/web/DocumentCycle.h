@@ -13,6 +13,7 @@
 
 #include "FrameHost.h"
 #include "HtmlPage.h"
+#include "PageBuild.h"
 #include "PageResources.h"
 #include "WebTransfer.h"
 
@@ -22,11 +23,11 @@ class DocumentCycle {
  public:
   // What the cycle posts to its host's note window besides its transfer's notes; kRefresh is
   // the note of its refresh's timer on that window (the timer's identifier is the navigation's).
-  enum Note : WPARAM { kAboutReady = 10, kUnknownScheme, kRefresh };
+  enum Note : WPARAM { kAboutReady = 10, kUnknownScheme, kRefresh, kLayOut, kBuilt };
 
   // `fonts`: the view's; `kind`: how its transfers queue (a frame's wait their turn).
   DocumentCycle(FrameHost& host, std::shared_ptr<FontRoom> fonts, WebTransfer::Kind kind)
-      : host_(host), page_(std::move(fonts)), resources_(host), kind_(kind) {}
+      : host_(host), fonts_(fonts), page_(std::move(fonts)), resources_(host), kind_(kind) {}
   DocumentCycle(const DocumentCycle&) = delete;
   DocumentCycle& operator=(const DocumentCycle&) = delete;
 
@@ -64,22 +65,33 @@ class DocumentCycle {
   LPARAM Serial() const { return serial_; }
 
   FrameHost& host_;
+  std::shared_ptr<FontRoom> fonts_;  // the view's, whichever page is shown
   HtmlPage page_;
   PageResources resources_;  // the page's pictures and frames
   std::wstring baseUrl_;
 
  private:
   void OnTransfer(WPARAM note);
-  void Complete(std::unique_ptr<HtmlNode> document, const std::wstring& finalUrl);
+  // An about: page, made here; a fetched one, made away from the window's thread.
+  void Complete(const std::string& utf8, const std::wstring& finalUrl);
+  void Built();
+  // The new page is in: it is shown, then its events, pictures, frames and refresh.
+  void Shown(LPARAM serial, const std::wstring& finalUrl);
   void Fail(long status);
   // Drops the old page's pictures and frames; false when a handler started another navigation.
   bool Replace(LPARAM serial);
-  void Post(Note note);
+  // Pictures that changed their boxes' sizes lay the page out once, after all that came in
+  // this pass of the message loop.
+  void WantLayout();
+  bool Post(Note note);
   void StopRefresh();
 
   WebTransfer::Kind kind_;
   std::unique_ptr<WebTransfer> transfer_;
-  WebBudget::Share bytes_;   // of the shown page
+  std::unique_ptr<PageBuild> build_;
+  std::wstring builtUrl_;           // the final URL of the page being built
+  WebBudget::Share builtBytes_;     // of the page being built
+  WebBudget::Share bytes_;          // of the shown page
   LPARAM serial_ = 0;        // the running navigation's identifier: its transfer's and notes' lParam
   std::wstring url_;         // the running or last navigation's
   std::wstring location_;
@@ -88,6 +100,7 @@ class DocumentCycle {
   long lastProgress_ = 0;
   bool refreshing_ = false;  // a refresh's timer runs
   bool detached_ = false;
+  bool layoutWanted_ = false;  // a kLayOut note is on its way
 };
 
 }  // namespace albrix

@@ -11,6 +11,12 @@ FontCache::~FontCache() {
     if (fonts_[i]->font) Retire(static_cast<int>(i));
 }
 
+void FontCache::MoveTo(std::shared_ptr<FontRoom> room) {
+  for (std::size_t i = 0; i < fonts_.size(); ++i)
+    if (fonts_[i]->font) Retire(static_cast<int>(i));
+  room_ = std::move(room);
+}
+
 int FontCache::Get(const Style& style) {
   std::wstring key = style.family + L'|' + std::to_wstring(style.size) + (style.bold ? L"b" : L"") +
                      (style.italic ? L"i" : L"") + (style.underline ? L"u" : L"") + (style.strike ? L"s" : L"");

@@ -42,6 +42,8 @@ class FontCache {
   std::size_t Live() const { return room_->Live(); }
   // The font gives its object back (its room needs the place).
   void Retire(int font);
+  // The fonts give their objects back and take them from `room` from now on.
+  void MoveTo(std::shared_ptr<FontRoom> room);
 
  private:
   struct Font {

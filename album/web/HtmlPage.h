@@ -31,10 +31,11 @@ class HtmlPage {
   // The fonts of the page take their objects from `fonts`, shared by the pages of one view.
   explicit HtmlPage(std::shared_ptr<FontRoom> fonts = std::make_shared<FontRoom>());
   const std::shared_ptr<FontRoom>& Fonts() const { return room_; }
+  // A page made elsewhere joins a view: its fonts take their objects from the view's room.
+  void ShareFonts(std::shared_ptr<FontRoom> fonts);
 
-  // Replaces the page with this UTF-8 markup, or with this parsed tree.
+  // Replaces the page with this UTF-8 markup.
   void Load(const std::string& utf8);
-  void Load(std::unique_ptr<HtmlNode> root) { Reset(std::move(root)); }
   void Clear() { Load(std::string()); }
   // Replaces the body's content with this markup.
   void SetBodyHtml(const std::wstring& html);
@@ -72,6 +73,7 @@ class HtmlPage {
   void Reset(std::unique_ptr<HtmlNode> root);
   void ForgetPictures();
   void PaintBoxes(HDC dc, const RECT& bounds, int dy) const;
+  TextPlace Within(TextPlace place) const;
   void CollectRules();
   void PaintRun(HDC dc, const TextRun& run, std::size_t index, int dx, int dy, const HtmlNode* hovered) const;
 

@@ -8,9 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "HtmlParser.h"
-#include "PageText.h"
-
 namespace albrix {
 
 namespace {
@@ -58,7 +55,6 @@ struct WebTransfer::Shared {
   std::string body;
   WebBudget::Share bytes;
   std::shared_ptr<const WebPicture> picture;
-  std::unique_ptr<HtmlNode> document;
   HINTERNET handles[kHandles] = {};  // while the thread uses them; closed by whoever comes first
   bool waiting = false;              // the request is out, its answer not yet come
   std::shared_ptr<Shared> self;      // the thread's own reference, taken over by Run
@@ -104,7 +100,6 @@ struct WebTransfer::Shared {
   void Fetch();
   void Read(HINTERNET request, long total);
   void Decode();
-  void Parse();
 };
 
 long FailureStatus(const WebTransfer::State& state) {
@@ -151,10 +146,10 @@ WebTransfer::State WebTransfer::Snapshot() const {
   return shared_->state;
 }
 
-std::unique_ptr<HtmlNode> WebTransfer::TakeDocument(WebBudget::Share& bytes) {
+std::string WebTransfer::TakeBody(WebBudget::Share& bytes) {
   std::lock_guard<std::mutex> guard(shared_->lock);
   bytes = std::move(shared_->bytes);
-  return std::move(shared_->document);
+  return std::move(shared_->body);
 }
 
 std::shared_ptr<const WebPicture> WebTransfer::TakePicture() {
@@ -169,10 +164,7 @@ DWORD WINAPI WebTransfer::Run(void* parameter) {
   std::shared_ptr<Shared> shared = std::move(static_cast<Shared*>(parameter)->self);
   try {
     shared->Fetch();
-    if (shared->kind == Kind::kPicture)
-      shared->Decode();
-    else
-      shared->Parse();
+    if (shared->kind == Kind::kPicture) shared->Decode();
   } catch (...) {
     shared->Update([](State& s) { s.broken = true; });
   }
@@ -253,23 +245,6 @@ void WebTransfer::Shared::Read(HINTERNET request, long total) {
     if (!broken && received > 0 && !progressPosted.exchange(true)) Post(kProgress);
   }
   Update([&](State& s) { s.broken = broken; });
-}
-
-// A page's text is made UTF-8 and parsed here, away from the window's thread.
-void WebTransfer::Shared::Parse() {
-  std::string bytes;
-  std::string charset;
-  {
-    std::lock_guard<std::mutex> guard(lock);
-    if (FailureStatus(state) != 0 || abandoned) return;
-    bytes = std::move(body);
-    charset = ContentTypeCharset(state.contentType);
-  }
-  std::string utf8 = PageToUtf8(bytes, charset);
-  bytes = std::string();
-  std::unique_ptr<HtmlNode> root = ParseHtml(utf8);
-  std::lock_guard<std::mutex> guard(lock);
-  document = std::move(root);
 }
 
 // The pixels come from the view's budget by the picture's header, before a byte is decoded;

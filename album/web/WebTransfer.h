@@ -3,8 +3,8 @@
 // of its own, always from the server (never the cache). It tells the window that started it
 // of progress and of the end by posted messages; the window reads the state on its thread.
 // Its bytes are taken from its view's budget as they come; a frame's or a picture's transfer
-// waits its turn in the view's queue; a page is parsed and a picture decoded on the transfer's
-// thread, the picture's pixels taken from the budget by its header before decoding. Abandoning it closes its
+// waits its turn in the view's queue, and a picture is decoded on the transfer's thread, its
+// pixels taken from the budget by its header before decoding. Abandoning it closes its
 // handles at once, from the abandoning thread.
 #include <windows.h>
 
@@ -13,7 +13,6 @@
 #include <mutex>
 #include <string>
 
-#include "HtmlNode.h"
 #include "WebBudget.h"
 #include "WebPicture.h"
 
@@ -44,9 +43,8 @@ class WebTransfer {
 
   // Counts and headers: progress reports never copy the body.
   State Snapshot() const;
-  // A page's transfer, once finished: its element tree, decoded by its charset and parsed, with
-  // the bytes of the view it holds; null when it has none.
-  std::unique_ptr<HtmlNode> TakeDocument(WebBudget::Share& bytes);
+  // The body received, once the transfer has finished, with the bytes of the view it holds.
+  std::string TakeBody(WebBudget::Share& bytes);
   // A picture's transfer: the picture decoded, or null.
   std::shared_ptr<const WebPicture> TakePicture();
   // Lets the next progress report be posted (one waits in the queue at a time).

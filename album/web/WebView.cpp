@@ -146,6 +146,16 @@ void WebView::Replacing() {
   ForgetPointer();
 }
 
+// A new layout makes other runs of the text: a drag in progress goes on from the place now
+// under the point where it began.
+void WebView::Changed() {
+  if (leftDown_) {
+    anchor_ = {};
+    page_.PlaceAt(pressedAt_, anchor_);
+  }
+  SetScrollTop(scrollTop_);
+}
+
 void WebView::ForgetPointer() {
   pressedLink_ = nullptr;
   pressedFrame_.reset();
@@ -271,7 +281,11 @@ LRESULT WebView::WindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
     case WM_CONTEXTMENU:
       OnContextMenu(lp);
       return 0;
+    case WM_MOUSEWHEEL:
+      UserScroll(wheel_.AfterWheel(GET_WHEEL_DELTA_WPARAM(wp), scrollTop_, ClientHeight()));
+      return 0;
     case WM_KEYDOWN:
+      UserScroll(PageScroll::AfterKey(wp, scrollTop_, ClientHeight(), ScrollHeight()));
       if (GetKeyState(VK_CONTROL) < 0 && wp == 'C') Copy();
       if (GetKeyState(VK_CONTROL) < 0 && wp == 'A' && document_->Allow(WebDocument::kSelectStart)) {
         page_.SelectAll();
@@ -412,6 +426,12 @@ void WebView::OnContextMenu(LPARAM position) {
     page_.SelectAll();
     Refresh();
   }
+}
+
+void WebView::UserScroll(long top) {
+  const long before = scrollTop_;
+  SetScrollTop(top);
+  if (scrollTop_ != before) document_->Scrolled();
 }
 
 void WebView::Copy() {

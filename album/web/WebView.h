@@ -2,8 +2,9 @@
 // The album's HTML view: shows "about:" pages and pages fetched over http(s), with the
 // browser members and events its windows use (Navigate, Navigate2, Document and its body,
 // StatusTextChange, BeforeNavigate2, ProgressChange, NavigateComplete2, DocumentComplete,
-// NavigateError), raised for the documents of its frames as well. It never draws scroll bars
-// nor scrolls itself: hosts set scrollTop.
+// NavigateError), raised for the documents of its frames as well. It draws no scroll bars:
+// hosts set scrollTop, and hear from the document's onscroll when the user scrolled the page
+// by the wheel or, with the focus in the view, by the keys.
 #include <memory>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "DispatchControl.h"
 #include "DocumentCycle.h"
 #include "FrameHost.h"
+#include "PageScroll.h"
 #include "UniqueObject.h"
 #include "WebDocument.h"
 #include "WebFrame.h"
@@ -58,7 +60,7 @@ class WebView final : public DispatchControl<_WebView>, private WebPane, private
 
   // FrameHost
   const std::shared_ptr<WebBudget>& Budget() const override { return budget_; }
-  const std::shared_ptr<FontRoom>& Fonts() const override { return page_.Fonts(); }
+  const std::shared_ptr<FontRoom>& Fonts() const override { return fonts_; }
   HWND NoteWindow() const override { return notes_.get(); }
   UINT ResourceMessage() const override;
   LPARAM NewResourceId() override { return ++resourceIds_; }
@@ -72,7 +74,7 @@ class WebView final : public DispatchControl<_WebView>, private WebPane, private
   // DocumentCycle: the page fills the view's client area; it scrolls.
   SIZE Area() const override { return PixelSize(); }
   void Replacing() override;
-  void Changed() override { SetScrollTop(scrollTop_); }
+  void Changed() override;
   // The pressed and the hovered link go (StatusTextChange when one was hovered).
   void ForgetPointer();
 
@@ -96,6 +98,8 @@ class WebView final : public DispatchControl<_WebView>, private WebPane, private
   std::wstring LinkUrl(const HtmlNode& link, const WebFrame* frame) const;
   POINT PagePoint(LPARAM position) const;
   void Copy();
+  // The page to this offset by the user's hand: the document tells its sinks when it moved.
+  void UserScroll(long top);
 
   std::shared_ptr<WebBudget> budget_ = std::make_shared<WebBudget>();
   LPARAM resourceIds_ = 0;
@@ -103,6 +107,7 @@ class WebView final : public DispatchControl<_WebView>, private WebPane, private
   UniqueObject<HWND, CloseWindow> notes_;  // receives the transfers' and the loop's notes
   long progressMax_ = 0;
   long scrollTop_ = 0;
+  PageScroll wheel_;
   const HtmlNode* hovered_ = nullptr;
   std::shared_ptr<WebFrame> hoveredFrame_;  // the frame of the hovered link
   const HtmlNode* pressedLink_ = nullptr;
