@@ -15,6 +15,7 @@
 #include "FontCache.h"
 #include "PageProbe.h"
 #include "WebViewHost.h"
+#include "support/LoopbackListener.h"
 
 namespace albrix::test {
 namespace {
@@ -52,20 +53,7 @@ class Watcher {
 // connections its clients keep open.
 class SilentServer {
  public:
-  SilentServer() {
-    WSADATA data;
-    WSAStartup(MAKEWORD(2, 2), &data);
-    listener_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    listen(listener_, SOMAXCONN);
-    int length = sizeof address;
-    getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-    port_ = ntohs(address.sin_port);
-    thread_ = std::thread([this] { Serve(); });
-  }
+  SilentServer() : listener_(ListenOnLoopback(port_)), thread_([this] { Serve(); }) {}
   ~SilentServer() {
     stop_ = true;
     thread_.join();
@@ -98,8 +86,8 @@ class SilentServer {
       most_ = std::max<int>(most_, count_);
     }
   }
-  SOCKET listener_;
   int port_ = 0;
+  SOCKET listener_;
   std::vector<SOCKET> open_;
   std::atomic<int> count_{0}, most_{0};
   std::atomic<bool> stop_{false};
