@@ -235,6 +235,57 @@ TEST_F(HtmlBoxTest, ThroughATransparentPictureTheBackgroundsBehindItShow) {
   EXPECT_EQ(painted.At(b.left + 15, b.top + 10), RGB(0, 0, 255));
 }
 
+// A transparent picture is blended only where the context's clip lets it show: there, pixel
+// for pixel, as when it is drawn whole (stretched five times, and shrunk).
+TEST_F(HtmlBoxTest, ATransparentPictureDrawnWithinAClipShowsThereWhatItShowsWhole) {
+  const std::shared_ptr<const WebPicture> clear =
+      WebPicture::Decode(test::ReadBytes(test::ExeFolder() + L"test-web\\clear.png"));
+  ASSERT_TRUE(clear) << "the build makes the test pictures";
+  for (const RECT box : {RECT{3, 4, 103, 104}, RECT{10, 10, 17, 19}}) {
+    auto draw = [&](const RECT* clip) {
+      return test::Drawn(120, 120, [&](HDC dc) {
+        PatBlt(dc, 0, 0, 120, 120, WHITENESS);
+        if (clip) IntersectClipRect(dc, clip->left, clip->top, clip->right, clip->bottom);
+        clear->Draw(dc, box);
+      });
+    };
+    const RECT clip{box.left + 2, box.top + 3, (box.left + box.right) / 2 + 1, box.bottom - 1};
+    const std::vector<std::uint32_t> whole = draw(nullptr), part = draw(&clip);
+    for (int y = 0; y < 120; ++y)
+      for (int x = 0; x < 120; ++x) {
+        const bool inside = PtInRect(&clip, POINT{x, y}) != FALSE;
+        ASSERT_EQ(part[y * 120 + x] & 0xFFFFFF, inside ? whole[y * 120 + x] & 0xFFFFFF : 0xFFFFFFu) << x << "," << y;
+      }
+  }
+}
+
+// The size of a picture is read from its header without decoding it, for each kind the view
+// shows; other bytes have none.
+TEST_F(HtmlBoxTest, APicturesHeaderGivesItsSizeForEachKind) {
+  const struct {
+    std::string bytes;
+    SIZE size;
+  } rows[] = {
+      {test::ReadBytes(test::ExeFolder() + L"test-web\\stamp.jpg"), {40, 30}},
+      {test::ReadBytes(test::ExeFolder() + L"test-web\\stamp.gif"), {60, 40}},
+      {test::ReadBytes(test::ExeFolder() + L"test-web\\stamp.png"), {36, 24}},
+      {test::ReadBytes(test::ExeFolder() + L"test-web\\large.png"), {4096, 4096}},
+      {BitmapFile(7, 5, [](int, int) { return kLeft; }), {7, 5}},
+      {"<html>no picture</html>", {0, 0}},
+      {"\xFF\xD8\xFF", {0, 0}},  // a JPEG cut before its frame
+  };
+  for (const auto& row : rows) {
+    const SIZE size = WebPicture::HeaderSize(row.bytes);
+    EXPECT_EQ(size.cx, row.size.cx) << row.bytes.size();
+    EXPECT_EQ(size.cy, row.size.cy) << row.bytes.size();
+    if (row.size.cx == 0) continue;
+    const std::unique_ptr<WebPicture> decoded = WebPicture::Decode(row.bytes);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->Size().cx, size.cx);
+    EXPECT_EQ(decoded->Size().cy, size.cy);
+  }
+}
+
 // A page painted into a rectangle away from the context's origin stays inside it, text
 // and pictures alike (frames are painted so).
 TEST_F(HtmlBoxTest, APagePaintedAwayFromTheOriginKeepsEverythingInItsRectangle) {

@@ -364,6 +364,66 @@ TEST_F(WebViewContent, FramesWithoutAnAddressToFetchStartEmptyWithoutAnError) {
   for (const std::wstring& event : Events(L"webA")) EXPECT_NE(event.find(L"NavigateError"), 0u) << Narrow(event);
 }
 
+// A frame's document goes the way the view's own does: an about: page and a fetched one each
+// report progress before they complete, from the message loop after their page's, and a META
+// refresh in a frame loads its target in that frame.
+TEST_F(WebViewContent, AFramesDocumentReportsProgressAndFollowsItsRefreshLikeTheViewsOwn) {
+  const std::wstring target = Serve("<html><body style='background:#00FFFF'></body></html>");
+  const std::wstring refreshing = Serve("<html><head><meta http-equiv=refresh content='0; url=" +
+                                        Narrow(Relative(target)) + "'></head><body></body></html>");
+  auto loads = [](const std::wstring& url) {
+    return Strings{L"BeforeNavigate2 " + url, L"ProgressChange +", L"NavigateComplete2 " + url,
+                   L"DocumentComplete " + url, L"ProgressChange -1", L"ProgressChange 0 0"};
+  };
+  const struct {
+    std::wstring frame;
+    std::vector<std::wstring> documents;  // the frame's, in order
+  } rows[] = {{L"about:<b>x</b>", {L"about:<b>x</b>"}}, {Relative(refreshing), {refreshing, target}}};
+  for (const auto& row : rows) {
+    const std::wstring page = Serve("<html><body style='margin:0'><iframe src='" + Narrow(row.frame) +
+                                    "' width=100 height=50></iframe></body></html>");
+    events_.clear();
+    Navigate(A(), page);
+    PumpUntilDone(L"webA", 1 + row.documents.size());
+    Strings expected = loads(page);
+    for (const std::wstring& document : row.documents) {
+      const Strings more = loads(document);
+      expected.insert(expected.end(), more.begin(), more.end());
+    }
+    EXPECT_EQ(Events(L"webA"), expected) << Narrow(row.frame);
+  }
+  const RECT cyan = Shown(A()).Extent(RGB(0, 255, 255));
+  EXPECT_EQ(cyan.right - cyan.left, 100) << "the refresh's target is not in the frame";
+}
+
+// A handler of the StatusTextChange that a frame's new page raises (the link under the pointer
+// went with the old one) replaces the whole page: the frame is gone, and so is its new document.
+TEST_F(WebViewContent, AFrameTakenAwayByAStatusTextChangeHandlerRaisesNoDocumentComplete) {
+  const std::wstring second = Serve("<html><body>second</body></html>");
+  const std::wstring first = Relative(Serve("<html><body style='margin:0'><a style='color:#FF00FF' href='" +
+                                            Narrow(Relative(second)) + "'>LINKLINK</a></body></html>"));
+  NavigateAndWait(A(), L"webA", Serve("<html><body style='margin:0'><iframe src='" + Narrow(first) +
+                                      "' width=200 height=100></iframe></body></html>"));
+  PumpUntilDone(L"webA", 2);
+  const RECT link = Shown(A()).Extent(RGB(255, 0, 255));
+  ASSERT_LT(link.left, link.right) << "the frame's link is not shown";
+  bool replaced = false;
+  onEvent = [&](const wchar_t*, PartEvent& e) {
+    if (e.name == L"StatusTextChange" && Str(e.Arg(0)).empty() && !replaced) {
+      replaced = true;
+      EXPECT_EQ(S_OK, Call(Body(A()).get(), kInnerHtml, DISPATCH_PROPERTYPUT, {Bstr(L"<p>replaced</p>")}));
+    }
+  };
+  const LPARAM at = MAKELPARAM((link.left + link.right) / 2, (link.top + link.bottom) / 2);
+  SendMessageW(WindowA(), WM_MOUSEMOVE, 0, at);
+  SendMessageW(WindowA(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+  SendMessageW(WindowA(), WM_LBUTTONUP, 0, at);
+  PumpUntil([&] { return replaced; });
+  EXPECT_EQ(Count(L"BeforeNavigate2 " + second), 1u);
+  EXPECT_EQ(Count(L"DocumentComplete " + second), 0u);
+  EXPECT_EQ(GetText(Body(A()).get(), kInnerHtml), L"<p>replaced</p>");
+}
+
 // A page that holds itself in an inline frame: the view keeps 32 frame documents at most,
 // and then the nesting ends.
 TEST_F(WebViewContent, APageHoldingItselfNestsOnlyAsFarAsTheViewHasRoomForFrames) {
