@@ -123,6 +123,19 @@ TEST_F(ControlPartTest, ExtenderTagAndVisibleBelongToTheHost) {
   VariantClear(&v);
 }
 
+TEST_F(ControlPartTest, TheControlLeftIsUIDeactivatedSoItActivatesAgainWhenItIsBack) {
+  form_->Show();
+  // A control left active by its own state would not tell the form when it is activated
+  // again: the form's record would stay on the control before it.
+  const int order[] = {0, 1, 0, 1, 1, 0};
+  for (int index : order) {
+    SCOPED_TRACE(index);
+    Button(index).SetFocus();
+    EXPECT_EQ(form_->ActiveControl(), &Button(index));
+    EXPECT_EQ(GetFocus(), Button(index).Window());
+  }
+}
+
 TEST_F(ControlPartTest, AControlWhoseLibraryIsMissingIsAbsentAndCallsToItFail) {
   form_->Show();
   ControlPart& missing = form_->Get<ControlPart>(L"cmdMissing");
