@@ -65,6 +65,7 @@ void ControlPart::Create() {
   if (siteFirst) ole_->SetClientSite(site_);
   Persist(siteFirst);
   ConnectEvents();
+  raisesEvents_ = true;
   Activate();
 }
 
@@ -109,6 +110,8 @@ void ControlPart::Activate() {
 
 void ControlPart::Destroy() {
   if (!object_) return;
+  raisesEvents_ = false;
+  if (Owner().FocusedControl() == this) Owner().SetFocusedControl(nullptr);
   if (eventPoint_ && eventCookie_) eventPoint_->Unadvise(eventCookie_);
   eventPoint_.reset();
   if (auto inPlace = object_.As<IOleInPlaceObject>(IID_IOleInPlaceObject)) inPlace->InPlaceDeactivate();
@@ -166,6 +169,26 @@ void ControlPart::UIActivated(bool active) {
   ControlPart* previous = host.ActiveControl();
   host.SetActiveControl(this);
   if (previous && previous != this) previous->UIDeactivate();
+}
+
+void ControlPart::FocusChanged(bool focused) {
+  if (!raisesEvents_) return;
+  PartHost& host = Owner();
+  ControlPart* holder = host.FocusedControl();
+  if (focused) {
+    if (holder == this) return;  // back from another program or window
+    host.SetFocusedControl(this);
+    if (holder) host.Raise(*holder, L"LostFocus");
+    host.Raise(*this, L"GotFocus");
+    return;
+  }
+  // The focus is already where it goes: nowhere on this thread when another program took it.
+  HWND now = GetFocus();
+  if (holder != this || !now || now == window_ || IsChild(window_, now) ||
+      GetAncestor(now, GA_ROOT) != GetAncestor(window_, GA_ROOT))
+    return;
+  host.SetFocusedControl(nullptr);
+  host.Raise(*this, L"LostFocus");
 }
 
 void ControlPart::UIDeactivate() {

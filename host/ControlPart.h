@@ -63,6 +63,12 @@ class ControlPart : public Part {
   // From the site. A control that becomes UI-active UI-deactivates the one of its host
   // that was, so the host's keys go to one control only.
   void UIActivated(bool active);
+  // From the site. GotFocus when the control takes the focus and was not its host's focused
+  // control already; LostFocus when the focus moves on to another window of the same
+  // top-level window, or when another control of the host takes it. A switch to another
+  // program (or window) and back raises neither, so the two always come in pairs; a part
+  // being torn down raises none.
+  void FocusChanged(bool focused);
 
  protected:
   void Moved() override;
@@ -86,6 +92,7 @@ class ControlPart : public Part {
   DWORD eventCookie_ = 0;
   HWND window_ = nullptr;
   bool uiActive_ = false;
+  bool raisesEvents_ = false;  // from creation to the start of its teardown
   bool default_;
 };
 

@@ -92,6 +92,8 @@ void Form::On(const std::wstring& part, const std::wstring& event, EventHandler 
 }
 
 void Form::Dispatch(Part& part, const std::wstring& event, DISPPARAMS& params) {
+  // Once unloading began (the destructor unloads too) a handler may find its form gone.
+  if (unloading_) return;
   PartEvent e{part, event, params};
   for (const Route& route : routes_)
     if (route.part == part.Name() && route.event == event) route.handler(e);
@@ -261,6 +263,14 @@ void Form::PaintLines(HDC dc, const Part* container) const {
     if (auto* line = dynamic_cast<Line*>(part.get()); line && line->Container() == container) line->Paint(dc);
 }
 
+bool Form::RestoreFocus() {
+  ControlPart* control = FocusedControl();
+  HWND w = control ? control->Window() : nullptr;
+  if (!w || !IsWindowVisible(w) || !IsWindowEnabled(w)) return false;
+  ::SetFocus(w);
+  return true;
+}
+
 void Form::PaintBackground(HDC dc) {
   RECT r;
   GetClientRect(window_, &r);
@@ -282,6 +292,9 @@ LRESULT Form::Handle(UINT message, WPARAM wp, LPARAM lp) {
     case WM_SIZE:
       if (wp != SIZE_MINIMIZED && ready_ && !unloading_) RunHandler([this] { OnResize(); });
       return 0;
+    case WM_ACTIVATE:
+      if (LOWORD(wp) != WA_INACTIVE && !HIWORD(wp) && RestoreFocus()) return 0;
+      return DefWindowProcW(window_, message, wp, lp);
     case WM_ERASEBKGND:
       return 1;
     case WM_PRINTCLIENT:

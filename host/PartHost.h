@@ -34,9 +34,14 @@ class PartHost {
   // The one hosted control that is UI-active (see ControlPart::UIActivated); none at first.
   ControlPart* ActiveControl() const { return activeControl_; }
   void SetActiveControl(ControlPart* control) { activeControl_ = control; }
+  // The hosted control whose GotFocus came last without its LostFocus (see
+  // ControlPart::FocusChanged): it keeps the focus while another program or window has it.
+  ControlPart* FocusedControl() const { return focusedControl_; }
+  void SetFocusedControl(ControlPart* control) { focusedControl_ = control; }
 
  private:
   ControlPart* activeControl_ = nullptr;
+  ControlPart* focusedControl_ = nullptr;
 
  protected:
   ~PartHost() = default;
