@@ -105,7 +105,8 @@ void ControlPart::Activate() {
   if (auto inPlace = object_.As<IOleInPlaceObject>(IID_IOleInPlaceObject)) inPlace->GetWindow(&window_);
   Register(window_);
   Placed();
-  if (!Enabled()) SetEnabled(false);
+  // A control saved disabled stays so, its extender reading what it says.
+  if (!Enabled() || OwnEnabledFalse()) SetEnabled(false);
 }
 
 void ControlPart::Destroy() {
@@ -201,6 +202,14 @@ void ControlPart::SetFocus() {
     ole_->DoVerb(OLEIVERB_UIACTIVATE, nullptr, site_, 0, ParentWindow(), &r);
   }
   Part::SetFocus();
+}
+
+bool ControlPart::OwnEnabledFalse() {
+  VARIANT enabled;
+  VariantInit(&enabled);
+  const bool off = SUCCEEDED(Get(L"Enabled", &enabled)) && V_VT(&enabled) == VT_BOOL && V_BOOL(&enabled) == VARIANT_FALSE;
+  VariantClear(&enabled);
+  return off;
 }
 
 HRESULT ControlPart::IdOf(const wchar_t* member, DISPID* id) const {

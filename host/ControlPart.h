@@ -52,6 +52,8 @@ class ControlPart : public Part {
   HRESULT PutLong(const wchar_t* member, long value, std::vector<VARIANT> indices = {});
   HRESULT PutText(const wchar_t* member, const std::wstring& text);
   HRESULT PutBool(const wchar_t* member, bool value, std::vector<VARIANT> indices = {});
+  // The control's own Enabled reads False (never so for a control without one).
+  bool OwnEnabledFalse();
 
   // Keyboard: the control's own keys while it is active, and its mnemonics.
   bool TranslateKey(MSG& msg);

@@ -174,12 +174,7 @@ void Form::CreateParts() {
   // to follow its Enabled.
   for (const auto& part : parts_) {
     auto* control = dynamic_cast<ControlPart*>(part.get());
-    if (!control || !HoldsParts(*control)) continue;
-    VARIANT enabled;
-    VariantInit(&enabled);
-    if (SUCCEEDED(control->Get(L"Enabled", &enabled)) && V_VT(&enabled) == VT_BOOL && V_BOOL(&enabled) == VARIANT_FALSE)
-      control->Put(L"Enabled", enabled);
-    VariantClear(&enabled);
+    if (control && HoldsParts(*control) && control->OwnEnabledFalse()) control->PutBool(L"Enabled", false);
   }
 }
 
