@@ -171,14 +171,22 @@ TEST_F(ClickFocusTest, ASwitchToAnotherProgramAndBackKeepsTheFocusWithoutFocusEv
   using Names = std::vector<std::wstring>;
   input_.Click(Window(L"lstFirst"));
   OtherProgramWindow other;
+  // The display tells of each switch late and may undo a newer one: a switch is asked for
+  // again until it holds.
+  auto switchTo = [&](HWND top, const std::function<void()>& ask, const std::function<bool()>& done) {
+    return PumpUntil([&] {
+      if (GetForegroundWindow() != top) ask();
+      return GetForegroundWindow() == top && done();
+    });
+  };
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
     events_.clear();
-    other.TakeForeground();
-    ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == other.Window() && GetFocus() == nullptr; }))
+    ASSERT_TRUE(switchTo(other.Window(), [&] { other.TakeForeground(); }, [] { return GetFocus() == nullptr; }))
         << "the other program takes the focus";
-    SetForegroundWindow(form_->Window());
-    ASSERT_TRUE(PumpUntil([&] { return GetFocus() == Window(L"lstFirst"); })) << "the focus comes back to the list";
+    ASSERT_TRUE(switchTo(form_->Window(), [&] { SetForegroundWindow(form_->Window()); },
+                         [&] { return GetFocus() == Window(L"lstFirst"); }))
+        << "the focus comes back to the list";
     EXPECT_EQ(events_, Names{});
   }
   // The pair goes on where it was: the list loses the focus to the next control clicked.

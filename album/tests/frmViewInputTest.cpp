@@ -1,0 +1,72 @@
+// The picture viewer under a user's real pointer and keys: the picture, a DragBox that holds
+// no control, takes the focus by a click on it or by Tab, and the keys typed then reach the
+// viewer's handlers of the picture.
+#include <gtest/gtest.h>
+#include <olectl.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AlbumControls.h"
+#include "ControlPart.h"
+#include "MessageLoop.h"
+#include "frmView.h"
+#include "support/RealInput.h"
+#include "support/TestPicture.h"
+
+namespace albrix::test {
+namespace {
+
+class KeyedViewer : public frmView {
+ public:
+  using Form::On;
+};
+
+class ViewerInputTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    OleInitialize(nullptr);
+    AddAlbumControls();
+  }
+  void TearDown() override {
+    viewer_.reset();
+    OleUninitialize();
+  }
+  void Open() {
+    viewer_.reset();
+    viewer_ = std::make_unique<KeyedViewer>();
+    viewer_->ShowPicture(FilledPicture(120, 90, RGB(0, 0, 255), 10, RGB(255, 255, 0)).get());
+    for (const wchar_t* event : {L"KeyDown", L"KeyPress", L"KeyUp"})
+      viewer_->On(L"imgPicture", event, [this, event](PartEvent& e) {
+        keys_.push_back(std::wstring(event) + L" " + std::to_wstring(e.Long(0)));
+      });
+    viewer_->Show();
+  }
+  HWND Picture() const { return viewer_->Require(L"imgPicture").Window(); }
+
+  std::unique_ptr<KeyedViewer> viewer_;
+  RealInput input_{[] { PumpPending(); }};
+  std::vector<std::wstring> keys_;
+};
+
+TEST_F(ViewerInputTest, ThePictureTakesTheFocusByAClickOrTabAndItsKeysReachTheViewer) {
+  const struct {
+    const char* how;
+    std::function<void(RealInput&, HWND)> focus;
+  } kWays[] = {{"a click on the picture", [](RealInput& input, HWND picture) { input.Click(picture); }},
+               {"Tab", [](RealInput& input, HWND) { input.Key(L"Tab"); }}};
+  for (const auto& way : kWays) {
+    SCOPED_TRACE(way.how);
+    Open();
+    way.focus(input_, Picture());
+    EXPECT_TRUE(IsChild(Picture(), GetFocus()) || GetFocus() == Picture()) << "the focus is in the picture";
+    keys_.clear();
+    input_.Type(L"a");
+    EXPECT_EQ(keys_, (std::vector<std::wstring>{L"KeyDown 65", L"KeyPress 97", L"KeyUp 65"}));
+  }
+}
+
+}  // namespace
+}  // namespace albrix::test
