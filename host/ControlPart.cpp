@@ -7,6 +7,7 @@
 #include "DesignBag.h"
 #include "EventSink.h"
 #include "Extender.h"
+#include "Form.h"
 #include "ProgramFolder.h"
 
 namespace albrix {
@@ -160,15 +161,22 @@ void ControlPart::SetEnabled(bool enabled) {
   Put(L"Enabled", v);  // the control's own Enabled, when it has one
 }
 
+PartHost& ControlPart::ActivityKeeper() const {
+  Form* form = Form::FromWindow(Owner().Window());
+  return form ? static_cast<PartHost&>(*form) : Owner();
+}
+
 void ControlPart::UIActivated(bool active) {
   uiActive_ = active;
-  PartHost& host = Owner();
   if (!active) {
-    if (host.ActiveControl() == this) host.SetActiveControl(nullptr);
+    if (keeper_ && keeper_->ActiveControl() == this) keeper_->SetActiveControl(nullptr);
+    keeper_ = nullptr;
     return;
   }
-  ControlPart* previous = host.ActiveControl();
-  host.SetActiveControl(this);
+  PartHost& keeper = ActivityKeeper();
+  keeper_ = &keeper;
+  ControlPart* previous = keeper.ActiveControl();
+  keeper.SetActiveControl(this);
   if (previous && previous != this) previous->UIDeactivate();
 }
 

@@ -62,8 +62,9 @@ class ControlPart : public Part {
   bool IsDefault() const { return default_; }
   bool TakeDefaultKey(MSG& msg);
 
-  // From the site. A control that becomes UI-active UI-deactivates the one of its host
-  // that was, so the host's keys go to one control only.
+  // From the site. A control that becomes UI-active UI-deactivates the one of its form that
+  // was, whichever host hosts either (a control's own parts too), so the form's keys go to
+  // one control only.
   void UIActivated(bool active);
   // From the site. GotFocus when the control takes the focus and was not its host's focused
   // control already; LostFocus when the focus moves on to another window of the same
@@ -81,6 +82,9 @@ class ControlPart : public Part {
   void Activate();
   void UIDeactivate();
   HRESULT IdOf(const wchar_t* member, DISPID* id) const;
+  // The host that records the one UI-active control: the form the part lies in; its own
+  // host where no form holds it.
+  PartHost& ActivityKeeper() const;
 
   std::wstring progId_;
   DesignValues saved_;
@@ -94,6 +98,7 @@ class ControlPart : public Part {
   DWORD eventCookie_ = 0;
   HWND window_ = nullptr;
   bool uiActive_ = false;
+  PartHost* keeper_ = nullptr;  // where the part is recorded UI-active
   bool raisesEvents_ = false;  // from creation to the start of its teardown
   bool default_;
 };

@@ -31,7 +31,8 @@ class PartHost {
   }
   // Draws the lines whose container is `container` (null: the host itself).
   virtual void PaintLines(HDC, const Part*) const {}
-  // The one hosted control that is UI-active (see ControlPart::UIActivated); none at first.
+  // The one control of the host's window that is UI-active (see ControlPart::UIActivated);
+  // none at first.
   ControlPart* ActiveControl() const { return activeControl_; }
   void SetActiveControl(ControlPart* control) { activeControl_ = control; }
   // The hosted control whose GotFocus came last without its LostFocus (see
