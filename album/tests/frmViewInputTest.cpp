@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "AlbumControls.h"
+#include "AlbumWindowTest.h"
 #include "ControlPart.h"
 #include "MessageLoop.h"
 #include "frmView.h"
@@ -24,15 +24,11 @@ class KeyedViewer : public frmView {
   using Form::On;
 };
 
-class ViewerInputTest : public ::testing::Test {
+class ViewerInputTest : public AlbumWindowTest {
  protected:
-  void SetUp() override {
-    OleInitialize(nullptr);
-    AddAlbumControls();
-  }
   void TearDown() override {
     viewer_.reset();
-    OleUninitialize();
+    AlbumWindowTest::TearDown();
   }
   void Open() {
     viewer_.reset();
