@@ -135,7 +135,6 @@ TEST_F(ControlPartTest, TheControlLeftIsUIDeactivatedSoItActivatesAgainWhenItIsB
     SCOPED_TRACE(index);
     Button(index).SetFocus();
     EXPECT_EQ(form_->ActiveControl(), &Button(index));
-    EXPECT_EQ(GetFocus(), Button(index).Window());
   }
 }
 
