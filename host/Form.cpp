@@ -246,8 +246,10 @@ void Form::TabNext(bool backwards) {
                                  IsWindowVisible(w) && IsWindowEnabled(w))
       order.push_back(part.get());
   if (order.empty()) return;
-  Part* current = PartFromWindow(GetFocus());
-  auto at = std::find(order.begin(), order.end(), current);
+  // The innermost part in the order that holds the focus: a part may keep it in a window of its own.
+  auto at = order.end();
+  for (HWND w = GetFocus(); w && at == order.end(); w = GetParent(w))
+    at = std::find_if(order.begin(), order.end(), [w](const Part* part) { return part->Window() == w; });
   size_t i = at == order.end() ? (backwards ? order.size() - 1 : 0)
                                : (at - order.begin() + (backwards ? order.size() - 1 : 1)) % order.size();
   order[i]->SetFocus();
