@@ -106,8 +106,10 @@ void ControlPart::Activate() {
   if (auto inPlace = object_.As<IOleInPlaceObject>(IID_IOleInPlaceObject)) inPlace->GetWindow(&window_);
   Register(window_);
   Placed();
-  // A control saved disabled stays so, its extender reading what it says.
-  if (!Enabled() || OwnEnabledFalse()) SetEnabled(false);
+  if (!Enabled())
+    SetEnabled(false);
+  else if (OwnEnabledFalse())
+    Part::SetEnabled(false);  // a control saved disabled stays so, its extender reading what it says
 }
 
 void ControlPart::Destroy() {
