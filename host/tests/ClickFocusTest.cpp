@@ -184,6 +184,7 @@ TEST_F(ClickFocusTest, ASwitchToAnotherProgramAndBackKeepsTheFocusWithoutFocusEv
     events_.clear();
     ASSERT_TRUE(switchTo(other.Window(), [&] { other.TakeForeground(); }, [] { return GetFocus() == nullptr; }))
         << "the other program takes the focus";
+    EXPECT_EQ(events_, Names{}) << "the list keeps the focus while another program has it";
     ASSERT_TRUE(switchTo(form_->Window(), [&] { SetForegroundWindow(form_->Window()); },
                          [&] { return GetFocus() == Window(L"lstFirst"); }))
         << "the focus comes back to the list";
