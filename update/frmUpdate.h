@@ -55,7 +55,9 @@ class frmUpdate : public Form {
   void AddSection(const std::wstring& section);
   void DownloadNext(long nextIndex);
   void Download(const std::wstring& url, const std::wstring& file);
+  // Installs the ticked files; whatever the installation throws, the window can close again.
   void Install();
+  void InstallTicked();
   // Finishes what an installation cut short left behind; false when the window closes.
   bool ResumeInstallation();
   void RefuseVersionFile();

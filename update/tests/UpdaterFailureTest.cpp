@@ -233,7 +233,7 @@ TEST(UpdaterFailure, AnAlbumThatIgnoresWmCloseFailsTheInstallationWithNothingTou
   run.Serve(L"Albrix.ex_", "new program");
   OfferGoodFilesAnd(run, "程序 Albrix.ex_", 11);
   WriteIniString(L"PROGRAME", L"ExeName", L"Albrix", run.Profile());
-  ASSERT_NE(run.StartHelper(L"StubbornAlbum.exe", L"\"" + run.Profile() + L"\""), 0u);
+  ASSERT_NE(run.StartHelper(L"StandInAlbum.exe", L"\"" + run.Profile() + L"\""), 0u);
   HWND stubborn = nullptr;
   ASSERT_TRUE(WaitFor([&] { return (stubborn = run.RecordedWindow()) != nullptr; }));
   const Installed before = run.State();

@@ -155,6 +155,19 @@ class UpdaterProgram {
     WaitFor([&] { return (window = RecordedWindow()) != before && window && IsWindowVisible(window); });
     return window;
   }
+  // Waits until the one album of this folder (the one the updater started on closing, say)
+  // shows the window it has recorded, as a user who starts the updater from it sees it.
+  HWND WaitForAlbum() const {
+    HWND window = nullptr;
+    WaitFor([&] {
+      const std::vector<DWORD> albums = AlbumProcesses();
+      window = RecordedWindow();
+      DWORD owner = 0;
+      if (window) GetWindowThreadProcessId(window, &owner);
+      return albums.size() == 1 && owner == albums[0] && IsWindowVisible(window);
+    });
+    return window;
+  }
   bool StartUpdater() { return (updater_ = Start(program_ + L"update.exe", L"")) != 0; }
   // Starts a program of the build's folder with arguments.
   DWORD StartHelper(const std::wstring& file, const std::wstring& args) { return Start(ExeFolder() + file, args); }
