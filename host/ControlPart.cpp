@@ -7,6 +7,7 @@
 #include "DesignBag.h"
 #include "EventSink.h"
 #include "Extender.h"
+#include "Form.h"
 #include "ProgramFolder.h"
 
 namespace albrix {
@@ -65,6 +66,7 @@ void ControlPart::Create() {
   if (siteFirst) ole_->SetClientSite(site_);
   Persist(siteFirst);
   ConnectEvents();
+  raisesEvents_ = true;
   Activate();
 }
 
@@ -104,11 +106,16 @@ void ControlPart::Activate() {
   if (auto inPlace = object_.As<IOleInPlaceObject>(IID_IOleInPlaceObject)) inPlace->GetWindow(&window_);
   Register(window_);
   Placed();
-  if (!Enabled()) SetEnabled(false);
+  if (!Enabled())
+    SetEnabled(false);
+  else if (OwnEnabledFalse())
+    Part::SetEnabled(false);  // a control saved disabled stays so, its extender reading what it says
 }
 
 void ControlPart::Destroy() {
   if (!object_) return;
+  raisesEvents_ = false;
+  if (Owner().FocusedControl() == this) Owner().SetFocusedControl(nullptr);
   if (eventPoint_ && eventCookie_) eventPoint_->Unadvise(eventCookie_);
   eventPoint_.reset();
   if (auto inPlace = object_.As<IOleInPlaceObject>(IID_IOleInPlaceObject)) inPlace->InPlaceDeactivate();
@@ -156,16 +163,43 @@ void ControlPart::SetEnabled(bool enabled) {
   Put(L"Enabled", v);  // the control's own Enabled, when it has one
 }
 
+PartHost& ControlPart::ActivityKeeper() const {
+  Form* form = Form::FromWindow(Owner().Window());
+  return form ? static_cast<PartHost&>(*form) : Owner();
+}
+
 void ControlPart::UIActivated(bool active) {
   uiActive_ = active;
-  PartHost& host = Owner();
   if (!active) {
-    if (host.ActiveControl() == this) host.SetActiveControl(nullptr);
+    if (keeper_ && keeper_->ActiveControl() == this) keeper_->SetActiveControl(nullptr);
+    keeper_ = nullptr;
     return;
   }
-  ControlPart* previous = host.ActiveControl();
-  host.SetActiveControl(this);
+  PartHost& keeper = ActivityKeeper();
+  keeper_ = &keeper;
+  ControlPart* previous = keeper.ActiveControl();
+  keeper.SetActiveControl(this);
   if (previous && previous != this) previous->UIDeactivate();
+}
+
+void ControlPart::FocusChanged(bool focused) {
+  if (!raisesEvents_) return;
+  PartHost& host = Owner();
+  ControlPart* holder = host.FocusedControl();
+  if (focused) {
+    if (holder == this) return;  // back from another program or window
+    host.SetFocusedControl(this);
+    if (holder) host.Raise(*holder, L"LostFocus");
+    host.Raise(*this, L"GotFocus");
+    return;
+  }
+  // The focus is already where it goes: nowhere on this thread when another program took it.
+  HWND now = GetFocus();
+  if (holder != this || !now || now == window_ || IsChild(window_, now) ||
+      GetAncestor(now, GA_ROOT) != GetAncestor(window_, GA_ROOT))
+    return;
+  host.SetFocusedControl(nullptr);
+  host.Raise(*this, L"LostFocus");
 }
 
 void ControlPart::UIDeactivate() {
@@ -178,6 +212,14 @@ void ControlPart::SetFocus() {
     ole_->DoVerb(OLEIVERB_UIACTIVATE, nullptr, site_, 0, ParentWindow(), &r);
   }
   Part::SetFocus();
+}
+
+bool ControlPart::OwnEnabledFalse() {
+  VARIANT enabled;
+  VariantInit(&enabled);
+  const bool off = SUCCEEDED(Get(L"Enabled", &enabled)) && V_VT(&enabled) == VT_BOOL && V_BOOL(&enabled) == VARIANT_FALSE;
+  VariantClear(&enabled);
+  return off;
 }
 
 HRESULT ControlPart::IdOf(const wchar_t* member, DISPID* id) const {

@@ -52,6 +52,8 @@ class ControlPart : public Part {
   HRESULT PutLong(const wchar_t* member, long value, std::vector<VARIANT> indices = {});
   HRESULT PutText(const wchar_t* member, const std::wstring& text);
   HRESULT PutBool(const wchar_t* member, bool value, std::vector<VARIANT> indices = {});
+  // The control's own Enabled reads False (never so for a control without one).
+  bool OwnEnabledFalse();
 
   // Keyboard: the control's own keys while it is active, and its mnemonics.
   bool TranslateKey(MSG& msg);
@@ -60,9 +62,16 @@ class ControlPart : public Part {
   bool IsDefault() const { return default_; }
   bool TakeDefaultKey(MSG& msg);
 
-  // From the site. A control that becomes UI-active UI-deactivates the one of its host
-  // that was, so the host's keys go to one control only.
+  // From the site. A control that becomes UI-active UI-deactivates the one of its form that
+  // was, whichever host hosts either (a control's own parts too), so the form's keys go to
+  // one control only.
   void UIActivated(bool active);
+  // From the site. GotFocus when the control takes the focus and was not its host's focused
+  // control already; LostFocus when the focus moves on to another window of the same
+  // top-level window, or when another control of the host takes it. A switch to another
+  // program (or window) and back raises neither, so the two always come in pairs; a part
+  // being torn down raises none.
+  void FocusChanged(bool focused);
 
  protected:
   void Moved() override;
@@ -73,6 +82,9 @@ class ControlPart : public Part {
   void Activate();
   void UIDeactivate();
   HRESULT IdOf(const wchar_t* member, DISPID* id) const;
+  // The host that records the one UI-active control: the form the part lies in; its own
+  // host where no form holds it.
+  PartHost& ActivityKeeper() const;
 
   std::wstring progId_;
   DesignValues saved_;
@@ -86,6 +98,8 @@ class ControlPart : public Part {
   DWORD eventCookie_ = 0;
   HWND window_ = nullptr;
   bool uiActive_ = false;
+  PartHost* keeper_ = nullptr;  // where the part is recorded UI-active
+  bool raisesEvents_ = false;  // from creation to the start of its teardown
   bool default_;
 };
 

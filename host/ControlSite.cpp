@@ -94,7 +94,7 @@ STDMETHODIMP ControlSite::OnUIDeactivate(BOOL) {
 
 STDMETHODIMP ControlSite::OnFocus(BOOL focused) {
   return Guarded([&]() -> HRESULT {
-    if (part_) part_->Owner().Raise(*part_, focused ? L"GotFocus" : L"LostFocus");
+    if (part_) part_->FocusChanged(focused != FALSE);
     return S_OK;
   });
 }

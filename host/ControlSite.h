@@ -56,7 +56,7 @@ class ControlSite final : public IOleClientSite,
   STDMETHODIMP GetExtendedControl(IDispatch** extender) override;
   STDMETHODIMP TransformCoords(POINTL* himetric, POINTF* container, DWORD flags) override;
   STDMETHODIMP TranslateAccelerator(MSG*, DWORD) override { return S_FALSE; }
-  // The part's GotFocus event when the control takes the focus, LostFocus when it loses it.
+  // The control took or lost the focus: the part decides on GotFocus and LostFocus.
   STDMETHODIMP OnFocus(BOOL focused) override;
   STDMETHODIMP ShowPropertyFrame() override { return E_NOTIMPL; }
 

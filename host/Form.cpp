@@ -92,6 +92,8 @@ void Form::On(const std::wstring& part, const std::wstring& event, EventHandler 
 }
 
 void Form::Dispatch(Part& part, const std::wstring& event, DISPPARAMS& params) {
+  // Once unloading began (the destructor unloads too) a handler may find its form gone.
+  if (unloading_) return;
   PartEvent e{part, event, params};
   for (const Route& route : routes_)
     if (route.part == part.Name() && route.event == event) route.handler(e);
@@ -172,12 +174,7 @@ void Form::CreateParts() {
   // to follow its Enabled.
   for (const auto& part : parts_) {
     auto* control = dynamic_cast<ControlPart*>(part.get());
-    if (!control || !HoldsParts(*control)) continue;
-    VARIANT enabled;
-    VariantInit(&enabled);
-    if (SUCCEEDED(control->Get(L"Enabled", &enabled)) && V_VT(&enabled) == VT_BOOL && V_BOOL(&enabled) == VARIANT_FALSE)
-      control->Put(L"Enabled", enabled);
-    VariantClear(&enabled);
+    if (control && HoldsParts(*control) && control->OwnEnabledFalse()) control->PutBool(L"Enabled", false);
   }
 }
 
@@ -255,8 +252,10 @@ void Form::TabNext(bool backwards) {
                                  IsWindowVisible(w) && IsWindowEnabled(w))
       order.push_back(part.get());
   if (order.empty()) return;
-  Part* current = PartFromWindow(GetFocus());
-  auto at = std::find(order.begin(), order.end(), current);
+  // The innermost part in the order that holds the focus: a part may keep it in a window of its own.
+  auto at = order.end();
+  for (HWND w = GetFocus(); w && at == order.end(); w = GetParent(w))
+    at = std::find_if(order.begin(), order.end(), [w](const Part* part) { return part->Window() == w; });
   size_t i = at == order.end() ? (backwards ? order.size() - 1 : 0)
                                : (at - order.begin() + (backwards ? order.size() - 1 : 1)) % order.size();
   order[i]->SetFocus();
@@ -265,6 +264,14 @@ void Form::TabNext(bool backwards) {
 void Form::PaintLines(HDC dc, const Part* container) const {
   for (const auto& part : parts_)
     if (auto* line = dynamic_cast<Line*>(part.get()); line && line->Container() == container) line->Paint(dc);
+}
+
+bool Form::RestoreFocus() {
+  ControlPart* control = FocusedControl();
+  HWND w = control ? control->Window() : nullptr;
+  if (!w || !IsWindowVisible(w) || !IsWindowEnabled(w)) return false;
+  ::SetFocus(w);
+  return true;
 }
 
 void Form::PaintBackground(HDC dc) {
@@ -288,6 +295,9 @@ LRESULT Form::Handle(UINT message, WPARAM wp, LPARAM lp) {
     case WM_SIZE:
       if (wp != SIZE_MINIMIZED && ready_ && !unloading_) RunHandler([this] { OnResize(); });
       return 0;
+    case WM_ACTIVATE:
+      if (LOWORD(wp) != WA_INACTIVE && !HIWORD(wp) && RestoreFocus()) return 0;
+      return DefWindowProcW(window_, message, wp, lp);
     case WM_ERASEBKGND:
       return 1;
     case WM_PRINTCLIENT:

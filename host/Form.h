@@ -100,6 +100,8 @@ class Form : public PartHost {
   void CreateParts();
   bool HoldsParts(const Part& container) const;
   void PaintBackground(HDC dc);
+  // Coming back to the form gives the focus back to the control that had it.
+  bool RestoreFocus();
 
   struct Route {
     std::wstring part, event;

@@ -53,7 +53,8 @@ void Part::Move(long left, long top, long width, long height) {
 void Part::Placed() {
   if (HWND w = Window()) {
     MoveWindow(w, Left(), Top(), Width(), Height(), FALSE);
-    EnableWindow(w, enabled_);
+    // Only ever disables: a control may have disabled its window from its own saved Enabled.
+    if (!enabled_) EnableWindow(w, FALSE);
     ShowWindow(w, visible_ ? SW_SHOWNA : SW_HIDE);
   }
 }

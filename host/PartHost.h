@@ -31,12 +31,18 @@ class PartHost {
   }
   // Draws the lines whose container is `container` (null: the host itself).
   virtual void PaintLines(HDC, const Part*) const {}
-  // The one hosted control that is UI-active (see ControlPart::UIActivated); none at first.
+  // The one control of the host's window that is UI-active (see ControlPart::UIActivated);
+  // none at first.
   ControlPart* ActiveControl() const { return activeControl_; }
   void SetActiveControl(ControlPart* control) { activeControl_ = control; }
+  // The hosted control whose GotFocus came last without its LostFocus (see
+  // ControlPart::FocusChanged): it keeps the focus while another program or window has it.
+  ControlPart* FocusedControl() const { return focusedControl_; }
+  void SetFocusedControl(ControlPart* control) { focusedControl_ = control; }
 
  private:
   ControlPart* activeControl_ = nullptr;
+  ControlPart* focusedControl_ = nullptr;
 
  protected:
   ~PartHost() = default;

@@ -43,6 +43,19 @@ float ReadSingle(IPropertyBag* bag, const wchar_t* name, float fallback) {
   return V_R4(&v);
 }
 
+struct TabStopSearch {
+  HWND surface;
+  bool found;
+};
+
+// Ends the search at a window that takes the focus, the box's own surface aside.
+BOOL CALLBACK FindTabStop(HWND child, LPARAM search) {
+  auto& s = *reinterpret_cast<TabStopSearch*>(search);
+  if (child == s.surface || !(GetWindowLongPtrW(child, GWL_STYLE) & WS_TABSTOP)) return TRUE;
+  s.found = true;
+  return FALSE;
+}
+
 }  // namespace
 
 DragBox::DragBox() : DispatchControl(DragBoxClass(), SIZE{206, 259}) {
@@ -146,10 +159,16 @@ LRESULT DragBox::WindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
     case WM_PARENTNOTIFY:
       // Controls the host places in the box are created after the surface: keep the
       // surface beneath them.
-      if (LOWORD(wp) == WM_CREATE && Box() && Box()->Window())
+      if (LOWORD(wp) == WM_CREATE && Box() && Box()->Window()) {
         SetWindowPos(Box()->Window(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        ApplyTabStop(window);
+      }
       return 0;
+    case WM_MOUSEACTIVATE:
+      if (UserMode() && !HoldsFocusTaker(window)) UIActivate();
+      return MA_ACTIVATE;
     case WM_SETFOCUS:
+      DispatchControl::WindowProc(window, message, wp, lp);  // the host hears of it
       if (Box() && Box()->Window()) SetFocus(Box()->Window());
       return 0;
     default:
@@ -170,6 +189,20 @@ void DragBox::CreateSurface(HWND window) {
   if (picture) box.SetPicture(picture.get());
   box.SetMouseIcon(PointerOf(mouseIcon_.get()));
   if (!enabled_) box.SetEnabled(false);
+  ApplyTabStop(window);
+}
+
+// A box that holds no control taking the focus takes it itself (by a click, and by Tab
+// where its host keeps it a tab stop), so that its keys reach its host.
+bool DragBox::HoldsFocusTaker(HWND window) const {
+  TabStopSearch search{Box() ? Box()->Window() : nullptr, false};
+  EnumChildWindows(window, FindTabStop, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+void DragBox::ApplyTabStop(HWND window) const {
+  const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
+  SetWindowLongPtrW(window, GWL_STYLE, HoldsFocusTaker(window) ? style & ~WS_TABSTOP : style | WS_TABSTOP);
 }
 
 void DragBox::DestroySurface() {

@@ -87,6 +87,8 @@ class DragBox final : public DispatchControl<_DragBox> {
   // The surface lives with the control's window.
   void CreateSurface(HWND window);
   void ApplyBorder(HWND window) const;
+  bool HoldsFocusTaker(HWND window) const;
+  void ApplyTabStop(HWND window) const;
   void DestroySurface();
   PictureBox* Box() const { return surface_ ? &surface_->Box() : nullptr; }
   void OnSurfaceEvent(PartEvent& e);

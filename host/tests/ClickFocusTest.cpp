@@ -1,10 +1,14 @@
 // A form with two combo boxes, two list boxes, a check box in a frame and a button under a
 // user's real pointer and keys: every click gives the clicked control the focus, the control
-// left raises LostFocus before the one clicked raises GotFocus, and the keys follow the focus.
+// left raises LostFocus before the one clicked raises GotFocus, and the keys follow the focus;
+// a switch to another program and back raises neither, and an unloading form hears none.
 #include <gtest/gtest.h>
 #include <ole2.h>
 
+#include <atomic>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "AnsiText.h"
@@ -30,10 +34,46 @@ const std::wstring kDesign =
 
 const wchar_t* const kParts[] = {L"cmbFirst", L"cmbSecond", L"lstFirst", L"lstSecond", L"fraGroup", L"chkOption", L"cmdOk"};
 
+// A top-level window of another thread, which is to this thread's input what another
+// program's window is: taking the foreground takes the focus from every window here.
+class OtherProgramWindow {
+ public:
+  OtherProgramWindow() : thread_([this] { Run(); }) {
+    PumpUntil([this] { return window_ != nullptr; });
+  }
+  OtherProgramWindow(const OtherProgramWindow&) = delete;
+  OtherProgramWindow& operator=(const OtherProgramWindow&) = delete;
+  ~OtherProgramWindow() {
+    PostMessageW(window_, WM_CLOSE, 0, 0);
+    thread_.join();
+  }
+  void TakeForeground() { PostMessageW(window_, WM_APP, 0, 0); }
+  HWND Window() const { return window_; }
+
+ private:
+  void Run() {
+    HWND window = CreateWindowExW(0, L"STATIC", L"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, nullptr,
+                                  nullptr, nullptr, nullptr);
+    window_ = window;
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+      if (msg.message == WM_APP) SetForegroundWindow(window);
+      if (msg.message == WM_CLOSE) DestroyWindow(window);
+      if (!IsWindow(window)) break;
+      DispatchMessageW(&msg);
+    }
+  }
+  std::atomic<HWND> window_{nullptr};
+  std::thread thread_;
+};
+
 class ClickFocusTest : public ::testing::Test {
  protected:
   void SetUp() override {
     OleInitialize(nullptr);
+    MakeForm();
+  }
+  void MakeForm() {
     form_ = std::make_unique<TestForm>(kDesign.c_str());
     form_->Show();
     for (const wchar_t* name : kParts) {
@@ -108,6 +148,53 @@ TEST_F(ClickFocusTest, TabTheDefaultButtonAndAccessKeysKeepWorkingBetweenClicks)
   clicks_.clear();
   input_.Key(L"alt+m");
   EXPECT_EQ(clicks_, Names{L"chkOption"}) << "the check box's access key";
+}
+
+TEST_F(ClickFocusTest, NoFocusEventReachesTheFormOnceItUnloadsOrIsDestroyed) {
+  const struct {
+    const char* how;
+    std::function<void(std::unique_ptr<TestForm>&)> end;
+  } kEnds[] = {{"unloaded", [](std::unique_ptr<TestForm>& form) { form->Unload(); }},
+               {"destroyed", [](std::unique_ptr<TestForm>& form) { form.reset(); }}};
+  for (const auto& end : kEnds) {
+    SCOPED_TRACE(end.how);
+    MakeForm();
+    input_.Click(Window(L"cmdOk"));
+    ASSERT_EQ(GetFocus(), Window(L"cmdOk"));
+    events_.clear();
+    end.end(form_);
+    EXPECT_EQ(events_, std::vector<std::wstring>{});
+  }
+}
+
+TEST_F(ClickFocusTest, ASwitchToAnotherProgramAndBackKeepsTheFocusWithoutFocusEvents) {
+  using Names = std::vector<std::wstring>;
+  input_.Click(Window(L"lstFirst"));
+  OtherProgramWindow other;
+  // The display tells of each switch late and may undo a newer one: a switch is asked for
+  // again until it holds.
+  auto switchTo = [&](HWND top, const std::function<void()>& ask, const std::function<bool()>& done) {
+    return PumpUntil([&] {
+      if (GetForegroundWindow() != top) ask();
+      return GetForegroundWindow() == top && done();
+    });
+  };
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    events_.clear();
+    ASSERT_TRUE(switchTo(other.Window(), [&] { other.TakeForeground(); }, [] { return GetFocus() == nullptr; }))
+        << "the other program takes the focus";
+    EXPECT_EQ(events_, Names{}) << "the list keeps the focus while another program has it";
+    ASSERT_TRUE(switchTo(form_->Window(), [&] { SetForegroundWindow(form_->Window()); },
+                         [&] { return GetFocus() == Window(L"lstFirst"); }))
+        << "the focus comes back to the list";
+    EXPECT_EQ(events_, Names{});
+  }
+  // The pair goes on where it was: the list loses the focus to the next control clicked.
+  input_.Click(Window(L"cmbFirst"));
+  EXPECT_EQ(events_, (Names{L"lstFirst LostFocus", L"cmbFirst GotFocus"}));
+  input_.Type(L"x");
+  EXPECT_EQ(keysTo_, Names{L"cmbFirst"});
 }
 
 }  // namespace

@@ -2,11 +2,14 @@
 #include <gtest/gtest.h>
 #include <ole2.h>
 
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "ComRef.h"
 #include "ControlPart.h"
 #include "GuiObjectCount.h"
+#include "PictureBox.h"
 #include "TestForm.h"
 #include "support/DesignText.h"
 
@@ -123,6 +126,18 @@ TEST_F(ControlPartTest, ExtenderTagAndVisibleBelongToTheHost) {
   VariantClear(&v);
 }
 
+TEST_F(ControlPartTest, TheControlLeftIsUIDeactivatedSoItActivatesAgainWhenItIsBack) {
+  form_->Show();
+  // A control left active by its own state would not tell the form when it is activated
+  // again: the form's record would stay on the control before it.
+  const int order[] = {0, 1, 0, 1, 1, 0};
+  for (int index : order) {
+    SCOPED_TRACE(index);
+    Button(index).SetFocus();
+    EXPECT_EQ(form_->ActiveControl(), &Button(index));
+  }
+}
+
 TEST_F(ControlPartTest, AControlWhoseLibraryIsMissingIsAbsentAndCallsToItFail) {
   form_->Show();
   ControlPart& missing = form_->Get<ControlPart>(L"cmdMissing");
@@ -190,6 +205,34 @@ Height = 24
   ASSERT_FALSE(host.events.empty());
   EXPECT_EQ(host.events.back(), L"cmdInner.Click");
   button.Destroy();
+}
+
+// A runtime part whose message handling fails on hit testing.
+class FailingPictureBox : public PictureBox {
+ public:
+  using PictureBox::PictureBox;
+
+ protected:
+  LRESULT Handle(UINT message, WPARAM wp, LPARAM lp) override {
+    if (message == WM_NCHITTEST) throw std::runtime_error("hit testing failed");
+    return PictureBox::Handle(message, wp, lp);
+  }
+};
+
+TEST_F(ControlPartTest, WhatARuntimePartsHandlingThrowsStaysInItsWindowProcedure) {
+  PlainHost host;
+  DesignData design = DesignData::Parse(L"Part pbxFailing PictureBox\nLeft = 0\nTop = 0\nWidth = 80\nHeight = 40\n");
+  FailingPictureBox box(host, design.parts[0], nullptr);
+  box.Create();
+  RECT r;
+  GetWindowRect(box.Window(), &r);
+  EXPECT_EQ(SendMessageW(box.Window(), WM_NCHITTEST, 0, MAKELPARAM(r.left + 5, r.top + 5)), HTCLIENT)
+      << "the default handling answers";
+  host.events.clear();
+  Click(box.Window());
+  EXPECT_EQ(host.events, (std::vector<std::wstring>{L"pbxFailing.MouseDown", L"pbxFailing.MouseUp", L"pbxFailing.Click"}))
+      << "the part handles the next messages";
+  box.Destroy();
 }
 
 TEST_F(ControlPartTest, UnloadingReleasesTheControls) {
