@@ -106,6 +106,7 @@ bool Installation::TargetsFit() {
   for (const File& file : files_) {
     failedItem_ = file.item;
     if (file.target.empty() || IsSeparator(file.target.back()) || !StaysInside(file.target)) return false;
+    if (workfolder::Holds(file.target)) return false;
     if (IsFolder(programFolder_ + file.target)) return false;
     for (const std::wstring& folder : FoldersOf(file.target)) {
       const std::wstring path = programFolder_ + folder;

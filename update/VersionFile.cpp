@@ -48,7 +48,8 @@ bool VersionFile::KeepsInside(const std::vector<std::wstring>& keys) const {
   for (const std::wstring& key : keys) {
     const std::wstring name = FileNameOfKey(key);
     // A download goes into the working folder under its own name.
-    if (!IsFileName(name) || workfolder::IsOwnEntry(name) || !Installation::StaysInside(TargetFolder(name)))
+    if (!IsFileName(name) || workfolder::IsOwnEntry(name) || !Installation::StaysInside(TargetFolder(name)) ||
+        workfolder::Holds(TargetFolder(name)))
       return false;
   }
   return true;

@@ -6,6 +6,8 @@
 
 namespace albrix::workfolder {
 
+// The working folder's name below the program folder.
+inline constexpr wchar_t kWorkFolder[] = L"update";
 // The installation's journal.
 inline constexpr wchar_t kJournalFile[] = L"install.journal";
 // The backups of an installation; "backup2", "backup3" ... while the name is taken.
@@ -16,5 +18,10 @@ inline constexpr wchar_t kStageFolder[] = L"stage";
 // Whether a file of this name in the working folder would be one of those entries (names
 // are compared as the platform does, case ignored).
 bool IsOwnEntry(const std::wstring& fileName);
+
+// Whether a place below the program folder (its parts checked already) lies in the working
+// folder: nothing is installed there, where the downloads, journal and backups of the running
+// installation live.
+bool Holds(const std::wstring& placeInProgramFolder);
 
 }  // namespace albrix::workfolder

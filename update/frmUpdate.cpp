@@ -62,7 +62,7 @@ long FileSize(const std::wstring& path) {
 frmUpdate::frmUpdate(std::wstring programFolder)
     : Form(L"frmUpdate"),
       programFolder_(std::move(programFolder)),
-      workFolder_(programFolder_ + L"update\\"),
+      workFolder_(programFolder_ + workfolder::kWorkFolder + L"\\"),
       profile_(programFolder_ + L"info.dat"),
       versionFile_(programFolder_ + L"update.dat"),
       Timer1([this] { Timer1_Timer(); }, kStartDelay) {

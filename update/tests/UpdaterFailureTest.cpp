@@ -165,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Names that are no file name of their own (the platform's device names, with and without an
 // extension and in any case; control characters; characters no file name holds; parts the
-// platform would shorten) or that name the working folder's own entries, as the name of a
+// platform would shorten) or that name the working folder's own entries or lie in it, as the name of a
 // listed file, as a part of its target folder, and as an archive's entry (stored in UTF-8,
 // so that any character reaches the archive tool as it is).
 std::vector<FailureRow> RefusedNameRows() {
@@ -197,14 +197,18 @@ std::vector<FailureRow> RefusedNameRows() {
                                  {"folder with angle brackets", "data\\<x>"},
                                  {"folder of dots only", "data\\...\\maps"},
                                  {"folder of a blank only", "data\\ \\maps"},
-                                 {"folder with a trailing dot", "data\\maps.\\x"}};
+                                 {"folder with a trailing dot", "data\\maps.\\x"},
+                                 {"the working folder", "Update"},
+                                 {"a folder in the working folder", "update\\backup"}};
   static const Name entries[] = {{"entry COM superscript one", "COM¹"},
                                  {"entry COM superscript two", "com².txt"},
                                  {"entry COM superscript three", "data/COM³.log"},
                                  {"entry LPT superscript one", "LPT¹"},
                                  {"entry LPT superscript two", "lpt².dat"},
                                  {"entry LPT superscript three", "LPT³ .x.y"},
-                                 {"entry with a trailing dot", "notes."}};
+                                 {"entry with a trailing dot", "notes."},
+                                 {"entry in the working folder", "update/install.journal"},
+                                 {"entry of the working folder's backups", "UPDATE/backup/readme.txt"}};
   std::vector<FailureRow> rows;
   const auto listed = [&rows](const char* what, const char* name) {
     rows.push_back({what, [name](UpdaterProgram& run) { OfferGoodFilesAnd(run, std::string("新 ") + name, 1); },
