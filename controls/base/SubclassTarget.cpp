@@ -35,12 +35,33 @@ void SubclassTarget::Unsubclass() {
   // Cleared first: a procedure that stays in the chain finds no target and passes on.
   if (GetWindowLongPtrW(window_, GWLP_USERDATA) == reinterpret_cast<LONG_PTR>(this))
     SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
-  LeaveSubclassChain(window_, SubclassProc, kSubclassId);
+  // At the window's last message SubclassProc takes the entry out with the window: nothing
+  // stays in a living chain, so nothing pins the library.
+  if (!ending_) LeaveSubclassChain(window_, SubclassProc, kSubclassId);
   window_ = nullptr;
 }
 
 LRESULT SubclassTarget::CallPrevious(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCDESTROY) endPassedOn_ = true;
   return DefSubclassProc(window, message, wParam, lParam);
+}
+
+LRESULT SubclassTarget::EndOfWindow(HWND window, WPARAM wParam, LPARAM lParam) {
+  if (window != window_) return DefSubclassProc(window, WM_NCDESTROY, wParam, lParam);
+  ending_ = true;
+  endPassedOn_ = false;
+  LRESULT result = 0;
+  try {
+    result = WindowProc(window, WM_NCDESTROY, wParam, lParam);
+  } catch (...) {
+    // Errors never reach the window manager.
+  }
+  // Whatever the handler did, the rest of the chain and the window's own procedure hear of
+  // the end (the framework forgets the window there).
+  if (!endPassedOn_) result = DefSubclassProc(window, WM_NCDESTROY, wParam, lParam);
+  Unsubclass();
+  ending_ = false;
+  return result;
 }
 
 bool IsThreadWindow(HWND window) {

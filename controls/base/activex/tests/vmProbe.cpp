@@ -87,6 +87,12 @@ STDMETHODIMP vmProbe::put_AccessKeys(BSTR value) {
 }
 
 LRESULT vmProbe::WindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
+  if (message == WM_NCDESTROY && throwAtWindowEnd_) throw std::runtime_error("probe");
+  return CallPrevious(window, message, wp, lp);
+}
+
+LRESULT vmProbe::ClassWindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
+  if (message == WM_CREATE && UserMode()) Subclass(window);
   input_.Relay(window, message, wp, lp);
   return DispatchControl::WindowProc(window, message, wp, lp);
 }
