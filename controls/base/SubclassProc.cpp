@@ -19,7 +19,7 @@ LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM l
   // No control stored any more: the rest of the chain still handles the window.
   if (!target) return DefSubclassProc(window, message, wParam, lParam);
   try {
-    return target->WindowProc(window, message, wParam, lParam);
+    return target->SubclassHandler(window, message, wParam, lParam);
   } catch (...) {
     // Errors never reach the window manager.
     return 0;

@@ -31,13 +31,18 @@ bool SubclassTarget::Subclass(HWND window) {
 }
 
 void SubclassTarget::Unsubclass() {
-  if (!window_) return;
+  const HWND window = window_;
   // Cleared first: a procedure that stays in the chain finds no target and passes on.
-  if (GetWindowLongPtrW(window_, GWLP_USERDATA) == reinterpret_cast<LONG_PTR>(this))
-    SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+  LeaveWithWindow();
   // At the window's last message SubclassProc takes the entry out with the window: nothing
   // stays in a living chain, so nothing pins the library.
-  if (!ending_) LeaveSubclassChain(window_, SubclassProc, kSubclassId);
+  if (window && !ending_) LeaveSubclassChain(window, SubclassProc, kSubclassId);
+}
+
+void SubclassTarget::LeaveWithWindow() {
+  if (!window_) return;
+  if (GetWindowLongPtrW(window_, GWLP_USERDATA) == reinterpret_cast<LONG_PTR>(this))
+    SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
   window_ = nullptr;
 }
 
@@ -52,14 +57,14 @@ LRESULT SubclassTarget::EndOfWindow(HWND window, WPARAM wParam, LPARAM lParam) {
   endPassedOn_ = false;
   LRESULT result = 0;
   try {
-    result = WindowProc(window, WM_NCDESTROY, wParam, lParam);
+    result = SubclassHandler(window, WM_NCDESTROY, wParam, lParam);
   } catch (...) {
     // Errors never reach the window manager.
   }
   // Whatever the handler did, the rest of the chain and the window's own procedure hear of
   // the end (the framework forgets the window there).
   if (!endPassedOn_) result = DefSubclassProc(window, WM_NCDESTROY, wParam, lParam);
-  Unsubclass();
+  LeaveWithWindow();  // SubclassProc takes the entry out next
   ending_ = false;
   return result;
 }

@@ -22,7 +22,7 @@ constexpr LRESULT kTargetAnswer = 42;
 
 class RecordingTarget : public SubclassTarget {
  public:
-  LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override {
+  LRESULT SubclassHandler(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override {
     referencesInside = references;
     if (message == kHandledByTarget) {
       ++handled;

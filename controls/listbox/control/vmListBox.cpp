@@ -643,7 +643,6 @@ void vmListBox::InitProperties() {
   skins_.InitNew();
   SettingsPush();
   CreateStore();
-  AttachWindow();
   LayoutPass();
 }
 
@@ -686,7 +685,6 @@ void vmListBox::ReadProperties(IPropertyBag* bag) {
   CreateStore();
   LayoutPass();
   const bool itemsRead = store_.Load(bag);  // the items come after every other key
-  AttachWindow();
   if (!itemsRead) throw ItemStore::DamagedBag();
 }
 
@@ -727,7 +725,6 @@ void vmListBox::WriteProperties(IPropertyBag* bag) {
 void vmListBox::Terminate() {
   skins_.Drop();
   StopAutoScroll();
-  DetachWindow();
   store_.Destroy();
 }
 
@@ -737,16 +734,6 @@ void vmListBox::Resize() {
 }
 
 // ---- the window
-
-void vmListBox::AttachWindow() {
-  HWND window = Window();
-  if (!window || !UserMode() || SubclassedWindow() == window) return;
-  Subclass(window);
-}
-
-void vmListBox::DetachWindow() {
-  if (SubclassedWindow()) Unsubclass();
-}
 
 bool vmListBox::WindowEnabled() const {
   HWND window = Window();

@@ -67,18 +67,28 @@ void SubclassAsAHost(HWND window) {
   SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&HostProcedure));
 }
 
-// How the control's window ends before the control is released.
-enum class WindowEnd { kControlClosed, kHostWindowDestroyed };
+// How the control's window ends: before the control is released, or with it.
+enum class WindowEnd { kControlClosed, kHostWindowDestroyed, kControlReleased };
 
-void PrintTo(WindowEnd end, std::ostream* out) {
-  *out << (end == WindowEnd::kControlClosed ? "control closed" : "host window destroyed");
+const char* WindowEndName(WindowEnd end) {
+  switch (end) {
+    case WindowEnd::kControlClosed:
+      return "Closed";
+    case WindowEnd::kHostWindowDestroyed:
+      return "HostWindowGone";
+    default:
+      return "ReleasedWithItsWindow";
+  }
 }
+
+void PrintTo(WindowEnd end, std::ostream* out) { *out << WindowEndName(end); }
 
 std::vector<std::tuple<LibraryClass, WindowEnd>> ControlsAndWindowEnds() {
   std::vector<std::tuple<LibraryClass, WindowEnd>> cases;
   for (const LibraryClass& cls : LibraryClasses())
     if (cls.control)
-      for (WindowEnd end : {WindowEnd::kControlClosed, WindowEnd::kHostWindowDestroyed}) cases.emplace_back(cls, end);
+      for (WindowEnd end : {WindowEnd::kControlClosed, WindowEnd::kHostWindowDestroyed, WindowEnd::kControlReleased})
+        cases.emplace_back(cls, end);
   return cases;
 }
 
@@ -104,13 +114,13 @@ TEST_P(HostSubclassedWindowTest, WindowAndControlGoneTheLibraryUnloads) {
     ASSERT_TRUE(IsWindow(window));
     SubclassAsAHost(window);
     SendMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));  // through the host and the control's procedures
-    if (end == WindowEnd::kControlClosed)
-      container.Unsite();
-    else
-      DestroyWindow(container.Window());
-    EXPECT_FALSE(IsWindow(window));
+    if (end == WindowEnd::kControlClosed) container.Unsite();
+    if (end == WindowEnd::kHostWindowDestroyed) DestroyWindow(container.Window());
+    if (end == WindowEnd::kControlReleased) container.Drop();
+    EXPECT_EQ(end == WindowEnd::kControlReleased, IsWindow(window) != FALSE);
     container.Unsite();
     EXPECT_EQ(0u, control.detach()->Release()) << "a reference is left after release";
+    EXPECT_FALSE(IsWindow(window));
   }
   EXPECT_EQ(S_OK, canUnloadNow()) << "objects of the library are still alive";
   library.reset();
@@ -119,8 +129,7 @@ TEST_P(HostSubclassedWindowTest, WindowAndControlGoneTheLibraryUnloads) {
 
 INSTANTIATE_TEST_SUITE_P(Libraries, HostSubclassedWindowTest, ::testing::ValuesIn(ControlsAndWindowEnds()),
                          [](const ::testing::TestParamInfo<std::tuple<LibraryClass, WindowEnd>>& info) {
-                           return TestName(std::get<0>(info.param)) +
-                                  (std::get<1>(info.param) == WindowEnd::kControlClosed ? "_Closed" : "_HostWindowGone");
+                           return TestName(std::get<0>(info.param)) + "_" + WindowEndName(std::get<1>(info.param));
                          });
 
 // One object of every class of every library at once, released first to last and then last

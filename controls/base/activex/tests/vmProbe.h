@@ -7,14 +7,13 @@
 #include <string>
 
 #include "AlbrixProbe.h"
-#include "DispatchControl.h"
 #include "FontHolder.h"
-#include "SubclassTarget.h"
+#include "SubclassedControl.h"
 #include "SurfaceInput.h"
 
 namespace albrix::test {
 
-class vmProbe final : public DispatchControl<_vmProbe>, private SubclassTarget, private SurfaceEvents {
+class vmProbe final : public SubclassedControl<_vmProbe>, private SurfaceEvents {
  public:
   vmProbe();
 
@@ -45,10 +44,8 @@ class vmProbe final : public DispatchControl<_vmProbe>, private SubclassTarget, 
 
  private:
   void Paint(HDC dc, const RECT& bounds) override;
+  LRESULT SubclassHandler(HWND window, UINT message, WPARAM wp, LPARAM lp) override;
   LRESULT WindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) override;
-  LRESULT ClassWindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) override;
-  void RetainTarget() noexcept override { AddRef(); }
-  void ReleaseTarget() noexcept override { Release(); }
   void AccessKeyPress(const MSG& message) override;
 
   void SurfaceKeyDown(short& keyCode, short& shift) override { RaiseEvent(8, keyCode, shift); }
