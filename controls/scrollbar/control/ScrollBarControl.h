@@ -418,9 +418,11 @@ class ScrollBarControl : public SubclassedControl<Dual> {
       case WM_LBUTTONDOWN:
       case WM_LBUTTONDBLCLK:
         Quietly([&] { engine_.MouseDown(1, LowX(lp), HighY(lp), LOWORD(wp)); });
+        SetCapture(window);  // a drag goes on outside the window
         break;
       case WM_LBUTTONUP:
         Quietly([&] { engine_.MouseUp(LowX(lp), HighY(lp)); });
+        if (GetCapture() == window) ReleaseCapture();
         break;
       case WM_MOUSEMOVE:
         OnMouseMove(window, wp, lp);
@@ -508,13 +510,6 @@ class ScrollBarControl : public SubclassedControl<Dual> {
         }
         case WM_GETDLGCODE:
           return DLGC_WANTARROWS | DLGC_WANTCHARS;
-        case WM_LBUTTONDOWN:
-        case WM_LBUTTONDBLCLK:
-          SetCapture(window);  // a drag goes on outside the window
-          break;
-        case WM_LBUTTONUP:
-          if (GetCapture() == window) ReleaseCapture();
-          break;
         case WM_SETCURSOR:
           if (pointer_.SetCursorFor(lp)) return TRUE;
           break;
