@@ -216,6 +216,29 @@ TEST(SubclassTest, LeavingTargetKeepsAProcedureSetAboveIt) {
   SetWindowLongPtrA(window.get(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(below));
 }
 
+// A target whose window is about to go hears no more of it; its entry passes every message
+// on, under a procedure set above it too, and leaves with the window.
+TEST(SubclassTest, TargetLeavingWithItsWindowPassesEverythingOnUntilTheEnd) {
+  TestWindow window;
+  RecordingTarget target;
+  ASSERT_TRUE(target.Subclass(window.get()));
+  static WNDPROC below = nullptr;
+  below = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(
+      window.get(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(+[](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+        return CallWindowProcA(below, w, m, wp, lp);
+      })));
+  target.LeaveWithWindow();
+  EXPECT_EQ(target.SubclassedWindow(), nullptr);
+  EXPECT_EQ(UserData(window.get()), 0);
+  EXPECT_TRUE(GetWindowSubclass(window.get(), SubclassProc, kSubclassId, nullptr));
+  EXPECT_EQ(SendMessageA(window.get(), kHandledByTarget, 0, 0), 0);
+  EXPECT_EQ(SendMessageA(window.get(), kAnsweredByWindow, 0, 0), kWindowAnswer);
+  window.Destroy();
+  EXPECT_FALSE(target.sawNcDestroy);
+  EXPECT_EQ(target.handled, 0);
+  EXPECT_EQ(target.references, 0);
+}
+
 TEST(SubclassTest, WindowOfAnotherThreadIsRefused) {
   TestWindow window;
   RecordingTarget target;
