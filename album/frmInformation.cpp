@@ -18,7 +18,8 @@ namespace albrix {
 namespace {
 
 // The page every article is put into: links black, red under the pointer, 12-pixel 宋体 at
-// 120% line height, no margins, and nothing that ever scrolls.
+// 120% line height, no margins, and overflow hidden (which the view does not heed: a long article
+// scrolls by the wheel and the keys).
 constexpr wchar_t kTemplate[] =
     L"about:<html><head><style>A{ COLOR: #000000; TEXT-DECORATION: none } A:Hover{ COLOR: #FF0000 } BODY{ "
     L"border:0px; overflow:hidden; FONT-FAMILY: 宋体; FONT-SIZE: 12px; line-height: 120%; }</style></head>"
@@ -76,6 +77,7 @@ void frmInformation::OnLoad() {
   webInfo().Call(L"Navigate2", {page});
   VariantClear(&page);
   DataList1().Put(L"ShowHeader", NamedCall::Bool(false));
+  wheel_.Watch(Window(), {{Require(L"pbxDirFrame", 1).Window(), webInfo().Window()}});
   try {
     connection_ = OpenDataConnection(database_);
   } catch (const DataError& error) {
@@ -169,6 +171,7 @@ void frmInformation::pbxDirFrame_Paint(int index) { PaintPanelOutline(Get<Pictur
 void frmInformation::Picture1_Resize() { LayOutBottomBar(*this, L"Picture1"); }
 
 void frmInformation::OnUnload() {
+  wheel_.Stop();
   if (connection_) {
     connection_->Close();
     connection_.reset();

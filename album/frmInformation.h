@@ -1,7 +1,8 @@
 #pragma once
 // The knowledge pages: six picture tabs choose a topic type, the list below them shows the
 // captions of that type's topics from the knowledge database, and the pane on the right
-// shows the chosen topic's article in a fixed page template. The window only reads the
+// shows the chosen topic's article in a fixed page template, scrolled by the wheel over it
+// whichever window has the focus, and by the keys in it. The window only reads the
 // database; the connection lives from loading to unloading.
 #include <oaidl.h>
 
@@ -13,6 +14,7 @@
 #include "Connection.h"
 #include "DisabledDocument.h"
 #include "Form.h"
+#include "PaneWheel.h"
 #include "Recordset.h"
 
 namespace albrix {
@@ -61,6 +63,7 @@ class frmInformation : public Form {
   ComRef<IDispatch> objBodyInfo_;
   std::optional<std::wstring> waitingArticle_;
   bool reported_ = false;
+  PaneWheel wheel_;
 };
 
 }  // namespace albrix

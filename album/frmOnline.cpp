@@ -1,12 +1,14 @@
 #include "frmOnline.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "ControlPart.h"
 #include "Deployment.h"
 #include "MsgBox.h"
 #include "PictureBox.h"
 #include "VersionBlock.h"
+#include "WebDocument.h"
 #include "WindowPanels.h"
 
 namespace albrix {
@@ -101,6 +103,9 @@ ControlPart& frmOnline::proLoadPro() const { return Get<ControlPart>(L"proLoadPr
 void frmOnline::OnLoad() {
   const wchar_t* page = showName_ == L"infomation" ? deployment::kInfoIndexPage : deployment::kPriceIndexPage;
   NavigateTo(webSite(0), L"Navigate", deployment::WebAddress(deployment::kOnlineFolder, page));
+  std::vector<PaneWheel::Pane> panes;
+  for (int i = 0; i < 2; ++i) panes.push_back({Require(L"pbxFrame", i).Window(), webSite(i).Window()});
+  wheel_.Watch(Window(), std::move(panes));
 }
 
 void frmOnline::webSite_BeforeNavigate2(int index, PartEvent& e) {
@@ -134,23 +139,35 @@ void frmOnline::ClearProgress() {
   proLoadPro().PutLong(L"Value", 0);
 }
 
-// A document whose sizes cannot be read leaves the pane's bar as it was.
 void frmOnline::webSite_DocumentComplete(int index) {
   ComRef<IDispatch> document = ObjectOf(webSite(index).Object(), L"Document");
-  ComRef<IDispatch> body = ObjectOf(document.get(), L"body");
   documents_[index] = document;
-  bodies_[index] = body;
-  long clientHeight = 0, scrollHeight = 0;
-  if (!LongOf(body.get(), L"clientHeight", &clientHeight) || !LongOf(body.get(), L"scrollHeight", &scrollHeight))
+  bodies_[index] = ObjectOf(document.get(), L"body");
+  if (paneEvents_[index].Document() != document.get()) paneEvents_[index].Set(document.get());
+  FitBar(index);
+}
+
+// A page whose sizes cannot be read leaves the bar as it was.
+void frmOnline::FitBar(int index) {
+  IDispatch* body = bodies_[index].get();
+  long clientHeight = 0, scrollHeight = 0, top = 0;
+  if (!LongOf(body, L"clientHeight", &clientHeight) || !LongOf(body, L"scrollHeight", &scrollHeight) ||
+      !LongOf(body, L"scrollTop", &top))
     return;
   ControlPart& bar = vsbWeb(index);
   if (clientHeight < scrollHeight) {
     bar.SetEnabled(true);
     bar.PutLong(L"Max", scrollHeight - clientHeight);
-    bar.PutLong(L"Value", 0);
+    bar.PutLong(L"Value", top);
   } else {
     bar.SetEnabled(false);
   }
+}
+
+// The user scrolled the page by the wheel or the keys.
+bool frmOnline::PaneEvent(int index, DISPID id) {
+  if (id == WebDocument::kScroll) FitBar(index);
+  return true;
 }
 
 void frmOnline::vsbWeb_Change(int index) {
@@ -209,7 +226,9 @@ void frmOnline::pbxFrame_Paint(int index) { PaintPanelOutline(Get<PictureBox>(L"
 void frmOnline::pbxStateBar_Resize() { LayOutBottomBar(*this, L"pbxStateBar"); }
 
 void frmOnline::OnUnload() {
+  wheel_.Stop();
   for (int i = 0; i < 2; ++i) {
+    paneEvents_[i].Set(nullptr);
     documents_[i].reset();
     bodies_[i].reset();
   }

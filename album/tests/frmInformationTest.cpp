@@ -245,6 +245,29 @@ TEST_F(frmInformationTest, AnArticleTallerThanThePaneIsCutWithoutAScrollBar) {
   EXPECT_FALSE(GetWindowLongW(ViewWindow(), GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL));
 }
 
+// The platform hands the wheel to the window with the focus (here the list, where the topic
+// was chosen): the article under the pointer scrolls all the same.
+TEST_F(frmInformationTest, AWheelMessageForTheFocusedListScrollsTheArticleUnderThePointer) {
+  Open(FixtureDatabase());
+  ClickTab(4);
+  ChooseTopic(0);
+  const HWND focus = GetFocus();
+  ASSERT_NE(focus, ViewWindow());
+  RECT pane;
+  GetWindowRect(ViewWindow(), &pane);
+  PostMessageW(focus, WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA),
+               MAKELPARAM((pane.left + pane.right) / 2, (pane.top + pane.bottom) / 2));
+  const auto top = [&] {
+    ComRef<IDispatch> body = NamedCall(NamedCall(View()).Object(L"Document").get()).Object(L"body");
+    VARIANT value;
+    VariantInit(&value);
+    NamedCall(body.get()).Get(L"scrollTop", {}, &value);
+    return V_VT(&value) == VT_I4 ? V_I4(&value) : -1;
+  };
+  PumpUntil([&] { return top() > 0; }, "the article did not scroll");
+  EXPECT_EQ(GetFocus(), focus);
+}
+
 TEST_F(frmInformationTest, ATopicChosenBeforeTheTemplateCompletesShowsWhenItDoes) {
   Open(FixtureDatabase(), false);
   ClickTab(1);

@@ -1,6 +1,6 @@
 #pragma once
-// What the pictures and frames of a shown page ask of the view that shows them: where
-// their transfers report, and the events of the documents in its frames.
+// What the documents of a view (its own page and its frames'), their pictures and frames ask
+// of the view: where their transfers report, and the events of their documents.
 #include <windows.h>
 
 #include <string>
@@ -17,12 +17,15 @@ class FrameHost {
   virtual bool Take(Kept what, long long amount) = 0;
   virtual void GiveBack(Kept what, long long amount) = 0;
 
-  // Transfers post this message to this window, with their own identifier as lParam.
+  // Transfers and documents post this message to this window, with their own identifier as
+  // lParam; null while the view is going.
   virtual HWND NoteWindow() const = 0;
   virtual UINT ResourceMessage() const = 0;
   virtual LPARAM NewResourceId() = 0;
-  // BeforeNavigate2 for a frame's document; false when a handler cancelled it.
-  virtual bool FrameNavigating(const std::wstring& url) = 0;
+  // BeforeNavigate2 for a document; false when a handler cancelled it.
+  virtual bool Navigating(const std::wstring& url) = 0;
+  // ProgressChange for a document's transfer.
+  virtual void Progress(long progress, long max) = 0;
   // A document (the page's or a frame's) is laid out, or (status) could not be had:
   // NavigateComplete2 and DocumentComplete, or NavigateError, then the last progress reports.
   virtual void DocumentComplete(const std::wstring& url) = 0;

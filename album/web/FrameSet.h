@@ -12,6 +12,7 @@ namespace albrix {
 struct PlacedBox {
   const HtmlNode* node;  // an IMG, IFRAME or FRAME element
   RECT rect;             // in the page's pixels
+  bool given = true;     // its size is the page's: a picture arriving changes nothing
 };
 
 // Appends each FRAME under `frameset` with its rectangle within `area`, in document order.

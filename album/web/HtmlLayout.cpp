@@ -130,6 +130,7 @@ struct Item {
   COLORREF background = CLR_INVALID;
   const HtmlNode* link = nullptr;
   const HtmlNode* box = nullptr;
+  bool boxGiven = false;
 };
 
 class Layouter;
@@ -210,7 +211,8 @@ class Layouter {
   void Shift(std::size_t runsFrom, std::size_t runsTo, std::size_t fillsFrom, std::size_t fillsTo, int dy);
   void Frame(const RECT& r, int width, COLORREF colour);
   Paint Enter(const HtmlNode& node, const Paint& parent);
-  SIZE BoxSize(const HtmlNode& node, const Style& style) const;
+  // `given`: the page sets both sides, whatever picture comes.
+  SIZE BoxSize(const HtmlNode& node, const Style& style, bool& given) const;
   Item Make(const Paint& paint) {
     Item item;
     item.font = fonts_.Get(paint.style);
@@ -326,6 +328,7 @@ void Lines::Finish(bool forced) {
       run.link = item.link;
       run.box = item.box;
       run.boxHeight = item.box ? item.ascent : 0;
+      run.boxGiven = item.boxGiven;
       runs.push_back(std::move(run));
     }
     x += item.width;
@@ -349,11 +352,12 @@ Paint Layouter::Enter(const HtmlNode& node, const Paint& parent) {
 
 // CSS size, then the attributes, then the picture's own size (kept in proportion when one
 // side is given); a picture not here yet, or never coming, keeps a small box.
-SIZE Layouter::BoxSize(const HtmlNode& node, const Style& style) const {
+SIZE Layouter::BoxSize(const HtmlNode& node, const Style& style, bool& given) const {
   constexpr long kPlaceholder = 24, kMost = 32767;
   const bool frame = node.Is("iframe");
   long w = style.width ? style.width : Attribute(node, "width", 0);
   long h = style.height ? style.height : Attribute(node, "height", 0);
+  given = frame || (w && h);
   const auto natural = natural_.find(&node);
   if (frame) {
     w = w ? w : 300;
@@ -384,7 +388,7 @@ void Layouter::Text(const std::wstring& text, const Paint& paint, Lines& lines) 
 // A picture or an inline frame: a box standing on the baseline.
 Item Layouter::Image(const HtmlNode& node, const Paint& paint) {
   Item box = Make(paint);
-  const SIZE size = BoxSize(node, paint.style);
+  const SIZE size = BoxSize(node, paint.style, box.boxGiven);
   box.box = &node;
   box.width = size.cx;
   box.ascent = size.cy;

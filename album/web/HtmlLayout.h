@@ -28,6 +28,7 @@ struct TextRun {
   const HtmlNode* link = nullptr;  // the A element the text belongs to
   const HtmlNode* box = nullptr;   // an IMG or IFRAME placed here (no text), boxHeight above the baseline
   int boxHeight = 0;
+  bool boxGiven = false;  // the box's size is the page's (CSS or attributes), not its picture's
 };
 
 struct Fill {

@@ -111,7 +111,8 @@ void HtmlPage::LayOut(int width, int height) {
   layout_ = albrix::LayOut(*root_, rules_, width, *fonts_, natural_);
   for (const TextRun& run : layout_.runs)
     if (run.box)
-      boxes_.push_back({run.box, {run.x, run.baseline - run.boxHeight, run.x + run.width, run.baseline}});
+      boxes_.push_back(
+          {run.box, {run.x, run.baseline - run.boxHeight, run.x + run.width, run.baseline}, run.boxGiven});
 }
 
 bool HtmlPage::SetPicture(const HtmlNode* image, std::shared_ptr<const WebPicture> picture) {
@@ -122,10 +123,10 @@ bool HtmlPage::SetPicture(const HtmlNode* image, std::shared_ptr<const WebPictur
   const SIZE size = picture->Size();
   pictures_[image] = std::move(picture);
   natural_[image] = size;
-  // Where the box already has the picture's size, or both sides are given, nothing moves.
+  // Where the box already has the picture's size, or the page gives its size, nothing moves.
   for (const PlacedBox& box : boxes_)
-    if (box.node == image && (box.rect.right - box.rect.left != size.cx || box.rect.bottom - box.rect.top != size.cy) &&
-        !(image->Attribute("width") && image->Attribute("height")))
+    if (box.node == image && !box.given &&
+        (box.rect.right - box.rect.left != size.cx || box.rect.bottom - box.rect.top != size.cy))
       return true;
   return false;
 }
@@ -240,8 +241,18 @@ bool HtmlPage::PlaceAt(POINT p, TextPlace& place) const {
 
 void HtmlPage::Select(TextPlace from, TextPlace to) {
   if (to < from) std::swap(from, to);
-  selectionFrom_ = from;
-  selectionTo_ = to;
+  selectionFrom_ = Within(from);
+  selectionTo_ = Within(to);
+}
+
+// A place found in an earlier layout may lie past this one's runs or characters: it ends
+// where this layout's text does.
+TextPlace HtmlPage::Within(TextPlace place) const {
+  const auto& runs = layout_.runs;
+  if (runs.empty()) return {};
+  if (place.run >= runs.size()) return {runs.size() - 1, runs.back().text.size()};
+  place.offset = std::min(place.offset, runs[place.run].text.size());
+  return place;
 }
 
 void HtmlPage::SelectAll() {

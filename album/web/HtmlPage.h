@@ -65,6 +65,7 @@ class HtmlPage {
   void Reset(std::unique_ptr<HtmlNode> root);
   void ForgetPictures();
   void PaintBoxes(HDC dc, const RECT& bounds, int dy) const;
+  TextPlace Within(TextPlace place) const;
   void CollectRules();
   void PaintRun(HDC dc, const TextRun& run, std::size_t index, int dx, int dy, const HtmlNode* hovered) const;
 

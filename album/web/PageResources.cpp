@@ -102,7 +102,7 @@ PageResources::Outcome PageResources::OnTransfer(LPARAM id, WPARAM note) {
   }
   const std::vector<std::shared_ptr<WebFrame>> frames = frames_;  // kept while their events run
   for (const auto& frame : frames)
-    if (frame->OnTransfer(id, note)) return Outcome::kDone;
+    if (frame->OnNote(id, note)) return Outcome::kDone;
   return Outcome::kNotOurs;
 }
 

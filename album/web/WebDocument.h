@@ -1,7 +1,8 @@
 #pragma once
 // The view's document: one object for the view's life whose content each navigation
 // replaces, so sinks connected to its events (oncontextmenu, onselectstart) keep working
-// on later pages. A sink answering False refuses what the event announces.
+// on later pages. A sink answering False refuses what the event announces (onscroll only
+// tells).
 #include "Albrix.h"
 #include "ComRef.h"
 #include "ConnectionPoint.h"
@@ -12,13 +13,15 @@ namespace albrix {
 
 class WebDocument final : public DispatchObject<IWebDocument>, public IConnectionPointContainer {
  public:
-  enum EventId : DISPID { kContextMenu = 1, kSelectStart = 2 };
+  enum EventId : DISPID { kContextMenu = 1, kSelectStart = 2, kScroll = 3 };
 
   WebDocument(ITypeInfo* document, ITypeInfo* body);
   // Ties the document and its body to the view, or (null) cuts them loose from it.
   void Attach(WebPane* pane) { body_->Attach(pane); }
   // Raises the event; false when a sink refused it.
   bool Allow(EventId id);
+  // onscroll: the user moved the page.
+  void Scrolled() { Allow(kScroll); }
 
   STDMETHODIMP QueryInterface(REFIID iid, void** object) override {
     return DispatchObject::QueryInterface(iid, object);

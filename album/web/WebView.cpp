@@ -17,9 +17,8 @@ namespace albrix {
 
 namespace {
 
-constexpr UINT kNoteMessage = WM_APP + 1;
-constexpr UINT kTransferMessage = WM_APP + 2;
-constexpr UINT kResourceMessage = WM_APP + 3;  // pictures' and frames' transfers, lParam their own identifier
+// The documents' notes and their pictures' and frames' transfers, lParam their own identifier.
+constexpr UINT kResourceMessage = WM_APP + 3;
 // What the pages of a view keep at most: frame documents, frames' frames included, and pixels
 // of pictures (96 MB). Frames beyond stay empty, pictures beyond show their outline.
 constexpr long long kMostFrames = 32;
@@ -65,7 +64,8 @@ struct Variant {
 
 }  // namespace
 
-WebView::WebView() : DispatchControl(*ThisLibrary().Find(CLSID_WebView), SIZE{300, 150}) {
+WebView::WebView()
+    : DispatchControl(*ThisLibrary().Find(CLSID_WebView), SIZE{300, 150}), DocumentCycle(static_cast<FrameHost&>(*this)) {
   document_ = ComRef<WebDocument>::Adopt(new WebDocument(TypeInfoOf(DispatchTypeInfo(), IID_IWebDocument).get(),
                                                          TypeInfoOf(DispatchTypeInfo(), IID_IWebBody).get()));
   document_->Attach(this);
@@ -87,10 +87,9 @@ void WebView::GiveBack(Kept what, long long amount) { (what == Kept::kFrames ? f
 void WebView::Terminate() {
   if (notes_) SetWindowLongPtrW(notes_.get(), GWLP_USERDATA, 0);
   notes_.reset();
-  transfer_.reset();
+  Detach();
   hoveredFrame_.reset();
   pressedFrame_.reset();
-  resources_.Clear();
   document_->Attach(nullptr);
 }
 
@@ -101,7 +100,7 @@ STDMETHODIMP WebView::Navigate(BSTR url, VARIANT, VARIANT, VARIANT, VARIANT) {
     std::wstring target(url ? url : L"", SysStringLen(url));
     const std::wstring base = UrlScheme(baseUrl_);
     if ((base == L"http" || base == L"https") && UrlScheme(target).empty()) target = ResolveUrl(baseUrl_, target);
-    Begin(target);
+    Open(target);
     return S_OK;
   });
 }
@@ -132,8 +131,9 @@ STDMETHODIMP WebView::get_Document(IDispatch** value) {
 
 void WebView::SetBodyHtml(const std::wstring& html) {
   resources_.Clear();
+  ForgetPointer();
   page_.SetBodyHtml(html);
-  ShowPage();
+  Fit();
   resources_.Start(page_, baseUrl_);
 }
 
@@ -143,30 +143,30 @@ void WebView::SetScrollTop(long top) {
   Refresh();
 }
 
-// A link under the pointer goes with its page: the status text says so.
-void WebView::ShowPage() {
-  FitPage();
+// A new page starts at its top; a link under the pointer goes with the old one (the status
+// text says so).
+void WebView::Replacing() {
+  scrollTop_ = 0;
+  ForgetPointer();
+}
+
+// A new layout makes other runs of the text: a drag in progress goes on from the place now
+// under the point where it began.
+void WebView::Changed() {
+  if (leftDown_) {
+    anchor_ = {};
+    page_.PlaceAt(pressedAt_, anchor_);
+  }
+  SetScrollTop(scrollTop_);
+}
+
+void WebView::ForgetPointer() {
   pressedLink_ = nullptr;
   pressedFrame_.reset();
-  SetScrollTop(scrollTop_);
   SetHovered(nullptr);
 }
 
-// A frameset page divides the view's whole client area.
-void WebView::LayOutPage() {
-  page_.LayOut(PixelSize().cx, PixelSize().cy);
-  resources_.Place();
-}
-
-void WebView::Resize() {
-  FitPage();
-  SetScrollTop(scrollTop_);
-}
-
-// A page is laid out as it loads, at the size of the one before: again only for another.
-void WebView::FitPage() {
-  if (!page_.Fits(PixelSize().cx, PixelSize().cy)) LayOutPage();
-}
+void WebView::Resize() { Fit(); }
 
 void WebView::Paint(HDC dc, const RECT& bounds) {
   page_.Paint(dc, bounds, scrollTop_, hovered_);
@@ -187,111 +187,24 @@ bool WebView::Navigating(const std::wstring& url) {
   return !(SUCCEEDED(VariantChangeType(&cancel, &cancelled, 0, VT_BOOL)) && V_BOOL(&cancel) != VARIANT_FALSE);
 }
 
-void WebView::Begin(const std::wstring& url) {
-  ComRef<IOleObject> keep(this);
-  if (!Navigating(url)) return;
-  if (!notes_) return;  // the view is going
-  const LPARAM serial = ++serial_;
-  transfer_.reset();
-  url_ = url;
-  progressMax_ = lastProgress_ = 0;
-  const std::wstring scheme = UrlScheme(url);
-  if (scheme == L"about") {
-    aboutHtml_ = url == L"about:blank" ? std::string() : ToUtf8(url.substr(6));
-    PostMessageW(notes_.get(), kNoteMessage, kAboutReady, serial);
-  } else if (scheme == L"http" || scheme == L"https") {
-    transfer_ = std::make_unique<WebTransfer>(url, notes_.get(), kTransferMessage, serial);
-  } else {
-    PostMessageW(notes_.get(), kNoteMessage, kUnknownScheme, serial);
-  }
-}
-
 LRESULT CALLBACK WebView::NoteProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
   auto* view = reinterpret_cast<WebView*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (!view || (message != kNoteMessage && message != kTransferMessage && message != kResourceMessage))
-    return DefWindowProcW(window, message, wp, lp);
+  if (!view || message != kResourceMessage) return DefWindowProcW(window, message, wp, lp);
   ComRef<IOleObject> keep(view);
-  if (message == kResourceMessage) {
-    if (view->resources_.OnTransfer(lp, wp) == PageResources::Outcome::kResized) {
-      view->LayOutPage();
-      view->SetScrollTop(view->scrollTop_);
-    }
-    return 0;
-  }
-  if (static_cast<unsigned>(lp) != view->serial_) return 0;  // from a navigation that has ended
-  if (message == kTransferMessage)
-    view->OnTransfer(wp);
-  else
-    view->OnNote(wp, lp);
+  view->OnNote(lp, wp);
   return 0;
-}
-
-void WebView::OnNote(WPARAM note, LPARAM) {
-  switch (note) {
-    case kAboutReady: {
-      const unsigned serial = serial_;
-      const long size = std::max(1L, static_cast<long>(aboutHtml_.size()));
-      Progress(size, size);
-      if (Current(serial)) Complete(std::move(aboutHtml_), url_);
-      break;
-    }
-    case kUnknownScheme:
-      Fail(INET_E_UNKNOWN_PROTOCOL);
-      break;
-    case kRefresh:
-      Begin(refreshUrl_);
-      break;
-  }
-}
-
-void WebView::OnTransfer(WPARAM note) {
-  if (!transfer_) return;
-  WebTransfer::State state = transfer_->Snapshot();
-  const unsigned serial = serial_;
-  if (state.received > 0) {
-    const long max = std::max(state.total, state.received);
-    if (state.received != lastProgress_ || note == WebTransfer::kFinished) Progress(state.received, max);
-    if (!Current(serial)) return;
-  }
-  transfer_->ProgressSeen();
-  if (note != WebTransfer::kFinished) return;
-  std::string body = transfer_->TakeBody();
-  transfer_.reset();
-  if (const long failure = FailureStatus(state))
-    Fail(failure);
-  else
-    Complete(PageToUtf8(body, ContentTypeCharset(state.contentType)), state.finalUrl);
 }
 
 void WebView::Progress(long progress, long max) {
   progressMax_ = max;
-  lastProgress_ = progress;
   RaiseEvent(kProgressChange, progress, max);
-}
-
-void WebView::Complete(const std::string& utf8, const std::wstring& finalUrl) {
-  const unsigned serial = serial_;
-  resources_.Clear();
-  page_.Load(utf8);
-  baseUrl_ = finalUrl;
-  scrollTop_ = 0;
-  ShowPage();
-  DocumentComplete(finalUrl);
-  if (!Current(serial)) return;
-  // Pictures and frames come after: the page is complete once it is laid out.
-  resources_.Start(page_, baseUrl_);
-  if (!Current(serial)) return;
-  const std::wstring refresh = page_.RefreshUrl();
-  if (refresh.empty() || !notes_) return;
-  refreshUrl_ = UrlScheme(refresh).empty() && UrlScheme(baseUrl_) != L"about" ? ResolveUrl(baseUrl_, refresh) : refresh;
-  PostMessageW(notes_.get(), kNoteMessage, kRefresh, serial);
 }
 
 // A document of the view laid out: the page itself or a frame's. The serial changes when a
 // handler navigates.
 void WebView::DocumentComplete(const std::wstring& url) {
   ComRef<IOleObject> keep(this);
-  const unsigned serial = serial_;
+  const LPARAM serial = Serial();
   Variant text(Text(url));
   RaiseEvent(kNavigateComplete2, text.v);
   if (!Current(serial)) return;
@@ -301,7 +214,7 @@ void WebView::DocumentComplete(const std::wstring& url) {
 
 void WebView::DocumentFailed(const std::wstring& url, long status) {
   ComRef<IOleObject> keep(this);
-  const unsigned serial = serial_;
+  const LPARAM serial = Serial();
   Variant text(Text(url));
   VARIANT code;
   V_VT(&code) = VT_I4;
@@ -319,19 +232,9 @@ void WebView::FrameReplaced(const WebFrame& frame) {
   if (frame.Holds(hoveredFrame_.get())) SetHovered(nullptr);
 }
 
-void WebView::Fail(long status) {
-  transfer_.reset();
-  resources_.Clear();
-  page_.Clear();
-  baseUrl_.clear();
-  scrollTop_ = 0;
-  ShowPage();
-  DocumentFailed(url_, status);
-}
-
 // The last two progress reports; false when a handler started another navigation.
 bool WebView::Finish() {
-  const unsigned serial = serial_;
+  const LPARAM serial = Serial();
   long done = -1, max = progressMax_;
   RaiseEvent(kProgressChange, done, max);
   if (!Current(serial)) return false;
@@ -374,7 +277,11 @@ LRESULT WebView::WindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
     case WM_CONTEXTMENU:
       OnContextMenu(lp);
       return 0;
+    case WM_MOUSEWHEEL:
+      UserScroll(wheel_.AfterWheel(GET_WHEEL_DELTA_WPARAM(wp), scrollTop_, ClientHeight()));
+      return 0;
     case WM_KEYDOWN:
+      UserScroll(PageScroll::AfterKey(wp, scrollTop_, ClientHeight(), ScrollHeight()));
       if (GetKeyState(VK_CONTROL) < 0 && wp == 'C') Copy();
       if (GetKeyState(VK_CONTROL) < 0 && wp == 'A' && document_->Allow(WebDocument::kSelectStart)) {
         page_.SelectAll();
@@ -462,9 +369,9 @@ void WebView::Follow(const HtmlNode& link, const std::shared_ptr<WebFrame>& fram
   if (target && !target->empty() && *target != L"_self")
     into = target->front() == L'_' ? nullptr : resources_.Find(*target);
   if (into)
-    into->Navigate(url);
+    into->Open(url);
   else
-    Begin(url);
+    Open(url);
 }
 
 void WebView::OnLeftButtonUp(LPARAM position) {
@@ -515,6 +422,12 @@ void WebView::OnContextMenu(LPARAM position) {
     page_.SelectAll();
     Refresh();
   }
+}
+
+void WebView::UserScroll(long top) {
+  const long before = scrollTop_;
+  SetScrollTop(top);
+  if (scrollTop_ != before) document_->Scrolled();
 }
 
 void WebView::Copy() {

@@ -2,26 +2,26 @@
 // The album's HTML view: shows "about:" pages and pages fetched over http(s), with the
 // browser members and events its windows use (Navigate, Navigate2, Document and its body,
 // StatusTextChange, BeforeNavigate2, ProgressChange, NavigateComplete2, DocumentComplete,
-// NavigateError), raised for the documents of its frames as well. It never draws scroll bars
-// nor scrolls itself: hosts set scrollTop.
+// NavigateError), raised for the documents of its frames as well. It draws no scroll bars:
+// hosts set scrollTop, and hear from the document's onscroll when the user scrolled the page
+// by the wheel or, with the focus in the view, by the keys.
 #include <memory>
 #include <string>
 
 #include "Albrix.h"
 #include "ComRef.h"
 #include "DispatchControl.h"
+#include "DocumentCycle.h"
 #include "FrameHost.h"
-#include "HtmlPage.h"
-#include "PageResources.h"
+#include "PageScroll.h"
 #include "UniqueObject.h"
 #include "WebDocument.h"
 #include "WebFrame.h"
 #include "WebPane.h"
-#include "WebTransfer.h"
 
 namespace albrix {
 
-class WebView final : public DispatchControl<_WebView>, private WebPane, private FrameHost {
+class WebView final : public DispatchControl<_WebView>, private WebPane, private FrameHost, private DocumentCycle {
  public:
   WebView();
 
@@ -39,7 +39,6 @@ class WebView final : public DispatchControl<_WebView>, private WebPane, private
     kDocumentComplete = 259,
     kNavigateError = 271
   };
-  enum Note : WPARAM { kAboutReady = 10, kUnknownScheme, kRefresh };
   struct CloseWindow {
     void operator()(HWND window) const { DestroyWindow(window); }
   };
@@ -64,27 +63,22 @@ class WebView final : public DispatchControl<_WebView>, private WebPane, private
   HWND NoteWindow() const override { return notes_.get(); }
   UINT ResourceMessage() const override;
   LPARAM NewResourceId() override { return ++resourceIds_; }
-  bool FrameNavigating(const std::wstring& url) override { return Navigating(url); }
+  bool Navigating(const std::wstring& url) override;
+  void Progress(long progress, long max) override;
   void DocumentComplete(const std::wstring& url) override;
   void DocumentFailed(const std::wstring& url, long status) override;
   void FrameReplaced(const WebFrame& frame) override;
   void Repaint() override { Refresh(); }
 
-  // Navigation: BeforeNavigate2 in the caller's call, the rest from the message loop.
-  void Begin(const std::wstring& url);
-  // BeforeNavigate2; false when a handler cancelled.
-  bool Navigating(const std::wstring& url);
+  // DocumentCycle: the page fills the view's client area; it scrolls.
+  SIZE Area() const override { return PixelSize(); }
+  void Replacing() override;
+  void Changed() override;
+  // The pressed and the hovered link go (StatusTextChange when one was hovered).
+  void ForgetPointer();
+
   static LRESULT CALLBACK NoteProc(HWND window, UINT message, WPARAM wp, LPARAM lp);
-  void OnNote(WPARAM note, LPARAM serial);
-  void OnTransfer(WPARAM note);
-  void Progress(long progress, long max);
-  void Complete(const std::string& utf8, const std::wstring& finalUrl);
-  void Fail(long status);
   bool Finish();
-  bool Current(unsigned serial) const { return serial == serial_; }
-  void ShowPage();
-  void LayOutPage();
-  void FitPage();
 
   // The user. A point of the view lies in the page or in the innermost frame there.
   struct Spot {
@@ -103,23 +97,17 @@ class WebView final : public DispatchControl<_WebView>, private WebPane, private
   std::wstring LinkUrl(const HtmlNode& link, const WebFrame* frame) const;
   POINT PagePoint(LPARAM position) const;
   void Copy();
+  // The page to this offset by the user's hand: the document tells its sinks when it moved.
+  void UserScroll(long top);
 
-  HtmlPage page_;
-  long long frames_ = 0;            // frame documents and pictures' pixels the pages keep
+  long long frames_ = 0;  // frame documents and pictures' pixels the pages keep
   long long pixels_ = 0;
-  PageResources resources_{*this};  // the page's pictures and frames
   LPARAM resourceIds_ = 0;
   ComRef<WebDocument> document_;
   UniqueObject<HWND, CloseWindow> notes_;  // receives the transfers' and the loop's notes
-  std::unique_ptr<WebTransfer> transfer_;
-  unsigned serial_ = 0;      // the running navigation
-  std::wstring url_;         // its URL
-  std::wstring baseUrl_;     // the shown page's, after redirects: links resolve against it
-  std::string aboutHtml_;    // an about: page waiting for the loop
-  std::wstring refreshUrl_;  // a META refresh waiting for the loop
   long progressMax_ = 0;
-  long lastProgress_ = 0;
   long scrollTop_ = 0;
+  PageScroll wheel_;
   const HtmlNode* hovered_ = nullptr;
   std::shared_ptr<WebFrame> hoveredFrame_;  // the frame of the hovered link
   const HtmlNode* pressedLink_ = nullptr;

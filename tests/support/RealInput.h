@@ -16,7 +16,7 @@ namespace albrix::test {
 
 // What the thread took from its queue since the input began.
 struct RealInputSeen {
-  unsigned releases = 0, keyReleases = 0, chars = 0;
+  unsigned releases = 0, keyReleases = 0, chars = 0, wheels = 0;
   wchar_t lastChar = 0;
 };
 
@@ -62,17 +62,21 @@ class RealInput {
   // button pressed right after a jump can land where the pointer was); returns once the
   // thread has handled the button's release.
   void Click(HWND window) {
-    RECT r;
-    GetWindowRect(window, &r);
-    const POINT at{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-    Run(L"mousemove " + std::to_wstring(at.x) + L" " + std::to_wstring(at.y));
-    Await([&] {
-      POINT now;
-      return GetCursorPos(&now) && now.x == at.x && now.y == at.y;
-    }, "the pointer reaches the window");
+    RestIn(window);
     const unsigned releases = seen_.releases;
     Run(L"click 1");
     Await([&] { return seen_.releases != releases; }, "the click reaches the program");
+  }
+
+  // Turns the wheel `notches` notches towards the user (away when negative) with the pointer
+  // resting in the middle of the window; returns once the thread has taken every wheel message.
+  void Wheel(HWND window, int notches) {
+    RestIn(window);
+    const unsigned wheels = seen_.wheels;
+    const unsigned count = static_cast<unsigned>(notches < 0 ? -notches : notches);
+    Run(L"click --repeat " + std::to_wstring(count) + L" --delay 50 " + (notches < 0 ? L"4" : L"5"));
+    Await([&] { return seen_.wheels - wheels >= count; }, "the wheel reaches the program");
+    pump_();
   }
 
   // Types each character and returns once the thread has handled it. The first key of a
@@ -104,6 +108,7 @@ class RealInput {
     const MSG& msg = *reinterpret_cast<const MSG*>(lp);
     if (code == HC_ACTION && wp == PM_REMOVE) {
       if (msg.message == WM_LBUTTONUP) ++seen_.releases;
+      if (msg.message == WM_MOUSEWHEEL) ++seen_.wheels;
       if (msg.message == WM_KEYUP || msg.message == WM_SYSKEYUP) ++seen_.keyReleases;
       if (msg.message == WM_CHAR) {
         ++seen_.chars;
@@ -111,6 +116,18 @@ class RealInput {
       }
     }
     return CallNextHookEx(nullptr, code, wp, lp);
+  }
+
+  // The pointer comes to rest in the middle of the window.
+  void RestIn(HWND window) {
+    RECT r;
+    GetWindowRect(window, &r);
+    const POINT at{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    Run(L"mousemove " + std::to_wstring(at.x) + L" " + std::to_wstring(at.y));
+    Await([&] {
+      POINT now;
+      return GetCursorPos(&now) && now.x == at.x && now.y == at.y;
+    }, "the pointer reaches the window");
   }
 
   static std::wstring Quoted(const std::wstring& text) { return L"'" + text + L"'"; }

@@ -16,6 +16,7 @@
 #include "DataFiles.h"
 #include "HtmlPage.h"
 #include "Recordset.h"
+#include "ViewLoad.h"
 #include "support/Stopwatch.h"
 
 namespace albrix {
@@ -154,6 +155,7 @@ void MeasureNesting(int depth) {
 
 int main() {
   using namespace albrix;
+  std::setvbuf(stdout, nullptr, _IONBF, 0);  // each figure as soon as it is measured
   std::wstring article;
   try {
     article = LongestArticle();
@@ -164,5 +166,7 @@ int main() {
   Measure("longest article", article);
   Measure("5,000 characters", Fixture());
   for (int depth : {10, 20, 30}) MeasureNesting(depth);
+  bench::MeasureHeavyPage(16u << 20);
+  bench::MeasurePictureBurst(1000);
   return 0;
 }

@@ -154,10 +154,12 @@ TEST_F(HtmlBoxTest, PicturesTakeTheirCssSizeThenTheirAttributesThenTheirOwnSize)
   EXPECT_EQ(Size(BoxOf(page, L"f")).cx, 120);
   EXPECT_EQ(Size(BoxOf(page, L"f")).cy, 70);
   const HtmlNode* a = NodeOf(page, L"a");
+  const HtmlNode* b = NodeOf(page, L"b");
   const HtmlNode* c = NodeOf(page, L"c");
   const HtmlNode* d = NodeOf(page, L"d");
-  ASSERT_TRUE(a && c && d);
+  ASSERT_TRUE(a && b && c && d);
   EXPECT_FALSE(page.SetPicture(a, TwoColours(8, 6)));  // both sides given: nothing moves
+  EXPECT_FALSE(page.SetPicture(b, TwoColours(8, 6)));  // by the style as well
   EXPECT_TRUE(page.SetPicture(c, TwoColours(40, 30)));
   EXPECT_TRUE(page.SetPicture(d, TwoColours(20, 10)));
   page.LayOut(1000);

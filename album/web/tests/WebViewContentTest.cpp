@@ -347,6 +347,39 @@ TEST_F(WebViewContent, APageHoldingItselfNestsOnlyAsFarAsTheViewHasRoomForFrames
 
 // Two pictures of 4096 x 4096 pixels (64 MB each) are more than the view keeps: one shows,
 // the other only its outline.
+// A drag goes on while a picture without a size arrives and the text is laid out anew around
+// it: what it selects is what the same drag selects on the new layout.
+TEST_F(WebViewContent, ADragWhileAPictureArrivesSelectsWhatTheSameDragSelectsOnTheNewLayout) {
+  // The picture comes a while after its page: its file, longer than one of the server's
+  // blocks (what follows the picture's end means nothing to it), pauses between them.
+  const std::wstring gifName =
+      Relative(Serve(ReadBytes(ExeFolder() + L"test-web\\" + kGif.file) + std::string(5000, '\0'), ".gif"));
+  served_.push_back(gifName + L".slow");
+  ASSERT_TRUE(WriteBytes(ExeFolder() + L"test-http\\files\\" + served_.back(), "1500"));
+  std::string words;
+  for (int i = 0; i < 24; ++i) words += "Supercalifragilistic a ";
+  const std::wstring page =
+      Serve("<html><body style='margin:0'><img src='" + Narrow(gifName) + "'> " + words + "</body></html>");
+  NavigateAndWait(A(), L"webA", server_ + Relative(page));
+  const long placeholder = GetLong(Body(A()).get(), kScrollHeight);
+  const HWND view = WindowA();
+  const LPARAM from = MAKELPARAM(120, 30), on = MAKELPARAM(220, 34), to = MAKELPARAM(200, 70);
+  const auto drag = [&](const std::function<void()>& meanwhile) {
+    SendMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, from);
+    SendMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, on);
+    meanwhile();
+    SendMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, to);
+    SendMessageW(view, WM_LBUTTONUP, 0, to);
+    return ViewPixels(A(), kWidth, kHeight);
+  };
+  const auto during = drag([&] {
+    PumpUntil([&] { return GetLong(Body(A()).get(), kScrollHeight) != placeholder; });
+  });
+  const RECT selected = Shown(A()).Extent(GetSysColor(COLOR_HIGHLIGHT));
+  EXPECT_LT(selected.left, selected.right) << "the drag selects text";
+  EXPECT_TRUE(during == drag([] {})) << "the page shows another selection than the same drag makes on it";
+}
+
 TEST_F(WebViewContent, PicturesBeyondTheViewsRoomShowOnlyTheirOutline) {
   const std::string large = ReadBytes(ExeFolder() + L"test-web\\large.png");
   ASSERT_FALSE(large.empty()) << "the build makes the test pictures";

@@ -1,4 +1,6 @@
-#include "DisabledDocument.h"
+#include "DocumentEvents.h"
+
+#include <utility>
 
 #include "Albrix.h"
 #include "ComObject.h"
@@ -7,10 +9,10 @@ namespace albrix {
 
 namespace {
 
-// Answers False to every event of the document: oncontextmenu and onselectstart.
-class RefusingSink final : public ComObject<IDispatch> {
+// Hands each event to (its copy of) the handler.
+class HandlerSink final : public ComObject<IDispatch> {
  public:
-  RefusingSink() : ComObject(IID_IDispatch) {}
+  explicit HandlerSink(std::function<bool(DISPID)> handler) : ComObject(IID_IDispatch), handler_(std::move(handler)) {}
   STDMETHODIMP GetTypeInfoCount(UINT* count) override {
     if (!count) return E_POINTER;
     *count = 0;
@@ -18,18 +20,27 @@ class RefusingSink final : public ComObject<IDispatch> {
   }
   STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
   STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-  STDMETHODIMP Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT* result, EXCEPINFO*, UINT*) override {
+  STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS*, VARIANT* result, EXCEPINFO*, UINT*) override {
+    bool answer = true;
+    try {
+      answer = handler_(id);
+    } catch (...) {
+      return E_FAIL;  // nothing thrown reaches the document
+    }
     if (result) {
       V_VT(result) = VT_BOOL;
-      V_BOOL(result) = VARIANT_FALSE;
+      V_BOOL(result) = answer ? VARIANT_TRUE : VARIANT_FALSE;
     }
     return S_OK;
   }
+
+ private:
+  std::function<bool(DISPID)> handler_;
 };
 
 }  // namespace
 
-void DisabledDocument::Set(IDispatch* document) {
+void DocumentEvents::Set(IDispatch* document) {
   if (point_) point_->Unadvise(cookie_);
   point_ = ComRef<IConnectionPoint>();
   cookie_ = 0;
@@ -39,7 +50,7 @@ void DisabledDocument::Set(IDispatch* document) {
   if (FAILED(document->QueryInterface(IID_IConnectionPointContainer, container.put_void()))) return;
   ComRef<IConnectionPoint> point;
   if (FAILED(container->FindConnectionPoint(DIID_WebDocumentEvents, point.put()))) return;
-  auto sink = ComRef<IDispatch>::Adopt(new RefusingSink);
+  auto sink = ComRef<IDispatch>::Adopt(new HandlerSink(handler_));
   if (SUCCEEDED(point->Advise(sink.get(), &cookie_))) point_ = std::move(point);
 }
 

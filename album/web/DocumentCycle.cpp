@@ -1,0 +1,184 @@
+#include "DocumentCycle.h"
+
+#include <urlmon.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "PageText.h"
+#include "Utf8.h"
+#include "WebUrl.h"
+
+namespace albrix {
+
+void DocumentCycle::Detach() {
+  if (detached_) return;
+  detached_ = true;
+  transfer_.reset();
+  build_.reset();
+  resources_.Clear();
+}
+
+void DocumentCycle::Open(const std::wstring& url) {
+  if (detached_) return;
+  const LPARAM running = serial_;
+  if (!host_.Navigating(url)) return;
+  // A handler that went elsewhere, or tore the document down, has the last word.
+  if (detached_ || serial_ != running || !host_.NoteWindow()) return;
+  serial_ = host_.NewResourceId();
+  transfer_.reset();
+  build_.reset();
+  url_ = url;
+  lastProgress_ = 0;
+  const std::wstring scheme = UrlScheme(url);
+  if (scheme == L"about") {
+    aboutHtml_ = url == L"about:blank" ? std::string() : ToUtf8(url.substr(6));
+    Post(kAboutReady);
+  } else if (scheme == L"http" || scheme == L"https") {
+    transfer_ = std::make_unique<WebTransfer>(url, host_.NoteWindow(), host_.ResourceMessage(), serial_);
+  } else {
+    Post(kUnknownScheme);
+  }
+}
+
+bool DocumentCycle::Post(Note note) {
+  return PostMessageW(host_.NoteWindow(), host_.ResourceMessage(), note, serial_) != FALSE;
+}
+
+bool DocumentCycle::OnNote(LPARAM id, WPARAM note) {
+  if (detached_) return false;
+  if (id != serial_) {
+    switch (resources_.OnTransfer(id, note)) {
+      case PageResources::Outcome::kNotOurs:
+        return false;
+      case PageResources::Outcome::kResized:
+        WantLayout();
+        return true;
+      case PageResources::Outcome::kDone:
+        return true;
+    }
+    return true;
+  }
+  switch (note) {
+    case kAboutReady: {
+      const LPARAM serial = serial_;
+      const long size = std::max(1L, static_cast<long>(aboutHtml_.size()));
+      host_.Progress(size, size);
+      if (Current(serial)) Complete(std::move(aboutHtml_), url_);
+      break;
+    }
+    case kUnknownScheme:
+      Fail(INET_E_UNKNOWN_PROTOCOL);
+      break;
+    case kRefresh:
+      Open(refreshUrl_);
+      break;
+    case kLayOut:
+      if (std::exchange(layoutWanted_, false)) LayOut();
+      break;
+    case kBuilt:
+      Built();
+      break;
+    default:
+      OnTransfer(note);
+      break;
+  }
+  return true;
+}
+
+void DocumentCycle::OnTransfer(WPARAM note) {
+  if (!transfer_) return;
+  const WebTransfer::State state = transfer_->Snapshot();
+  const LPARAM serial = serial_;
+  if (state.received > 0 && (state.received != lastProgress_ || note == WebTransfer::kFinished)) {
+    lastProgress_ = state.received;
+    host_.Progress(state.received, std::max(state.total, state.received));
+    if (!Current(serial)) return;
+  }
+  transfer_->ProgressSeen();
+  if (note != WebTransfer::kFinished) return;
+  std::string body = transfer_->TakeBody();
+  transfer_.reset();
+  if (const long failure = FailureStatus(state)) {
+    Fail(failure);
+    return;
+  }
+  builtUrl_ = state.finalUrl;
+  build_ = std::make_unique<PageBuild>(std::move(body), ContentTypeCharset(state.contentType), Area(),
+                                       host_.NoteWindow(), host_.ResourceMessage(), kBuilt, serial_);
+}
+
+void DocumentCycle::WantLayout() {
+  if (layoutWanted_) return;
+  layoutWanted_ = Post(kLayOut);
+  if (!layoutWanted_) LayOut();
+}
+
+// The new page is laid out with what it has: a layout wanted for the old one is not.
+bool DocumentCycle::Replace(LPARAM serial) {
+  layoutWanted_ = false;
+  resources_.Clear();
+  Replacing();
+  return Current(serial);
+}
+
+void DocumentCycle::Complete(const std::string& utf8, const std::wstring& finalUrl) {
+  const LPARAM serial = serial_;
+  if (!Replace(serial)) return;
+  page_.Load(utf8);
+  Shown(serial, finalUrl);
+}
+
+void DocumentCycle::Built() {
+  if (!build_) return;
+  std::unique_ptr<HtmlPage> page = build_->Take();
+  build_.reset();
+  const LPARAM serial = serial_;
+  if (!Replace(serial)) return;
+  if (page)
+    page_ = std::move(*page);
+  else
+    page_.Clear();
+  Shown(serial, builtUrl_);
+}
+
+void DocumentCycle::Shown(LPARAM serial, const std::wstring& finalUrl) {
+  baseUrl_ = finalUrl;
+  Fit();
+  host_.DocumentComplete(finalUrl);
+  if (!Current(serial)) return;
+  // Pictures and frames come after: the page is complete once it is laid out.
+  resources_.Start(page_, baseUrl_);
+  if (!Current(serial)) return;
+  const std::wstring refresh = page_.RefreshUrl();
+  if (refresh.empty()) return;
+  refreshUrl_ = UrlScheme(refresh).empty() && UrlScheme(baseUrl_) != L"about" ? ResolveUrl(baseUrl_, refresh) : refresh;
+  Post(kRefresh);
+}
+
+void DocumentCycle::Fail(long status) {
+  const LPARAM serial = serial_;
+  transfer_.reset();
+  if (!Replace(serial)) return;
+  page_.Clear();
+  baseUrl_.clear();
+  Fit();
+  host_.DocumentFailed(url_, status);
+}
+
+void DocumentCycle::LayOut() {
+  const SIZE area = Area();
+  page_.LayOut(area.cx, area.cy);
+  resources_.Place();
+  Changed();
+}
+
+void DocumentCycle::Fit() {
+  const SIZE area = Area();
+  if (!page_.Fits(area.cx, area.cy))
+    LayOut();
+  else
+    Changed();
+}
+
+}  // namespace albrix

@@ -1,0 +1,31 @@
+#pragma once
+// A fetched page made ready away from the window's thread: its bytes decoded, parsed, styled
+// and laid out for an area on a thread of its own, which then posts `message` (wParam `note`,
+// lParam `id`) to the window; the window takes the page on its thread. However large the page,
+// the window's thread only swaps it in.
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "HtmlPage.h"
+
+namespace albrix {
+
+class PageBuild {
+ public:
+  PageBuild(std::string bytes, std::string httpCharset, SIZE area, HWND window, UINT message, WPARAM note, LPARAM id);
+  PageBuild(const PageBuild&) = delete;
+  PageBuild& operator=(const PageBuild&) = delete;
+  // Abandons the build: its thread finishes, frees what it made and posts nothing.
+  ~PageBuild();
+
+  // The page, once the note came; null when it could not be made (memory ran out).
+  std::unique_ptr<HtmlPage> Take();
+
+ private:
+  struct Shared;
+  std::shared_ptr<Shared> shared_;
+};
+
+}  // namespace albrix
