@@ -87,7 +87,9 @@ frmOnline::frmOnline() : Form(L"frmOnline") {
   On(L"webSite", L"DocumentComplete", [this](PartEvent& e) { webSite_DocumentComplete(e.part.Index()); });
   On(L"webSite", L"GotFocus", [this](PartEvent& e) { webSite_GotFocus(e.part.Index()); });
   On(L"webSite", L"NavigateComplete2", [this](PartEvent& e) { webSite_NavigateComplete2(e.part.Index()); });
-  On(L"webSite", L"NavigateError", [this](PartEvent& e) { webSite_NavigateError(e.part.Index()); });
+  On(L"webSite", L"NavigateError", [this](PartEvent& e) {
+    webSite_NavigateError(e.part.Index(), e.params.cArgs >= 1 ? TextOf(e.Arg(0)) : std::wstring());
+  });
   On(L"vsbWeb", L"Change", [this](PartEvent& e) { vsbWeb_Change(e.part.Index()); });
   On(L"vsbWeb", L"Scroll", [this](PartEvent& e) { vsbWeb_Change(e.part.Index()); });
   On(L"pbxFrame", L"Resize", [this](PartEvent& e) { pbxFrame_Resize(e.part.Index()); });
@@ -194,7 +196,10 @@ void frmOnline::webSite_NavigateComplete2(int index) {
   if (index == 1 && !webSite(0).Visible()) webSite(1).SetVisible(false);
 }
 
-void frmOnline::webSite_NavigateError(int index) {
+// Only the pane's own document failing hides the pane: a frame that failed stays empty in a
+// page that is shown (the pane's address is then its page's, not the frame's).
+void frmOnline::webSite_NavigateError(int index, const std::wstring& url) {
+  if (url != webSite(index).GetText(L"LocationURL")) return;
   webSite(index).SetVisible(false);
   if (index != 0) return;
   ClearProgress();

@@ -35,7 +35,7 @@ class frmOnline : public Form {
   void webSite_DocumentComplete(int index);
   void webSite_GotFocus(int index);
   void webSite_NavigateComplete2(int index);
-  void webSite_NavigateError(int index);
+  void webSite_NavigateError(int index, const std::wstring& url);
   void vsbWeb_Change(int index);
   // The pane's bar as its page stands: on while the page is taller than the pane, its range
   // the overflow and its value the page's offset.

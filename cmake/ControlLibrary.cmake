@@ -33,10 +33,12 @@ function(albrix_type_library idl_file)
     DEPENDS ${idl}
     COMMENT "Compiling ${lib}.idl"
     VERBATIM)
-  add_library(${lib}_idl STATIC ${out}/${lib}_i.c ${out}/${lib}.h)
+  set(rc ${out}/${lib}_library.rc)
+  # The script is written again whenever the type library is: programs of other folders that
+  # embed it then compile their resources again too (a source's dependencies are per folder).
+  add_library(${lib}_idl STATIC ${out}/${lib}_i.c ${out}/${lib}.h ${rc})
   target_include_directories(${lib}_idl PUBLIC ${out})
 
-  set(rc ${out}/${lib}_library.rc)
   set(rc_text "1 TYPELIB \"${out}/${lib}.tlb\"\n")
   if(C_TOOLBOX)
     set(toolbox ${out}/toolbox.bmp)
@@ -47,8 +49,9 @@ function(albrix_type_library idl_file)
       VERBATIM)
     string(APPEND rc_text "30000 BITMAP \"${toolbox}\"\n")
   endif()
-  file(GENERATE OUTPUT ${rc} CONTENT "${rc_text}")
-  set_source_files_properties(${rc} PROPERTIES OBJECT_DEPENDS "${out}/${lib}.tlb;${toolbox}")
+  file(GENERATE OUTPUT ${rc}.in CONTENT "${rc_text}")
+  add_custom_command(OUTPUT ${rc} COMMAND ${CMAKE_COMMAND} -E copy ${rc}.in ${rc}
+                     DEPENDS ${rc}.in ${out}/${lib}.tlb ${toolbox} VERBATIM)
   set(${C_RC} ${rc} PARENT_SCOPE)
 endfunction()
 

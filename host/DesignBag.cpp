@@ -2,7 +2,10 @@
 
 #include <olectl.h>
 
+#include <optional>
+
 #include "ComGuard.h"
+#include "FontSpec.h"
 #include "Picture.h"
 
 namespace albrix {
@@ -68,16 +71,37 @@ STDMETHODIMP_(ULONG) DesignBag::Release() {
   return n;
 }
 
+namespace {
+
+// A font saved as a block of "Name.Attribute" values ("CaptionFont.Bold = True"): its
+// attributes under the names the design gives a form's font ("FontBold"); none when the
+// design holds no attribute of it.
+std::optional<DesignValues> FontBlock(const DesignValues& saved, const std::wstring& name) {
+  const std::wstring prefix = name + L".";
+  DesignValues attributes;
+  for (const auto& [key, text] : saved)
+    if (key.compare(0, prefix.size(), prefix) == 0) attributes.emplace_back(L"Font" + key.substr(prefix.size()), text);
+  if (attributes.empty()) return std::nullopt;
+  return attributes;
+}
+
+}  // namespace
+
 STDMETHODIMP DesignBag::Read(LPCOLESTR name, VARIANT* value, IErrorLog*) {
   return Guarded([&]() -> HRESULT {
     if (!name || !value) return E_POINTER;
+    const VARTYPE wanted = V_VT(value);
     for (const auto& [key, text] : saved_) {
       if (key != name) continue;
-      VARTYPE wanted = V_VT(value);
       VariantClear(value);
       return DesignValueAs(text, wanted, value);
     }
-    return E_INVALIDARG;
+    const std::optional<DesignValues> font = FontBlock(saved_, name);
+    if (!font || (wanted != VT_EMPTY && wanted != VT_DISPATCH && wanted != VT_UNKNOWN)) return E_INVALIDARG;
+    VariantClear(value);
+    V_VT(value) = VT_DISPATCH;
+    V_DISPATCH(value) = FontSpec::FromDesign(*font, FontSpec{}).CreateFontDisp();
+    return V_DISPATCH(value) ? S_OK : E_OUTOFMEMORY;
   });
 }
 

@@ -2,7 +2,7 @@
 // The property bag a hosted control loads its saved properties from: the part's saved
 // values of the design data. Values are text in the design; a read that asks for a type
 // gets the value converted ("True"/"False" booleans, "&H" hexadecimal numbers, "#n"
-// bitmap resources of the program as pictures).
+// bitmap resources of the program as pictures); a font comes from its block of attributes.
 #include <ocidl.h>
 
 #include <atomic>

@@ -7,6 +7,7 @@
 //   Form NAME                   the window; "key = value" lines follow
 //   Part NAME[(INDEX)] KIND     a hosted part; "key = value" lines follow
 //   .Key = value                a saved property of the part above
+//   .Key.Attribute = value      an attribute of a saved font (Name, Size, Bold, Italic, Underline)
 // Values are taken as written, blanks around them dropped; a value in double quotes keeps
 // its blanks; "\n" in a value stands for a line break.
 #include <windows.h>

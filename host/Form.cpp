@@ -211,7 +211,13 @@ void Form::ShowModal() {
 void Form::Unload() {
   if (!window_ || unloading_) return;
   unloading_ = true;
-  OnUnload();
+  // The form goes even when its own unloading fails: the window can always be closed. The
+  // failure is shown while the window still stands, as a handler's would be.
+  try {
+    OnUnload();
+  } catch (...) {
+    ReportHandlerFailure();
+  }
   ready_ = false;
   ToolTipWindow::ForThread().Hide();
   while (!parts_.empty()) {

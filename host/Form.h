@@ -50,6 +50,8 @@ class Form : public PartHost {
   void Show();
   // Shows the form modally over the thread's other windows; returns once it is unloaded.
   void ShowModal();
+  // Runs the Unload handler and destroys the window; a failure of the handler is shown to the
+  // user and the form unloads all the same.
   void Unload();
   bool Loaded() const { return window_ != nullptr; }
   DWORD CreateError() const { return createError_; }

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "Handle.h"
 
 namespace albrix {
 namespace {
@@ -59,6 +60,19 @@ bool RemoveTree(const std::wstring& folder) {
   });
   RemoveDirectoryW(path.c_str());
   return !Exists(path);
+}
+
+bool FlushToDisk(const std::wstring& file) {
+  // Only a handle that may write flushes; a read-only file is writable for that moment.
+  const DWORD attributes = GetFileAttributesW(file.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return false;
+  const bool readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+  if (readOnly) SetFileAttributesW(file.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+  Handle handle(CreateFileW(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+  const bool flushed = handle && FlushFileBuffers(handle.get());
+  handle.reset();
+  if (readOnly) SetFileAttributesW(file.c_str(), attributes);
+  return flushed;
 }
 
 bool CreateFolders(const std::wstring& folder, std::vector<std::wstring>* made) {

@@ -16,6 +16,9 @@ bool RemoveTree(const std::wstring& folder);
 // outermost first; false when the folder is not there afterwards.
 bool CreateFolders(const std::wstring& folder, std::vector<std::wstring>* made = nullptr);
 
+// Writes what the system still holds of the file's contents to the disk; true once they are there.
+bool FlushToDisk(const std::wstring& file);
+
 bool IsFolder(const std::wstring& path);
 bool Exists(const std::wstring& path);
 

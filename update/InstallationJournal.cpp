@@ -93,8 +93,10 @@ bool InstallationJournal::Read(Contents& contents) const {
       step.target = fields[2];
       step.madeFolders.assign(fields.begin() + 3, fields.end());
       contents.steps.push_back(std::move(step));
-    } else if (fields[0] == kCompleteLine) {
+    } else if (fields[0] == kCompleteLine && fields.size() == 1) {
       contents.complete = true;
+    } else {
+      contents.damaged = true;
     }
   }
   return true;

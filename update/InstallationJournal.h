@@ -26,6 +26,7 @@ class InstallationJournal {
     std::wstring backupFolder;  // relative to the working folder, ending with "\"
     std::vector<Step> steps;
     bool complete = false;  // every file was in place: only the backups remain to go
+    bool damaged = false;   // a whole line is none the journal writes
   };
 
   // `path` is the journal's file.
@@ -42,6 +43,7 @@ class InstallationJournal {
   void Keep() { file_.reset(); }
 
   bool Exists() const;
+  const std::wstring& Path() const { return path_; }
   // What the journal holds; false when there is none or it cannot be read.
   bool Read(Contents& contents) const;
 

@@ -2,9 +2,10 @@
 
 #include <climits>
 
-#include "DeviceName.h"
 #include "Installation.h"
 #include "PProfile.h"
+#include "RelativePath.h"
+#include "WorkFolder.h"
 
 namespace albrix {
 
@@ -24,11 +25,6 @@ long WholeNumber(const std::wstring& text) {
 std::wstring FileNameOfKey(const std::wstring& key) {
   const size_t blank = key.find(L' ');
   return blank == std::wstring::npos ? key : key.substr(blank + 1);
-}
-
-bool IsPlainFileName(const std::wstring& name) {
-  return !name.empty() && name != L"." && name != L".." && name.find_first_of(L"\\/:") == std::wstring::npos &&
-         !IsDeviceName(name);
 }
 
 std::wstring VersionFile::NewestProgramVersion() const { return ReadIniString(L"NEWVER", L"ProVer", path_); }
@@ -51,7 +47,9 @@ std::wstring VersionFile::TargetFolder(const std::wstring& name) const {
 bool VersionFile::KeepsInside(const std::vector<std::wstring>& keys) const {
   for (const std::wstring& key : keys) {
     const std::wstring name = FileNameOfKey(key);
-    if (!IsPlainFileName(name) || !Installation::StaysInside(TargetFolder(name))) return false;
+    // A download goes into the working folder under its own name.
+    if (!IsFileName(name) || workfolder::IsOwnEntry(name) || !Installation::StaysInside(TargetFolder(name)))
+      return false;
   }
   return true;
 }

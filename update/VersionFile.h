@@ -19,10 +19,6 @@ long WholeNumber(const std::wstring& text);
 // The file name of a line's key: the part after its first blank, the whole key without one.
 std::wstring FileNameOfKey(const std::wstring& key);
 
-// A name that stays in one folder and names a file: not empty, not "." or "..", no "\",
-// "/" or ":", and no device name.
-bool IsPlainFileName(const std::wstring& name);
-
 class VersionFile {
  public:
   explicit VersionFile(std::wstring path) : path_(std::move(path)) {}
@@ -34,8 +30,8 @@ class VersionFile {
   // Where a file goes, relative to the program folder: "" for the program folder itself
   // ("$HOME" or no entry), otherwise its "OBJECTPATH" value.
   std::wstring TargetFolder(const std::wstring& name) const;
-  // Whether every file of these keys has a plain name and a target folder inside the
-  // program folder.
+  // Whether every file of these keys has a file name that no entry of the working folder
+  // takes, and a target folder inside the program folder.
   bool KeepsInside(const std::vector<std::wstring>& keys) const;
 
  private:

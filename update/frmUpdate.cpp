@@ -35,12 +35,20 @@ bool EndsWith(const std::wstring& text, const std::wstring& end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-// The files an undo could not put back, and where their originals wait.
+// The files an undo could not put back, and where their originals wait; the new files it
+// could not remove.
 std::wstring NotRestoredText(const Installation& installation) {
-  std::wstring text = L"以下文件未能恢复：\r\n";
-  for (const std::wstring& target : installation.NotRestored()) text += L"    " + target + L"\r\n";
-  return text + L"它们原来的文件保存在文件夹 " + installation.BackupFolder() +
-         L" 中的同一位置。请关闭正在使用这些文件的程序，然后再次运行升级程序。";
+  std::wstring text;
+  if (!installation.NotRestored().empty()) {
+    text += L"以下文件未能恢复：\r\n";
+    for (const std::wstring& target : installation.NotRestored()) text += L"    " + target + L"\r\n";
+    text += L"它们原来的文件保存在文件夹 " + installation.BackupFolder() + L" 中的同一位置。";
+  }
+  if (!installation.NotRemoved().empty()) {
+    text += L"以下新文件未能删除：\r\n";
+    for (const std::wstring& target : installation.NotRemoved()) text += L"    " + target + L"\r\n";
+  }
+  return text + L"请关闭正在使用这些文件的程序，然后再次运行升级程序。";
 }
 
 long FileSize(const std::wstring& path) {
@@ -81,11 +89,26 @@ void frmUpdate::OnLoad() {
 }
 
 bool frmUpdate::ResumeInstallation() {
+  const AlbumWindow album(programFolder_, profile_);
+  const std::wstring albumRecord = ReadIniString(L"PROGRAME", L"hWnd", profile_);
   Installation installation(programFolder_, workFolder_);
-  const Installation::Resumed resumed = installation.Resume();
-  if (resumed == Installation::Resumed::Nothing) return true;
-  // What the stopped run unpacked or staged is of no use to anyone now.
+  // The album may run a program file or library that goes back: it closes first, as for an
+  // installation.
+  const Installation::Resumed resumed = installation.Resume([&] { album.Close(); });
+  // A profile put back names the album window of the stopped run, not the one that runs.
+  if (ReadIniString(L"PROGRAME", L"hWnd", profile_) != albumRecord)
+    WriteIniString(L"PROGRAME", L"hWnd", albumRecord, profile_);
+  // What a stopped run unpacked or staged is of no use to anyone now.
   RemoveTree(StageFolder());
+  if (resumed == Installation::Resumed::Nothing) return true;
+  if (resumed == Installation::Resumed::Damaged) {
+    // Nothing is followed, and nothing may start over it.
+    MsgBox(L"上次升级没有完成，但它的记录文件 " + installation.JournalFile() +
+               L" 有误，无法恢复原来的文件。原来的文件仍保存在文件夹 " + workFolder_ + L" 中，请不要删除。",
+           MB_ICONWARNING, kTitle);
+    Unload();
+    return false;
+  }
   if (resumed == Installation::Resumed::Restored) {
     MsgBox(L"上次升级没有完成，原来的文件已全部恢复。", MB_ICONINFORMATION, kTitle);
     return true;
@@ -199,7 +222,9 @@ void frmUpdate::cmdStartDownload_Click() {
   Require(L"fraListFrame").SetVisible(false);
   proTotal().PutLong(L"Max", lstFilelist().GetLong(L"SelCount"));
   phase_ = Phase::UpdateFiles;
-  CreateFolders(workFolder_);
+  std::vector<std::wstring> made;
+  CreateFolders(workFolder_, &made);
+  madeWorkFolder_ = madeWorkFolder_ || !made.empty();
   DownloadNext(nextIndex_);
 }
 
@@ -274,6 +299,17 @@ long frmUpdate::ItemSize(long index) const { return lstFilelist().GetLong(L"Item
 
 void frmUpdate::Install() {
   installing_ = true;
+  try {
+    InstallTicked();
+  } catch (...) {
+    // The installation has undone itself on the way out; the window can close again.
+    installing_ = false;
+    RemoveDownloads();
+    throw;
+  }
+}
+
+void frmUpdate::InstallTicked() {
   proCurPro().PutText(L"BarText", L"更新文件 #%#");
   proCurPro().PutLong(L"Value", 0);
   proCurPro().PutLong(L"Max", proTotal().GetLong(L"Max"));
@@ -288,7 +324,15 @@ void frmUpdate::Install() {
   if (!StageVersions(versions)) return InstallFailed(L"info.dat", installation);
   installation.Add(versions, L"info.dat", L"info.dat");
   if (!installation.Commit()) return InstallFailed(installation.FailedItem(), installation);
-  installation.Finish();
+  if (!installation.Finish()) {
+    RemoveDownloads();
+    installing_ = false;
+    MsgBox(L"新的文件都已就位，但无法记下升级已经完成（磁盘可能已满）。原来的文件保存在文件夹 " +
+               installation.BackupFolder() + L" 中，下次运行升级程序时将把它们全部恢复。",
+           MB_ICONWARNING, kTitle);
+    Unload();
+    return;
+  }
   // The new updater stays: the album puts it in place at its next start.
   downloaded_.erase(std::remove_if(downloaded_.begin(), downloaded_.end(),
                                    [](const std::wstring& file) { return EndsWith(Lower(file), L"\\update.ex_"); }),
@@ -345,7 +389,7 @@ bool frmUpdate::StageVersions(const std::wstring& file) {
 void frmUpdate::InstallFailed(const std::wstring& name, const Installation& installation) {
   RemoveDownloads();
   installing_ = false;
-  if (installation.NotRestored().empty()) {
+  if (installation.NotRestored().empty() && installation.NotRemoved().empty()) {
     MsgBox(L"无法安装 " + name + L"！升级已取消，程序未作任何更改。", MB_ICONWARNING, kTitle);
   } else {
     MsgBox(L"无法安装 " + name + L"！升级已取消，但" + NotRestoredText(installation), MB_ICONWARNING, kTitle);
@@ -363,6 +407,9 @@ void frmUpdate::OnUnload() {
   Timer1.SetEnabled(false);
   AlbumWindow(programFolder_, profile_).RestoreOrStart();
   DeleteFileW(versionFile_.c_str());
+  // The run leaves the program folder as it found it: the working folder it made goes too,
+  // unless something stays in it (the new updater, a journal kept for the next start).
+  if (madeWorkFolder_) RemoveDirectoryW(workFolder_.c_str());
 }
 
 }  // namespace albrix

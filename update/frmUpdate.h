@@ -14,6 +14,7 @@
 #include "Form.h"
 #include "ProgramFolder.h"
 #include "WindowTimer.h"
+#include "WorkFolder.h"
 
 namespace albrix {
 
@@ -55,7 +56,9 @@ class frmUpdate : public Form {
   void AddSection(const std::wstring& section);
   void DownloadNext(long nextIndex);
   void Download(const std::wstring& url, const std::wstring& file);
+  // Installs the ticked files; whatever the installation throws, the window can close again.
   void Install();
+  void InstallTicked();
   // Finishes what an installation cut short left behind; false when the window closes.
   bool ResumeInstallation();
   void RefuseVersionFile();
@@ -65,7 +68,7 @@ class frmUpdate : public Form {
   // A copy of the profile with the newest versions, ready to go in with the files.
   bool StageVersions(const std::wstring& file);
   // Where the files are unpacked or staged before they go in: "update\stage\".
-  std::wstring StageFolder() const { return workFolder_ + L"stage\\"; }
+  std::wstring StageFolder() const { return workFolder_ + workfolder::kStageFolder + L"\\"; }
   void InstallFailed(const std::wstring& name, const Installation& installation);
   // Deletes every file this run downloaded, and the staging folder.
   void RemoveDownloads();
@@ -88,6 +91,7 @@ class frmUpdate : public Form {
   std::wstring currentFile_;     // the running transfer's local file
   std::wstring currentName_;
   std::vector<std::wstring> downloaded_;
+  bool madeWorkFolder_ = false;  // "update\" was not there before this run
   bool transferring_ = false;
   bool installing_ = false;
 };

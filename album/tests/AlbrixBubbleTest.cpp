@@ -4,6 +4,8 @@
 #include "AlbrixProcess.h"
 #include "AnsiText.h"
 #include "GdiObject.h"
+#include "support/DibCanvas.h"
+#include "support/WindowCapture.h"
 
 namespace albrix::test {
 namespace {
@@ -72,6 +74,60 @@ TEST_F(AlbrixBubbleTest, TheAlbumButtonsTipIsARoundedBubbleWithATailCaptionedMyA
   EXPECT_GT(r.right - r.left, 150);
   Away();
   EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(bubble); }));
+}
+
+bool NearWhite(COLORREF c) { return GetRValue(c) >= 0xF0 && GetGValue(c) >= 0xF0 && GetBValue(c) >= 0xF0; }
+
+// The white pixels of the text drawn white on black in 宋体 of 9 points, plain or bold.
+int WhiteOfText(const std::wstring& text, bool bold) {
+  HDC screen = GetDC(nullptr);
+  const int height = -MulDiv(9, GetDeviceCaps(screen, LOGPIXELSY), 72);
+  ReleaseDC(nullptr, screen);
+  GdiObject<HFONT> font(CreateFontW(height, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET, 0,
+                                    0, 0, 0, L"宋体"));
+  Canvas canvas(200, 40, RGB(0, 0, 0));
+  SelectObject(canvas.dc(), font.get());
+  SetTextColor(canvas.dc(), RGB(255, 255, 255));
+  SetBkMode(canvas.dc(), TRANSPARENT);
+  const std::string ansi = ToAnsi(text);
+  TextOutA(canvas.dc(), 4, 4, ansi.c_str(), static_cast<int>(ansi.size()));
+  int white = 0;
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 200; ++x) white += NearWhite(canvas.Pixel(x, y));
+  SelectObject(canvas.dc(), GetStockObject(SYSTEM_FONT));
+  return white;
+}
+
+// The caption is drawn white in the tooltip's caption font: as many white pixels beside the
+// icon as the bold font gives the caption, not the plain one.
+TEST_F(AlbrixBubbleTest, TheBubblesCaptionIsDrawnInTheBoldFont) {
+  RECT client;
+  GetClientRect(main, &client);
+  HWND titles = ChildWindowFromPointEx(main, {client.right - 20, 10}, CWP_SKIPINVISIBLE);
+  ASSERT_NE(titles, main);
+  HWND bubble = Hover(titles, {10, 10});  // cmdTitelBtn(0), its tip over the plain background
+  ASSERT_TRUE(bubble);
+  RECT r;
+  GetWindowRect(bubble, &r);
+  // The caption's white beside the icon, read once the bubble's drawing has settled.
+  const auto captionWhite = [&] {
+    const WindowCapture capture(bubble, r.right - r.left, r.bottom - r.top);
+    int white = 0;
+    for (int y = 0; y < r.bottom - r.top; ++y)
+      for (int x = kMargin + kIcon; x < r.right - r.left; ++x) white += NearWhite(capture.At(x, y));
+    return white;
+  };
+  int white = -1;
+  EXPECT_TRUE(WaitFor([&] {
+    const int before = white;
+    white = captionWhite();
+    return white > 0 && white == before;
+  }));
+  const int plain = WhiteOfText(L"窗口最小化", false), bold = WhiteOfText(L"窗口最小化", true);
+  ASSERT_GT(bold, plain + 10) << "the bold font looks bold here";
+  EXPECT_GT(white, (plain + bold) / 2) << "plain " << plain << ", bold " << bold;
+  EXPECT_LT(white, bold + (bold - plain) / 2) << "plain " << plain << ", bold " << bold;
+  Away();
 }
 
 TEST_F(AlbrixBubbleTest, ATitleButtonsCaptionOnlyTipStaysOneLine) {

@@ -7,6 +7,8 @@
 #include <windows.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Deployment.h"
 #include "support/Files.h"
@@ -56,12 +58,15 @@ class OnlinePages {
   std::wstring Address(const std::wstring& file) const { return Server() + deployment::kOnlineFolder + file; }
 
   // Serves the fixture page `fixture` as `file` of the online folder, GBK-encoded, with
-  // {SERVER} and {ROOT} put in; `charset` (when given) goes out in the answer's header.
-  void Serve(const std::wstring& file, const std::wstring& fixture, const char* charset = nullptr) const {
+  // {SERVER}, {ROOT} and the test's own `more` placeholders put in; `charset` (when given)
+  // goes out in the answer's header.
+  void Serve(const std::wstring& file, const std::wstring& fixture, const char* charset = nullptr,
+             const std::vector<std::pair<std::string, std::string>>& more = {}) const {
     std::string text = ReadBytes(std::wstring(L"" ONLINE_PAGES) + fixture);
     ASSERT_FALSE(text.empty()) << "no fixture page";
     Replace(text, "{SERVER}", Narrow(Server()));
     Replace(text, "{ROOT}", Narrow(root_));
+    for (const auto& [placeholder, value] : more) Replace(text, placeholder, value);
     ASSERT_TRUE(WriteBytes(folder_ + file, Gbk(text)));
     if (charset)
       ASSERT_TRUE(WriteBytes(folder_ + file + L".charset", charset));

@@ -9,13 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "AlbumWindowTest.h"
-#include "ControlPart.h"
 #include "MessageLoop.h"
 #include "NamedCall.h"
-#include "OnlinePages.h"
-#include "frmOnline.h"
-#include "support/MessagePump.h"
+#include "OnlineInputTest.h"
 #include "support/RealInput.h"
 
 namespace albrix::test {
@@ -28,25 +24,12 @@ long LongOf(IDispatch* object, const wchar_t* name) {
   return V_I4(&v);
 }
 
-class OnlineWindow : public frmOnline {
- public:
-  using Form::On;
-};
-
 // The index of links in the left pane and, opened from it, the tall page in the right one.
-class frmOnlineScrollTest : public AlbumWindowTest {
+class frmOnlineScrollTest : public OnlineInputTest {
  protected:
   void SetUp() override {
-    AlbumWindowTest::SetUp();
-    pages_ = std::make_unique<OnlinePages>();
-    pages_->Serve(L"priceidx.htm", L"links.htm");
-    pages_->Serve(L"tall.htm", L"tall.htm");
-    window_ = std::make_unique<OnlineWindow>();
-    window_->SetShowName(L"price");
-    window_->On(L"webSite", L"DocumentComplete", [this](PartEvent& e) { ++completed_[e.part.Index()]; });
-    window_->Show();
-    ASSERT_TRUE(window_->Loaded());
-    PumpUntil([&] { return completed_[0] > 0; }, "the index did not load");
+    OnlineInputTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(Open(L"links.htm", {L"tall.htm"}));
     // The second link of the index, pointed at and clicked by messages: it leads to the tall page.
     const LPARAM link = MAKELPARAM(6, 30);
     SendMessageW(Pane(0), WM_MOUSEMOVE, 0, link);
@@ -54,14 +37,7 @@ class frmOnlineScrollTest : public AlbumWindowTest {
     SendMessageW(Pane(0), WM_LBUTTONUP, 0, link);
     PumpUntil([&] { return Part(L"vsbWeb", 1).Enabled(); }, "the tall page did not load in the content pane");
   }
-  void TearDown() override {
-    window_.reset();
-    pages_.reset();
-    AlbumWindowTest::TearDown();
-  }
 
-  ControlPart& Part(const wchar_t* name, int index = -1) { return window_->Get<ControlPart>(name, index); }
-  HWND Pane(int index) { return Part(L"webSite", index).Window(); }
   ComRef<IDispatch> Body(int pane) {
     return NamedCall(NamedCall(Part(L"webSite", pane).Object()).Object(L"Document").get()).Object(L"body");
   }
@@ -71,9 +47,6 @@ class frmOnlineScrollTest : public AlbumWindowTest {
   }
   long BarValue(int pane) { return LongOf(Part(L"vsbWeb", pane).Object(), L"Value"); }
 
-  std::unique_ptr<OnlinePages> pages_;
-  std::unique_ptr<OnlineWindow> window_;
-  int completed_[2] = {};
   RealInput input_{[] { PumpPending(); }};
 };
 

@@ -22,6 +22,7 @@
 #include "frmOnline.h"
 #include "support/ClosedPort.h"
 #include "support/MessagePump.h"
+#include "support/RealInput.h"
 #include "support/WindowCapture.h"
 
 namespace albrix::test {
@@ -354,6 +355,28 @@ TEST_F(frmOnlineTest, ALinkToAMissingPageHidesTheContentPaneWithoutAMessage) {
   EXPECT_TRUE(Part(L"webSite", 0).Visible());
   EXPECT_EQ(BarValue(), 0);
   EXPECT_TRUE(Boxes().empty());
+}
+
+// A frame whose server cannot be reached stays empty in its page: its error is the frame's,
+// and the content pane still shows the page's own text. The user clicks through the display.
+TEST_F(frmOnlineTest, APageWhoseFrameCannotBeReachedStillShowsItsTextInTheContentPane) {
+  OnlinePages pages;
+  pages.Serve(L"priceidx.htm", L"links.htm");
+  const std::string unreachable = "http://127.0.0.1:" + std::to_string(ClosedPort());
+  pages.Serve(L"short.htm", L"frame-unreachable.htm", nullptr, {{"{UNREACHABLE}", unreachable}});
+  OpenAndWait(L"price");
+  POINT at{6, 10};  // the first link
+  ClientToScreen(ViewWindow(0), &at);
+  ASSERT_TRUE(StartXdotool(L"mousemove " + std::to_wstring(at.x) + L" " + std::to_wstring(at.y) + L" sleep 0.3 click 1"))
+      << "xdotool is installed by the set-up";
+  PumpUntil([&] { return CountStarting(L"1 NavigateError ") == 1 && Count(L"1 ProgressChange 0 0") == 2; });
+  EXPECT_EQ(Count(L"1 DocumentComplete " + pages.Address(L"short.htm")), 1u);
+  EXPECT_EQ(CountStarting(L"1 NavigateError " + std::wstring(unreachable.begin(), unreachable.end())), 1u);
+  EXPECT_TRUE(Part(L"webSite", 1).Visible());
+  EXPECT_TRUE(Boxes().empty());
+  const std::vector<std::uint32_t> shown = Pixels(1, 300, 40);
+  EXPECT_GT(std::count_if(shown.begin(), shown.end(), [](std::uint32_t p) { return (p & 0xFFFFFF) == 0xC00000; }), 20)
+      << "the page's text is not drawn";
 }
 
 TEST_F(frmOnlineTest, WithTheIndexPaneHiddenAContentPageHidesItsPaneOnceLoaded) {

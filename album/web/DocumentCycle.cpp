@@ -3,6 +3,7 @@
 #include <urlmon.h>
 
 #include <algorithm>
+#include <new>
 #include <utility>
 
 #include "PageText.h"
@@ -14,9 +15,16 @@ namespace albrix {
 void DocumentCycle::Detach() {
   if (detached_) return;
   detached_ = true;
+  StopRefresh();
   transfer_.reset();
   build_.reset();
   resources_.Clear();
+  bytes_.Release();
+}
+
+void DocumentCycle::StopRefresh() {
+  if (refreshing_ && host_.NoteWindow()) KillTimer(host_.NoteWindow(), static_cast<UINT_PTR>(serial_));
+  refreshing_ = false;
 }
 
 void DocumentCycle::Open(const std::wstring& url) {
@@ -25,6 +33,7 @@ void DocumentCycle::Open(const std::wstring& url) {
   if (!host_.Navigating(url)) return;
   // A handler that went elsewhere, or tore the document down, has the last word.
   if (detached_ || serial_ != running || !host_.NoteWindow()) return;
+  StopRefresh();
   serial_ = host_.NewResourceId();
   transfer_.reset();
   build_.reset();
@@ -35,7 +44,8 @@ void DocumentCycle::Open(const std::wstring& url) {
     aboutHtml_ = url == L"about:blank" ? std::string() : ToUtf8(url.substr(6));
     Post(kAboutReady);
   } else if (scheme == L"http" || scheme == L"https") {
-    transfer_ = std::make_unique<WebTransfer>(url, host_.NoteWindow(), host_.ResourceMessage(), serial_);
+    transfer_ = std::make_unique<WebTransfer>(url, host_.NoteWindow(), host_.ResourceMessage(), serial_,
+                                              host_.Budget(), kind_);
   } else {
     Post(kUnknownScheme);
   }
@@ -64,14 +74,14 @@ bool DocumentCycle::OnNote(LPARAM id, WPARAM note) {
       const LPARAM serial = serial_;
       const long size = std::max(1L, static_cast<long>(aboutHtml_.size()));
       host_.Progress(size, size);
-      if (Current(serial)) Complete(std::move(aboutHtml_), url_);
+      if (Current(serial)) Complete(std::exchange(aboutHtml_, std::string()), url_);
       break;
     }
     case kUnknownScheme:
       Fail(INET_E_UNKNOWN_PROTOCOL);
       break;
     case kRefresh:
-      Open(refreshUrl_);
+      if (std::exchange(refreshing_, false)) Open(refreshUrl_);
       break;
     case kLayOut:
       if (std::exchange(layoutWanted_, false)) LayOut();
@@ -97,13 +107,12 @@ void DocumentCycle::OnTransfer(WPARAM note) {
   }
   transfer_->ProgressSeen();
   if (note != WebTransfer::kFinished) return;
-  std::string body = transfer_->TakeBody();
+  WebBudget::Share bytes;
+  std::string body = transfer_->TakeBody(bytes);
   transfer_.reset();
-  if (const long failure = FailureStatus(state)) {
-    Fail(failure);
-    return;
-  }
+  if (const long failure = FailureStatus(state)) return Fail(failure);
   builtUrl_ = state.finalUrl;
+  builtBytes_ = std::move(bytes);
   build_ = std::make_unique<PageBuild>(std::move(body), ContentTypeCharset(state.contentType), Area(),
                                        host_.NoteWindow(), host_.ResourceMessage(), kBuilt, serial_);
 }
@@ -125,43 +134,54 @@ bool DocumentCycle::Replace(LPARAM serial) {
 void DocumentCycle::Complete(const std::string& utf8, const std::wstring& finalUrl) {
   const LPARAM serial = serial_;
   if (!Replace(serial)) return;
-  page_.Load(utf8);
+  try {
+    page_.Load(utf8);
+  } catch (const std::bad_alloc&) {
+    return Fail(E_OUTOFMEMORY);
+  }
   Shown(serial, finalUrl);
 }
 
+// A page that could not be made (memory ran out) fails like one that could not be fetched.
+// The page made away takes its fonts' objects from the view's room from now on.
 void DocumentCycle::Built() {
   if (!build_) return;
   std::unique_ptr<HtmlPage> page = build_->Take();
   build_.reset();
+  if (!page) return Fail(E_OUTOFMEMORY);
   const LPARAM serial = serial_;
   if (!Replace(serial)) return;
-  if (page)
-    page_ = std::move(*page);
-  else
-    page_.Clear();
+  page_ = std::move(*page);
+  page_.ShareFonts(fonts_);
+  bytes_ = std::move(builtBytes_);
   Shown(serial, builtUrl_);
 }
 
 void DocumentCycle::Shown(LPARAM serial, const std::wstring& finalUrl) {
-  baseUrl_ = finalUrl;
+  baseUrl_ = location_ = finalUrl;
   Fit();
   host_.DocumentComplete(finalUrl);
   if (!Current(serial)) return;
   // Pictures and frames come after: the page is complete once it is laid out.
   resources_.Start(page_, baseUrl_);
   if (!Current(serial)) return;
-  const std::wstring refresh = page_.RefreshUrl();
-  if (refresh.empty()) return;
-  refreshUrl_ = UrlScheme(refresh).empty() && UrlScheme(baseUrl_) != L"about" ? ResolveUrl(baseUrl_, refresh) : refresh;
-  Post(kRefresh);
+  // A refresh waits its delay on the note window's timer, named by the navigation.
+  const HtmlPage::Refresh refresh = page_.RefreshOf();
+  if (refresh.url.empty() || !host_.NoteWindow()) return;
+  refreshUrl_ = UrlScheme(refresh.url).empty() && UrlScheme(baseUrl_) != L"about" ? ResolveUrl(baseUrl_, refresh.url)
+                                                                                   : refresh.url;
+  refreshing_ = SetTimer(host_.NoteWindow(), static_cast<UINT_PTR>(serial_), refresh.seconds * 1000, nullptr) != 0;
 }
 
 void DocumentCycle::Fail(long status) {
   const LPARAM serial = serial_;
   transfer_.reset();
+  build_.reset();
   if (!Replace(serial)) return;
+  bytes_.Release();
   page_.Clear();
   baseUrl_.clear();
+  location_ = url_;
   Fit();
   host_.DocumentFailed(url_, status);
 }

@@ -4,6 +4,8 @@
 // parsed and laid out in its area, its pictures and frames, its META refresh, and the document
 // events of each step. The view and its frames are each one of these, adding what they show
 // around it: the view its scrolling and pointer, a frame its rectangle in its parent page.
+// A page keeps the bytes it came in from the view's budget while it is shown; one that cannot
+// be held (no memory for it) fails like one that cannot be fetched.
 #include <windows.h>
 
 #include <memory>
@@ -19,22 +21,27 @@ namespace albrix {
 
 class DocumentCycle {
  public:
-  // What the cycle posts to its host's note window besides its transfer's notes.
+  // What the cycle posts to its host's note window besides its transfer's notes; kRefresh is
+  // the note of its refresh's timer on that window (the timer's identifier is the navigation's).
   enum Note : WPARAM { kAboutReady = 10, kUnknownScheme, kRefresh, kLayOut, kBuilt };
 
-  explicit DocumentCycle(FrameHost& host) : host_(host), resources_(host) {}
+  // `fonts`: the view's; `kind`: how its transfers queue (a frame's wait their turn).
+  DocumentCycle(FrameHost& host, std::shared_ptr<FontRoom> fonts, WebTransfer::Kind kind)
+      : host_(host), fonts_(fonts), page_(std::move(fonts)), resources_(host), kind_(kind) {}
   DocumentCycle(const DocumentCycle&) = delete;
   DocumentCycle& operator=(const DocumentCycle&) = delete;
 
   const HtmlPage& Page() const { return page_; }
   // The shown page's URL after redirects: its links resolve against it.
   const std::wstring& BaseUrl() const { return baseUrl_; }
+  // The address of the document: the shown page's after redirects, or the one that failed.
+  const std::wstring& Location() const { return location_; }
   const PageResources& Resources() const { return resources_; }
 
   // BeforeNavigate2 now; the transfer, or the about: page, or the error, from the loop.
   void Open(const std::wstring& url);
-  // A note posted to the host's note window (lParam `id`): true when it was this document's
-  // or one of its pictures' and frames'.
+  // A note posted to the host's note window (lParam `id`; a refresh's timer is the note
+  // kRefresh): true when it was this document's or one of its pictures' and frames'.
   bool OnNote(LPARAM id, WPARAM note);
   // The document's parent page is going (or its view): transfers stop, no more events come.
   void Detach();
@@ -58,6 +65,7 @@ class DocumentCycle {
   LPARAM Serial() const { return serial_; }
 
   FrameHost& host_;
+  std::shared_ptr<FontRoom> fonts_;  // the view's, whichever page is shown
   HtmlPage page_;
   PageResources resources_;  // the page's pictures and frames
   std::wstring baseUrl_;
@@ -76,15 +84,21 @@ class DocumentCycle {
   // this pass of the message loop.
   void WantLayout();
   bool Post(Note note);
+  void StopRefresh();
 
+  WebTransfer::Kind kind_;
   std::unique_ptr<WebTransfer> transfer_;
   std::unique_ptr<PageBuild> build_;
-  std::wstring builtUrl_;  // the final URL of the page being built
+  std::wstring builtUrl_;           // the final URL of the page being built
+  WebBudget::Share builtBytes_;     // of the page being built
+  WebBudget::Share bytes_;          // of the shown page
   LPARAM serial_ = 0;        // the running navigation's identifier: its transfer's and notes' lParam
   std::wstring url_;         // the running or last navigation's
+  std::wstring location_;
   std::string aboutHtml_;    // an about: page waiting for the loop
   std::wstring refreshUrl_;  // a META refresh waiting for the loop
   long lastProgress_ = 0;
+  bool refreshing_ = false;  // a refresh's timer runs
   bool detached_ = false;
   bool layoutWanted_ = false;  // a kLayOut note is on its way
 };

@@ -4,7 +4,18 @@
 
 namespace albrix {
 
-FontCache::FontCache() : dc_(nullptr) {}
+FontCache::FontCache(std::shared_ptr<FontRoom> room) : room_(std::move(room)) {}
+
+FontCache::~FontCache() {
+  for (std::size_t i = 0; i < fonts_.size(); ++i)
+    if (fonts_[i]->font) Retire(static_cast<int>(i));
+}
+
+void FontCache::MoveTo(std::shared_ptr<FontRoom> room) {
+  for (std::size_t i = 0; i < fonts_.size(); ++i)
+    if (fonts_[i]->font) Retire(static_cast<int>(i));
+  room_ = std::move(room);
+}
 
 int FontCache::Get(const Style& style) {
   std::wstring key = style.family + L'|' + std::to_wstring(style.size) + (style.bold ? L"b" : L"") +
@@ -20,13 +31,14 @@ int FontCache::Get(const Style& style) {
   lf.lfStrikeOut = style.strike;
   lf.lfCharSet = DEFAULT_CHARSET;
   lf.lfQuality = DEFAULT_QUALITY;
+  // Asked for by its pitch too: where the face is missing, another fixed-pitch one stands in.
+  if (lstrcmpiW(style.family.c_str(), kFixedPitchFamily) == 0) lf.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
   lstrcpynW(lf.lfFaceName, style.family.c_str(), LF_FACESIZE);
   fonts_.push_back(std::move(font));
   const int index = static_cast<int>(fonts_.size() - 1);
   index_.emplace(std::move(key), index);
-  Select(index);
   TEXTMETRICW tm{};
-  GetTextMetricsW(dc_.get(), &tm);
+  GetTextMetricsW(Measure(index), &tm);
   fonts_[index]->ascent = tm.tmAscent;
   fonts_[index]->descent = tm.tmDescent;
   return index;
@@ -35,34 +47,26 @@ int FontCache::Get(const Style& style) {
 HFONT FontCache::Handle(int index) {
   Font& font = *fonts_[index];
   if (font.font) {
-    live_.splice(live_.begin(), live_, font.use);
+    room_->Touch(font.use);
     return font.font.get();
   }
-  while (live_.size() >= kLiveFonts) Retire(live_.back());
+  room_->MakeRoom();
   font.font.reset(CreateFontIndirectW(&font.description));
   if (!font.font) return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-  live_.push_front(index);
-  font.use = live_.begin();
+  font.use = room_->Add(this, index);
   return font.font.get();
 }
 
-// The least recently used font gives its object back; never one still selected here.
-void FontCache::Retire(int index) {
-  if (selected_ == index) {
-    dc_.Select(GetStockObject(DEFAULT_GUI_FONT));
-    selected_ = -1;
-  }
-  Font& font = *fonts_[index];
-  live_.erase(font.use);
-  font.font.reset();
+// A font whose object could not be made measures in the stand-in, selected each time.
+HDC FontCache::Measure(int font) {
+  const HFONT handle = Handle(font);
+  return fonts_[font]->font ? room_->Measure(this, font, handle) : room_->Measure(nullptr, -1, handle);
 }
 
-void FontCache::Select(int font) {
-  const bool current = selected_ == font && fonts_[font]->font;  // not a stand-in for a font not made
-  const HFONT handle = Handle(font);
-  if (current) return;
-  dc_.Select(handle);
-  selected_ = font;
+void FontCache::Retire(int index) {
+  Font& font = *fonts_[index];
+  room_->Remove(font.use);
+  font.font.reset();
 }
 
 int FontCache::Width(int font, const wchar_t* text, int length) {
@@ -72,9 +76,8 @@ int FontCache::Width(int font, const wchar_t* text, int length) {
     auto it = f.widths.find(text[0]);
     if (it != f.widths.end()) return it->second;
   }
-  Select(font);
   SIZE size{};
-  GetTextExtentPoint32W(dc_.get(), text, length, &size);
+  GetTextExtentPoint32W(Measure(font), text, length, &size);
   if (length == 1) f.widths[text[0]] = size.cx;
   return size.cx;
 }
@@ -82,10 +85,9 @@ int FontCache::Width(int font, const wchar_t* text, int length) {
 void FontCache::Extents(int font, const std::wstring& text, std::vector<int>& ends) {
   ends.assign(text.size(), 0);
   if (text.empty()) return;
-  Select(font);
   SIZE size{};
   int fit = 0;
-  GetTextExtentExPointW(dc_.get(), text.c_str(), static_cast<int>(text.size()), 0, &fit, ends.data(), &size);
+  GetTextExtentExPointW(Measure(font), text.c_str(), static_cast<int>(text.size()), 0, &fit, ends.data(), &size);
 }
 
 }  // namespace albrix

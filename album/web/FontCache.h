@@ -1,19 +1,18 @@
 #pragma once
 // The fonts of one page: each distinct face, size and decoration gets an index with its
 // metrics and the widths of single characters already measured, kept for the page's life.
-// Only the most recently used few have a GDI font object at a time; the others make theirs
-// again when next drawn or measured, so no page can take more than kLiveFonts of the
-// process's GDI objects.
+// Only the most recently used few of the view's fonts have a GDI font object at a time (its
+// FontRoom bounds them for all its documents together); the others make theirs again when
+// next drawn or measured.
 #include <windows.h>
 
-#include <list>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "FontRoom.h"
 #include "GdiObject.h"
-#include "MemoryDC.h"
 
 namespace albrix {
 
@@ -21,11 +20,12 @@ struct Style;
 
 class FontCache {
  public:
-  static constexpr std::size_t kLiveFonts = 32;
+  static constexpr std::size_t kLiveFonts = FontRoom::kLiveFonts;
 
-  FontCache();
+  explicit FontCache(std::shared_ptr<FontRoom> room = std::make_shared<FontRoom>());
   FontCache(const FontCache&) = delete;
   FontCache& operator=(const FontCache&) = delete;
+  ~FontCache();
 
   // The index of the font for this style (with or without its underline).
   int Get(const Style& style);
@@ -38,26 +38,27 @@ class FontCache {
   int Width(int font, const wchar_t* text, int length);
   // The x offset of each character's end within the text.
   void Extents(int font, const std::wstring& text, std::vector<int>& ends);
-  // Fonts with a GDI object now.
-  std::size_t Live() const { return live_.size(); }
+  // Fonts of the view with a GDI object now.
+  std::size_t Live() const { return room_->Live(); }
+  // The font gives its object back (its room needs the place).
+  void Retire(int font);
+  // The fonts give their objects back and take them from `room` from now on.
+  void MoveTo(std::shared_ptr<FontRoom> room);
 
  private:
   struct Font {
     LOGFONTW description{};
     GdiObject<HFONT> font;
-    std::list<int>::iterator use;  // its place in live_ while it has an object
+    FontRoom::Place use;  // its place in the room while it has an object
     int ascent = 0;
     int descent = 0;
     std::unordered_map<wchar_t, int> widths;
   };
-  void Select(int font);
-  void Retire(int font);
+  HDC Measure(int font);
 
+  std::shared_ptr<FontRoom> room_;
   std::vector<std::unique_ptr<Font>> fonts_;
   std::unordered_map<std::wstring, int> index_;
-  std::list<int> live_;  // fonts with an object, the most recently used first
-  MemoryDC dc_;          // goes first, giving back the font selected into it
-  int selected_ = -1;
 };
 
 }  // namespace albrix

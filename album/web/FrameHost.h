@@ -3,7 +3,11 @@
 // of the view: where their transfers report, and the events of their documents.
 #include <windows.h>
 
+#include <memory>
 #include <string>
+
+#include "FontRoom.h"
+#include "WebBudget.h"
 
 namespace albrix {
 
@@ -11,11 +15,9 @@ class WebFrame;
 
 class FrameHost {
  public:
-  // What the pages of one view keep at most, counted for the whole view: frame documents and
-  // pictures' pixels. Take takes nothing and answers false when there is no room.
-  enum class Kept { kFrames, kPixels };
-  virtual bool Take(Kept what, long long amount) = 0;
-  virtual void GiveBack(Kept what, long long amount) = 0;
+  // What all the documents of the view hold together, and the window-system fonts they share.
+  virtual const std::shared_ptr<WebBudget>& Budget() const = 0;
+  virtual const std::shared_ptr<FontRoom>& Fonts() const = 0;
 
   // Transfers and documents post this message to this window, with their own identifier as
   // lParam; null while the view is going.

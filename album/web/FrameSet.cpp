@@ -1,6 +1,7 @@
 #include "FrameSet.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cwchar>
 #include <string>
 
@@ -26,7 +27,7 @@ std::vector<Track> ParseTracks(const std::wstring& list) {
     at = comma + 1;
     wchar_t* end = nullptr;
     double value = std::wcstod(item.c_str(), &end);
-    const bool number = end != item.c_str();
+    const bool number = end != item.c_str() && std::isfinite(value);  // "nan" and "inf" are none
     const std::wstring rest(end);
     if (!number) value = 1;
     value = std::clamp(value, 0.0, 1e6);

@@ -11,6 +11,11 @@ namespace albrix {
 namespace {
 
 constexpr int kUnbounded = 1 << 24;
+// Page coordinates stay within this either way, whatever a page adds up.
+constexpr int kFarthest = 1 << 30;
+
+int Clamped(long long value) { return static_cast<int>(std::clamp<long long>(value, -kFarthest, kFarthest)); }
+int Plus(int a, long long b) { return Clamped(a + b); }
 
 bool IsCjk(wchar_t c) {
   return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
@@ -46,14 +51,43 @@ void Pieces(const std::wstring& text, F each) {
   }
 }
 
+// Preformatted text: each(text) for what stands on a line, end() where a line ends. A tab
+// goes on to the next multiple of eight columns, counted in `column` (the characters of the
+// line so far, which the caller keeps from one text to the next).
+template <class Each, class End>
+void PreLines(const std::wstring& text, std::size_t& column, Each each, End end) {
+  std::wstring line;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const wchar_t c = text[i];
+    if (c == L'\r' || c == L'\n') {
+      if (c == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') ++i;
+      if (!line.empty()) each(line);
+      line.clear();
+      column = 0;
+      end();
+    } else if (c == L'\t') {
+      const std::size_t blanks = 8 - column % 8;
+      line.append(blanks, L' ');
+      column += blanks;
+    } else {
+      line += c;
+      ++column;
+    }
+  }
+  if (!line.empty()) each(line);
+}
+
 // What an element is to the lines of the block it is in.
 enum class Part { Hidden, Break, Image, Inline, Block };
+
+// A picture or an inline frame: its box stands for it, inline or as a block.
+bool IsBox(const HtmlNode& node) { return node.Is("img") || node.Is("iframe"); }
 
 Part PartOf(const HtmlNode& node, const Style& style) {
   if (style.display == Display::None) return Part::Hidden;
   if (style.display != Display::Inline && style.display != Display::Cell && style.display != Display::Row)
     return Part::Block;
-  return node.Is("br") ? Part::Break : node.Is("img") || node.Is("iframe") ? Part::Image : Part::Inline;
+  return node.Is("br") ? Part::Break : IsBox(node) ? Part::Image : Part::Inline;
 }
 
 constexpr int kNothing = INT_MIN / 4;
@@ -74,39 +108,47 @@ struct Extent {
   }
 };
 
-// The line boxes of one block measured as Lines places them at both extremes of width.
+// The line boxes of one block measured as Lines places them at both extremes of width: at
+// no width each line holds what lies between two places a line may end, at unbounded width
+// lines end only where they must.
 class LineExtent {
  public:
   explicit LineExtent(int x) : x_(x) {}
   int X() const { return x_; }
-  void Add(int width, int narrowest) {
-    used_ += blank_ + width;
+  // A piece `width` wide; whether a line may end before it and after it.
+  void Add(int width, bool breaksBefore, bool breaksAfter) {
+    run_ = !open_ || breaksAfter_ || breaksBefore ? width : Clamped(static_cast<long long>(run_) + blank_ + width);
+    used_ = Clamped(static_cast<long long>(used_) + blank_ + width);
     blank_ = 0;
     afterBlank_ = false;
     open_ = true;
-    extent.Take(x_ + narrowest, kNothing);
+    breaksAfter_ = breaksAfter;
+    extent.Take(Plus(x_, run_), kNothing);
   }
   // Blanks count between pieces only, once for a run of them.
-  void Blank(int width) {
-    if (open_ && !afterBlank_) blank_ = width, afterBlank_ = true;
+  void Blank(int width, bool breaksAfter) {
+    if (open_ && !afterBlank_) blank_ = width, afterBlank_ = true, breaksAfter_ = breaksAfter;
   }
   void Break() {
-    extent.Take(open_ ? kNothing : x_, x_ + used_);
+    extent.Take(open_ ? kNothing : x_, Plus(x_, used_));
     Reset();
   }
   void Flush() {
-    if (open_) extent.Take(kNothing, x_ + used_);
+    if (open_) extent.Take(kNothing, Plus(x_, used_));
     Reset();
   }
   Extent extent;
+  std::size_t preColumn = 0;  // of preformatted text, on the line so far
 
  private:
-  void Reset() { used_ = blank_ = 0, afterBlank_ = open_ = false; }
+  void Reset() { used_ = blank_ = run_ = 0, afterBlank_ = open_ = breaksAfter_ = false, preColumn = 0; }
   int x_;
   int used_ = 0;
   int blank_ = 0;
+  int run_ = 0;  // since the last place the line may end
   bool afterBlank_ = false;
   bool open_ = false;
+  bool breaksAfter_ = false;
 };
 
 // What the text of an inline element takes from it and from the link it sits in.
@@ -119,6 +161,7 @@ struct Paint {
 struct Item {
   std::wstring text;  // empty for a box
   bool blank = false;
+  bool wraps = true;  // the white-space of its text lets lines end around it
   int width = 0;
   int ascent = 0;
   int descent = 0;
@@ -131,12 +174,17 @@ struct Item {
   const HtmlNode* link = nullptr;
   const HtmlNode* box = nullptr;
   bool boxGiven = false;
+
+  // A line may end after a blank, around a box, and around a CJK character; never inside
+  // text that does not wrap.
+  bool BreaksBefore() const { return wraps && (box || (!text.empty() && IsCjk(text[0]))); }
+  bool BreaksAfter() const { return wraps && (blank || BreaksBefore()); }
 };
 
 class Layouter;
 
-// A whole number attribute, never negative; `fallback` when it is missing or not a number.
-long Attribute(const HtmlNode& node, const char* name, long fallback);
+// A whole number attribute, from 0 to kLongest; `fallback` when it is missing or not a number.
+int Attribute(const HtmlNode& node, const char* name, int fallback);
 
 // The line boxes of one block: items are placed until the next does not fit.
 class Lines {
@@ -150,9 +198,12 @@ class Lines {
   }
   int Y() const { return y_; }
   void Restart(int y) { y_ = y; }
+  std::size_t preColumn = 0;  // of preformatted text, on the line so far
 
  private:
   void Finish(bool forced);
+  void Push(Item item);
+  void Wrap(Item& next);
   void SplitLong(Item item);
 
   Layouter& layouter_;
@@ -161,6 +212,7 @@ class Lines {
   int strutAscent_, strutDescent_;
   std::vector<Item> items_;
   int used_ = 0;
+  std::size_t lastBreak_ = 0;  // the last item before which the line may end; 0: none
 };
 
 class Layouter {
@@ -191,12 +243,13 @@ class Layouter {
     std::vector<Row> rows;
     std::size_t columns = 0;
     int Frame() const {
-      const int n = static_cast<int>(columns);
-      return 2 * border + spacing * (n + 1) + 2 * padding * n;
+      const long long n = static_cast<long long>(columns);
+      return static_cast<int>(std::min<long long>(2LL * border + spacing * (n + 1) + 2LL * padding * n, kUnbounded));
     }
   };
   void Children(const HtmlNode& node, const Paint& paint, Flow& flow, int x, int width);
   void Text(const std::wstring& text, const Paint& paint, Lines& lines);
+  int PlaceBox(const HtmlNode& node, const Paint& paint, int x, int y);
   Item Image(const HtmlNode& node, const Paint& paint);
   int Child(const HtmlNode& node, const Paint& paint, int x, int width, int y, int counter);
   int ListItem(const HtmlNode& node, const Paint& paint, int x, int width, int y, int counter);
@@ -248,14 +301,30 @@ Lines::Lines(Layouter& layouter, int x, int width, int y, const Style& block)
 void Lines::Add(Item item) {
   if (item.blank) {
     if (items_.empty() || items_.back().blank) return;
-    used_ += item.width;
-    items_.push_back(std::move(item));
-    return;
+    return Push(std::move(item));
   }
-  if (used_ + item.width > width_ && !items_.empty()) Finish(false);
-  if (item.width > width_ && item.text.size() > 1) return SplitLong(std::move(item));
-  used_ += item.width;
+  if (used_ + item.width > width_ && !items_.empty()) Wrap(item);
+  if (items_.empty() && item.width > width_ && item.wraps && item.text.size() > 1) return SplitLong(std::move(item));
+  Push(std::move(item));
+}
+
+void Lines::Push(Item item) {
+  if (!items_.empty() && (items_.back().BreaksAfter() || item.BreaksBefore())) lastBreak_ = items_.size();
+  used_ = Clamped(static_cast<long long>(used_) + item.width);
   items_.push_back(std::move(item));
+}
+
+// The line ends at the last place it may before `next`; what stands after that place goes on
+// to the next line. Where it may end nowhere, it goes on past its width.
+void Lines::Wrap(Item& next) {
+  const std::size_t at = items_.back().BreaksAfter() || next.BreaksBefore() ? items_.size() : lastBreak_;
+  if (at == 0) return;
+  std::vector<Item> carried(std::make_move_iterator(items_.begin() + static_cast<std::ptrdiff_t>(at)),
+                            std::make_move_iterator(items_.end()));
+  items_.resize(at);
+  for (const Item& item : carried) used_ -= item.width;
+  Finish(false);
+  for (Item& item : carried) Add(std::move(item));
 }
 
 // A word wider than the line goes in pieces that fit.
@@ -276,8 +345,7 @@ void Lines::SplitLong(Item item) {
     piece.text.assign(text, from, n);
     piece.width = width;
     from += n;
-    used_ += width;
-    items_.push_back(std::move(piece));
+    Push(std::move(piece));
     if (from < text.size()) Finish(false);
   }
 }
@@ -289,6 +357,7 @@ void Lines::Finish(bool forced) {
   }
   if (items_.empty() && !forced) {
     used_ = 0;
+    lastBreak_ = preColumn = 0;
     return;
   }
   int ascent = strutAscent_, descent = strutDescent_;
@@ -315,7 +384,7 @@ void Lines::Finish(bool forced) {
     } else {
       TextRun run;
       run.x = x;
-      run.baseline = y_ + ascent;
+      run.baseline = Plus(y_, ascent);
       run.width = item.width;
       run.lineTop = y_;
       run.lineHeight = lineHeight;
@@ -331,11 +400,12 @@ void Lines::Finish(bool forced) {
       run.boxGiven = item.boxGiven;
       runs.push_back(std::move(run));
     }
-    x += item.width;
+    x = Plus(x, item.width);
   }
-  y_ += lineHeight;
+  y_ = Plus(y_, lineHeight);
   items_.clear();
   used_ = 0;
+  lastBreak_ = preColumn = 0;
 }
 
 Paint Layouter::Enter(const HtmlNode& node, const Paint& parent) {
@@ -353,10 +423,10 @@ Paint Layouter::Enter(const HtmlNode& node, const Paint& parent) {
 // CSS size, then the attributes, then the picture's own size (kept in proportion when one
 // side is given); a picture not here yet, or never coming, keeps a small box.
 SIZE Layouter::BoxSize(const HtmlNode& node, const Style& style, bool& given) const {
-  constexpr long kPlaceholder = 24, kMost = 32767;
+  constexpr long long kPlaceholder = 24;
   const bool frame = node.Is("iframe");
-  long w = style.width ? style.width : Attribute(node, "width", 0);
-  long h = style.height ? style.height : Attribute(node, "height", 0);
+  long long w = style.width ? style.width : Attribute(node, "width", 0);
+  long long h = style.height ? style.height : Attribute(node, "height", 0);
   given = frame || (w && h);
   const auto natural = natural_.find(&node);
   if (frame) {
@@ -365,23 +435,29 @@ SIZE Layouter::BoxSize(const HtmlNode& node, const Style& style, bool& given) co
   } else if (natural != natural_.end() && natural->second.cx > 0 && natural->second.cy > 0) {
     const SIZE n = natural->second;
     if (!w && !h) w = n.cx, h = n.cy;
-    if (!w) w = static_cast<long>(static_cast<long long>(h) * n.cx / n.cy);
-    if (!h) h = static_cast<long>(static_cast<long long>(w) * n.cy / n.cx);
+    if (!w) w = h * n.cx / n.cy;
+    if (!h) h = w * n.cy / n.cx;
   } else {
     w = w ? w : kPlaceholder;
     h = h ? h : kPlaceholder;
   }
-  return {std::min(w, kMost), std::min(h, kMost)};
+  return {static_cast<LONG>(std::min<long long>(w, kLongest)), static_cast<LONG>(std::min<long long>(h, kLongest))};
 }
 
 void Layouter::Text(const std::wstring& text, const Paint& paint, Lines& lines) {
-  const Item base = Make(paint);
-  Pieces(text, [&](std::size_t from, std::size_t length, bool blank) {
+  Item base = Make(paint);
+  base.wraps = paint.style.whiteSpace == WhiteSpace::Normal;
+  auto add = [&](std::wstring piece, bool blank) {
     Item item = base;
     item.blank = blank;
-    item.text = blank ? std::wstring(L" ") : text.substr(from, length);
+    item.text = std::move(piece);
     item.width = fonts_.Width(item.font, item.text.c_str(), static_cast<int>(item.text.size()));
     lines.Add(std::move(item));
+  };
+  if (paint.style.whiteSpace == WhiteSpace::Pre)
+    return PreLines(text, lines.preColumn, [&](const std::wstring& line) { add(line, false); }, [&] { lines.Break(); });
+  Pieces(text, [&](std::size_t from, std::size_t length, bool blank) {
+    add(blank ? std::wstring(L" ") : text.substr(from, length), blank);
   });
 }
 
@@ -390,6 +466,7 @@ Item Layouter::Image(const HtmlNode& node, const Paint& paint) {
   Item box = Make(paint);
   const SIZE size = BoxSize(node, paint.style, box.boxGiven);
   box.box = &node;
+  box.wraps = paint.style.whiteSpace == WhiteSpace::Normal;
   box.width = size.cx;
   box.ascent = size.cy;
   box.descent = 0;
@@ -397,17 +474,39 @@ Item Layouter::Image(const HtmlNode& node, const Paint& paint) {
   return box;
 }
 
+// A picture or frame made a block: its box alone, at the block's top left; returns its bottom.
+int Layouter::PlaceBox(const HtmlNode& node, const Paint& paint, int x, int y) {
+  const Item box = Image(node, paint);
+  TextRun run;
+  run.x = x;
+  run.lineTop = y;
+  run.lineHeight = box.ascent;
+  run.baseline = Plus(y, box.ascent);
+  run.width = box.width;
+  run.font = run.hoverFont = box.font;
+  run.color = run.hoverColor = box.color;
+  run.link = box.link;
+  run.box = &node;
+  run.boxHeight = box.ascent;
+  run.boxGiven = box.boxGiven;
+  out_.runs.push_back(std::move(run));
+  return out_.runs.back().baseline;
+}
+
 void Layouter::TextExtent(const std::wstring& text, const Paint& paint, LineExtent& lines) {
   const int font = fonts_.Get(paint.style);
+  if (paint.style.whiteSpace == WhiteSpace::Pre)
+    return PreLines(
+        text, lines.preColumn,
+        [&](const std::wstring& line) {
+          lines.Add(fonts_.Width(font, line.c_str(), static_cast<int>(line.size())), false, false);
+        },
+        [&] { lines.Break(); });
+  const bool wraps = paint.style.whiteSpace == WhiteSpace::Normal;
   Pieces(text, [&](std::size_t from, std::size_t length, bool blank) {
-    if (blank) return lines.Blank(fonts_.Width(font, L" ", 1));
-    const int width = fonts_.Width(font, text.c_str() + from, static_cast<int>(length));
-    int narrowest = width;
-    if (length > 1 && width > 0) {  // at no width it goes a character a line
-      narrowest = 0;
-      for (std::size_t i = from; i < from + length; ++i) narrowest = std::max(narrowest, fonts_.Width(font, &text[i], 1));
-    }
-    lines.Add(width, narrowest);
+    if (blank) return lines.Blank(fonts_.Width(font, L" ", 1), wraps);
+    const bool cjk = IsCjk(text[from]);
+    lines.Add(fonts_.Width(font, text.c_str() + from, static_cast<int>(length)), wraps && cjk, wraps && cjk);
   });
 }
 
@@ -426,8 +525,8 @@ void Layouter::FlowExtent(const HtmlNode& node, const Paint& paint, LineExtent& 
         lines.Break();
         break;
       case Part::Image: {
-        const int width = Image(*child, inner).width;
-        lines.Add(width, width);
+        const Item box = Image(*child, inner);
+        lines.Add(box.width, box.BreaksBefore(), box.BreaksAfter());
         break;
       }
       case Part::Inline:
@@ -447,6 +546,10 @@ const Extent& Layouter::BlockExtent(const HtmlNode& node, const Paint& paint) {
   const auto found = extents_.find(&node);
   if (found != extents_.end()) return found->second;
   LineExtent lines(paint.style.paddingLeft);
+  if (IsBox(node)) {
+    const int width = Image(node, paint).width;
+    lines.extent.Take(width, width);
+  }
   FlowExtent(node, paint, lines);
   lines.Flush();
   return extents_[&node] = lines.extent;
@@ -475,7 +578,7 @@ void Layouter::Children(const HtmlNode& node, const Paint& paint, Flow& flow, in
     const int before = flow.lines.Y();
     int y = flow.lines.Flush();
     if (y != before) flow.pendingMargin = 0;
-    y += std::max(flow.pendingMargin, s.margin[0]);
+    y = Plus(y, std::max(flow.pendingMargin, s.margin[0]));
     if (s.display == Display::ListItem) ++counter;
     // A table fills its own box, narrower than the room it is given.
     const bool filled = s.background != CLR_INVALID && s.display != Display::Table;
@@ -491,6 +594,7 @@ void Layouter::Children(const HtmlNode& node, const Paint& paint, Flow& flow, in
 }
 
 int Layouter::Child(const HtmlNode& node, const Paint& paint, int x, int width, int y, int counter) {
+  if (IsBox(node)) return PlaceBox(node, paint, x, y);
   if (node.Is("hr")) {
     out_.fills.push_back({{x, y + 7, x + std::max(width, 0), y + 9}, RGB(192, 192, 192)});
     return y + 16;
@@ -505,7 +609,7 @@ int Layouter::Block(const HtmlNode& node, const Paint& paint, int x, int width, 
   const int innerWidth = width - paint.style.paddingLeft;
   Flow flow{Lines(*this, innerX, innerWidth, y, paint.style)};
   Children(node, paint, flow, innerX, innerWidth);
-  return flow.lines.Flush() + flow.pendingMargin;
+  return Plus(flow.lines.Flush(), flow.pendingMargin);
 }
 
 int Layouter::ListItem(const HtmlNode& node, const Paint& paint, int x, int width, int y, int counter) {
@@ -540,21 +644,20 @@ void Layouter::Frame(const RECT& r, int width, COLORREF colour) {
   out_.fills.push_back({{r.right - width, r.top, r.right, r.bottom}, colour});
 }
 
-long Attribute(const HtmlNode& node, const char* name, long fallback) {
+int Attribute(const HtmlNode& node, const char* name, int fallback) {
   const std::wstring* v = node.Attribute(name);
   if (!v || v->empty()) return fallback;
   wchar_t* end = nullptr;
-  long n = std::wcstol(v->c_str(), &end, 10);
-  return end == v->c_str() ? fallback : std::max(0L, n);
+  const long long n = std::wcstoll(v->c_str(), &end, 10);
+  return end == v->c_str() ? fallback : static_cast<int>(std::clamp<long long>(n, 0, kLongest));
 }
 
 // A width attribute: pixels, or a percentage of `of`; 0 when there is none.
 int WidthAttribute(const HtmlNode& node, int of) {
   const std::wstring* v = node.Attribute("width");
   if (!v || v->empty()) return 0;
-  long n = std::max(0L, std::wcstol(v->c_str(), nullptr, 10));
-  return v->find(L'%') != std::wstring::npos ? static_cast<int>(static_cast<long long>(of) * n / 100)
-                                             : static_cast<int>(n);
+  const long long n = std::clamp<long long>(std::wcstoll(v->c_str(), nullptr, 10), 0, kUnbounded);
+  return static_cast<int>(v->find(L'%') != std::wstring::npos ? std::min<long long>(of * n / 100, kUnbounded) : n);
 }
 
 void CollectRows(const HtmlNode& node, std::vector<const HtmlNode*>& rows) {
@@ -568,9 +671,9 @@ void CollectRows(const HtmlNode& node, std::vector<const HtmlNode*>& rows) {
 
 Layouter::Grid Layouter::MakeGrid(const HtmlNode& table, const Paint& paint) {
   Grid grid;
-  grid.spacing = static_cast<int>(Attribute(table, "cellspacing", 2));
-  grid.padding = static_cast<int>(Attribute(table, "cellpadding", 1));
-  grid.border = static_cast<int>(std::min(Attribute(table, "border", 0), 20L));
+  grid.spacing = Attribute(table, "cellspacing", 2);
+  grid.padding = Attribute(table, "cellpadding", 1);
+  grid.border = std::min(Attribute(table, "border", 0), 20);
   std::vector<const HtmlNode*> rows;
   CollectRows(table, rows);
   for (const HtmlNode* row : rows) {
@@ -642,16 +745,17 @@ int Layouter::Table(const HtmlNode& node, const Paint& paint, int x, int width, 
   const int frame = grid.Frame();
   const int available = std::max((specified ? specified : width) - frame, 0);
   const std::vector<int> widths = Columns(grid, available, specified != 0, available);
-  int tableWidth = frame;
-  for (int w : widths) tableWidth += w;
+  long long sum = frame;
+  for (int w : widths) sum += w;
+  const int tableWidth = static_cast<int>(std::min<long long>(sum, kUnbounded));
   int left = x;
   if (paint.style.align == Align::Center || (node.Attribute("align") && *node.Attribute("align") == L"center"))
     left += std::max((width - tableWidth) / 2, 0);
   const std::size_t tableFill = out_.fills.size();
   if (paint.style.background != CLR_INVALID) out_.fills.push_back({});
-  int top = y + border + spacing;
+  int top = Plus(y, border + spacing);
   for (const Row& row : grid.rows) {
-    int cellX = left + border + spacing;
+    int cellX = Plus(left, border + spacing);
     int rowHeight = 0;
     struct Placed {
       std::size_t runs, fills, runsEnd, fillsEnd;
@@ -664,30 +768,30 @@ int Layouter::Table(const HtmlNode& node, const Paint& paint, int x, int width, 
       const COLORREF own = cell.paint.style.background;
       Placed p{out_.runs.size(), out_.fills.size(), 0, 0, 0, own != CLR_INVALID ? own : row.paint.style.background};
       if (p.background != CLR_INVALID) out_.fills.push_back({});
-      int bottom = Block(*cell.node, cell.paint, cellX + padding, widths[c], top + padding);
-      p.height = bottom - top + padding;
+      int bottom = Block(*cell.node, cell.paint, Plus(cellX, padding), widths[c], Plus(top, padding));
+      p.height = Clamped(static_cast<long long>(bottom) - top + padding);
       p.runsEnd = out_.runs.size();
       p.fillsEnd = out_.fills.size();
       rowHeight = std::max(rowHeight, p.height);
       placed.push_back(p);
-      cellX += widths[c] + 2 * padding + spacing;
+      cellX = Plus(cellX, static_cast<long long>(widths[c]) + 2 * padding + spacing);
     }
-    cellX = left + border + spacing;
+    cellX = Plus(left, border + spacing);
     for (std::size_t c = 0; c < row.cells.size(); ++c) {
       const std::wstring* valign = row.cells[c].node->Attribute("valign");
       int dy = valign && (*valign == L"top" || *valign == L"TOP") ? 0 : (rowHeight - placed[c].height) / 2;
       Shift(placed[c].runs, placed[c].runsEnd, placed[c].fills, placed[c].fillsEnd, dy);
-      const RECT box{cellX, top, cellX + widths[c] + 2 * padding, top + rowHeight};
+      const RECT box{cellX, top, Plus(cellX, static_cast<long long>(widths[c]) + 2 * padding), Plus(top, rowHeight)};
       if (placed[c].background != CLR_INVALID) out_.fills[placed[c].fills] = {box, placed[c].background};
       if (border > 0) Frame(box, 1, RGB(160, 160, 160));
-      cellX += widths[c] + 2 * padding + spacing;
+      cellX = Plus(cellX, static_cast<long long>(widths[c]) + 2 * padding + spacing);
     }
-    top += rowHeight + spacing;
+    top = Plus(top, static_cast<long long>(rowHeight) + spacing);
   }
-  top += border;
+  top = Plus(top, border);
   if (paint.style.background != CLR_INVALID)
-    out_.fills[tableFill] = {{left, y, left + tableWidth, top}, paint.style.background};
-  if (border > 0) Frame({left, y, left + tableWidth, top}, border, RGB(128, 128, 128));
+    out_.fills[tableFill] = {{left, y, Plus(left, tableWidth), top}, paint.style.background};
+  if (border > 0) Frame({left, y, Plus(left, tableWidth), top}, border, RGB(128, 128, 128));
   return top;
 }
 
@@ -719,7 +823,7 @@ PageLayout LayOut(const HtmlNode& root, const std::vector<CssRule>& rules, int w
                    : html.style.background != CLR_INVALID ? html.style.background
                                                           : RGB(255, 255, 255);
   int bottom = layouter.Block(*body, paint, s.margin[3], width - s.margin[3] - s.margin[1], s.margin[0]);
-  out.height = bottom + s.margin[2];
+  out.height = Plus(bottom, s.margin[2]);
   return out;
 }
 

@@ -1,6 +1,7 @@
 #include "HtmlPage.h"
 
 #include <algorithm>
+#include <cwchar>
 #include <cwctype>
 
 #include "GdiObject.h"
@@ -23,7 +24,12 @@ void FillColor(HDC dc, const RECT& rect, COLORREF color) {
 
 }  // namespace
 
-HtmlPage::HtmlPage() { Clear(); }
+HtmlPage::HtmlPage(std::shared_ptr<FontRoom> fonts) : room_(std::move(fonts)) { Clear(); }
+
+void HtmlPage::ShareFonts(std::shared_ptr<FontRoom> fonts) {
+  room_ = std::move(fonts);
+  fonts_->MoveTo(room_);
+}
 
 void HtmlPage::Load(const std::string& utf8) { Reset(ParseHtml(utf8)); }
 
@@ -32,7 +38,7 @@ void HtmlPage::Reset(std::unique_ptr<HtmlNode> root) {
   frameset_ = nullptr;
   for (const auto& child : root_->children)
     if (child->Is("frameset")) frameset_ = child.get();
-  fonts_ = std::make_unique<FontCache>();
+  fonts_ = std::make_unique<FontCache>(room_);
   ForgetPictures();
   CollectRules();
   selectionFrom_ = selectionTo_ = {};
@@ -68,7 +74,7 @@ void HtmlPage::SetBodyHtml(const std::wstring& html) {
   HtmlNode* body = root_->Find("body");
   body->children.clear();
   for (auto& child : fragment->children) body->Append(std::move(child));
-  fonts_ = std::make_unique<FontCache>();
+  fonts_ = std::make_unique<FontCache>(room_);
   ForgetPictures();
   CollectRules();
   selectionFrom_ = selectionTo_ = {};
@@ -77,7 +83,7 @@ void HtmlPage::SetBodyHtml(const std::wstring& html) {
 
 std::wstring HtmlPage::BodyHtml() const { return InnerHtml(*root_->Find("body")); }
 
-std::wstring HtmlPage::RefreshUrl() const {
+HtmlPage::Refresh HtmlPage::RefreshOf() const {
   std::vector<const HtmlNode*> stack{root_.get()};
   while (!stack.empty()) {
     const HtmlNode* n = stack.back();
@@ -90,7 +96,10 @@ std::wstring HtmlPage::RefreshUrl() const {
       std::wstring url = content->substr(at + 4);
       std::size_t b = url.find_first_not_of(L" \t'\"");
       std::size_t e = url.find_last_not_of(L" \t'\"");
-      return b == std::wstring::npos ? std::wstring() : url.substr(b, e - b + 1);
+      if (b == std::wstring::npos) return {};
+      // The delay leads the content: whole seconds, a day at most (NaN and the like are none).
+      const double seconds = std::wcstod(content->c_str(), nullptr);
+      return {url.substr(b, e - b + 1), seconds > 0 ? static_cast<long>(std::min(seconds, 86400.0)) : 0};
     }
     for (const auto& child : n->children) stack.push_back(child.get());
   }
@@ -213,14 +222,14 @@ bool HtmlPage::PlaceAt(POINT p, TextPlace& place) const {
   if (runs.empty()) return false;
   // The line at that height (or the nearest), then the run and character at that x.
   std::size_t best = 0;
-  long bestDistance = -1;
+  long long bestDistance = -1;  // in 64 bits: a page may be taller than a 32-bit product allows
   for (std::size_t i = 0; i < runs.size(); ++i) {
     const TextRun& r = runs[i];
-    long dyDist = p.y < r.lineTop                   ? r.lineTop - p.y
-                  : p.y >= r.lineTop + r.lineHeight ? p.y - r.lineTop - r.lineHeight + 1
-                                                    : 0;
-    long dxDist = p.x < r.x ? r.x - p.x : p.x >= r.x + r.width ? p.x - r.x - r.width + 1 : 0;
-    long distance = dyDist * 100000 + dxDist;
+    const long long dyDist = p.y < r.lineTop                   ? r.lineTop - p.y
+                             : p.y >= r.lineTop + r.lineHeight ? p.y - r.lineTop - r.lineHeight + 1
+                                                               : 0;
+    const long long dxDist = p.x < r.x ? r.x - p.x : p.x >= r.x + r.width ? p.x - r.x - r.width + 1 : 0;
+    const long long distance = dyDist * 100000 + dxDist;
     if (bestDistance < 0 || distance < bestDistance) best = i, bestDistance = distance;
   }
   const TextRun& run = runs[best];

@@ -28,7 +28,11 @@ struct TextPlace {
 
 class HtmlPage {
  public:
-  HtmlPage();
+  // The fonts of the page take their objects from `fonts`, shared by the pages of one view.
+  explicit HtmlPage(std::shared_ptr<FontRoom> fonts = std::make_shared<FontRoom>());
+  const std::shared_ptr<FontRoom>& Fonts() const { return room_; }
+  // A page made elsewhere joins a view: its fonts take their objects from the view's room.
+  void ShareFonts(std::shared_ptr<FontRoom> fonts);
 
   // Replaces the page with this UTF-8 markup.
   void Load(const std::string& utf8);
@@ -36,8 +40,12 @@ class HtmlPage {
   // Replaces the body's content with this markup.
   void SetBodyHtml(const std::wstring& html);
   std::wstring BodyHtml() const;
-  // A META refresh's target URL (as written), or empty.
-  std::wstring RefreshUrl() const;
+  // A META refresh: its target URL (as written; empty for none) and its delay in seconds.
+  struct Refresh {
+    std::wstring url;
+    long seconds = 0;
+  };
+  Refresh RefreshOf() const;
 
   // A frameset page divides the whole width and height among its frames.
   void LayOut(int width, int height = 0);
@@ -72,6 +80,7 @@ class HtmlPage {
   std::unique_ptr<HtmlNode> root_;
   const HtmlNode* frameset_ = nullptr;  // the root's FRAMESET, which takes the place of the body
   std::vector<CssRule> rules_;
+  std::shared_ptr<FontRoom> room_;
   std::unique_ptr<FontCache> fonts_;  // a new set for each page
   PageLayout layout_;
   std::vector<PlacedBox> boxes_;

@@ -67,6 +67,13 @@ void Copy(const xmlNode* first, HtmlNode& into) {
     if (n->type == XML_TEXT_NODE || n->type == XML_CDATA_SECTION_NODE) {
       auto text = std::make_unique<HtmlNode>();
       text->text = Wide(n->content);
+      // A line end right after the tag of preformatted text only sets the text apart in the markup.
+      if (target->children.empty() && (target->Is("pre") || target->Is("listing") || target->Is("xmp"))) {
+        if (text->text.compare(0, 2, L"\r\n") == 0)
+          text->text.erase(0, 2);
+        else if (!text->text.empty() && (text->text[0] == L'\n' || text->text[0] == L'\r'))
+          text->text.erase(0, 1);
+      }
       if (!text->text.empty()) target->Append(std::move(text));
     } else if (n->type == XML_ELEMENT_NODE) {
       HtmlNode* element = depth < kMaxDepth ? &target->Append(Element(n)) : target;

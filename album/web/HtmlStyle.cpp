@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cwchar>
 #include <cwctype>
+#include <initializer_list>
+#include <utility>
 
 namespace albrix {
 
@@ -87,12 +89,20 @@ bool ParseColor(const std::wstring& text, COLORREF& out) {
   return true;
 }
 
+// A number at the start of `s` (NaN and infinities are none); `end` after it.
+bool ParseNumber(const std::wstring& s, double& out, const wchar_t*& end) {
+  wchar_t* after = nullptr;
+  out = std::wcstod(s.c_str(), &after);
+  end = after;
+  return after != s.c_str() && std::isfinite(out);
+}
+
 // A length in px: px, pt, em (of `em`), % (of `percentOf`), or a bare number as px.
 bool ParseLength(const std::wstring& text, double em, double percentOf, double& out) {
   std::wstring s = Lower(Trim(text));
-  wchar_t* end = nullptr;
-  double v = std::wcstod(s.c_str(), &end);
-  if (end == s.c_str()) return false;
+  double v;
+  const wchar_t* end;
+  if (!ParseNumber(s, v, end)) return false;
   std::wstring unit = Trim(end);
   if (unit.empty() || unit == L"px")
     out = v;
@@ -120,6 +130,14 @@ int FontSizeKeyword(const std::wstring& s, int parent) {
   if (s == L"smaller") return RoundPixels(parent / 1.2);
   if (s == L"larger") return RoundPixels(parent * 1.2);
   return 0;
+}
+
+// The first face of a list; the generic fixed-pitch names are the fixed-pitch face.
+std::wstring FirstFamily(const std::wstring& list) {
+  std::wstring first = Trim(list.substr(0, list.find(L',')));
+  if (first.size() >= 2 && (first[0] == L'"' || first[0] == L'\'')) first = first.substr(1, first.size() - 2);
+  const std::wstring lower = Lower(first);
+  return lower == L"monospace" || lower == L"courier" ? kFixedPitchFamily : first;
 }
 
 void SetMargins(Style& style, const std::wstring& value) {
@@ -151,6 +169,13 @@ void SetMargins(Style& style, const std::wstring& value) {
   for (int i = 0; i < 4; ++i) style.margin[i] = m[i];
 }
 
+// Sets `out` to what the keyword names, when it names anything.
+template <class T>
+void Keyword(const std::wstring& value, std::initializer_list<std::pair<const wchar_t*, T>> names, T& out) {
+  for (const auto& [name, meaning] : names)
+    if (value == name) out = meaning;
+}
+
 void Apply(Style& style, const Style& parent, const CssDeclaration& d) {
   const std::wstring value = Lower(Trim(d.value));
   double px;
@@ -166,8 +191,7 @@ void Apply(Style& style, const Style& parent, const CssDeclaration& d) {
     if (value.find(L"underline") != std::wstring::npos) style.underline = true;
     if (value.find(L"line-through") != std::wstring::npos) style.strike = true;
   } else if (d.property == "font-family") {
-    std::wstring first = Trim(d.value.substr(0, d.value.find(L',')));
-    if (first.size() >= 2 && (first[0] == L'"' || first[0] == L'\'')) first = first.substr(1, first.size() - 2);
+    const std::wstring first = FirstFamily(d.value);
     if (!first.empty()) style.family = first;
   } else if (d.property == "font-size") {
     int k = FontSizeKeyword(value, parent.size);
@@ -180,21 +204,18 @@ void Apply(Style& style, const Style& parent, const CssDeclaration& d) {
   } else if (d.property == "font-style") {
     style.italic = value == L"italic" || value == L"oblique";
   } else if (d.property == "line-height") {
-    wchar_t* end = nullptr;
-    double n = std::wcstod(value.c_str(), &end);
+    double n;
+    const wchar_t* end;
     if (value == L"normal")
       style.lineHeight = 0, style.lineFactor = 0;
-    else if (end != value.c_str() && Trim(end).empty() && n > 0)
+    else if (ParseNumber(value, n, end) && Trim(end).empty() && n > 0)
       style.lineHeight = 0, style.lineFactor = n;
     else if (ParseLength(value, style.size, style.size, px) && px > 0)
       style.lineHeight = RoundPixels(px), style.lineFactor = 0;
   } else if (d.property == "text-align") {
-    if (value == L"center")
-      style.align = Align::Center;
-    else if (value == L"right")
-      style.align = Align::Right;
-    else if (value == L"left" || value == L"justify")
-      style.align = Align::Left;
+    Keyword(value,
+            {{L"left", Align::Left}, {L"center", Align::Center}, {L"right", Align::Right}, {L"justify", Align::Left}},
+            style.align);
   } else if (d.property == "margin") {
     SetMargins(style, value);
   } else if (d.property.compare(0, 7, "margin-") == 0) {
@@ -204,14 +225,12 @@ void Apply(Style& style, const Style& parent, const CssDeclaration& d) {
   } else if (d.property == "width" || d.property == "height") {
     // Lengths only: a percentage has nothing here to be taken of.
     if (value.find(L'%') == std::wstring::npos && ParseLength(value, style.size, 0, px) && px > 0)
-      (d.property == "width" ? style.width : style.height) = RoundPixels(std::min(px, 32767.0));
+      (d.property == "width" ? style.width : style.height) = RoundPixels(px);
   } else if (d.property == "display") {
-    if (value == L"none")
-      style.display = Display::None;
-    else if (value == L"block")
-      style.display = Display::Block;
-    else if (value == L"inline")
-      style.display = Display::Inline;
+    Keyword(value, {{L"none", Display::None}, {L"block", Display::Block}, {L"inline", Display::Inline}}, style.display);
+  } else if (d.property == "white-space") {
+    Keyword(value, {{L"normal", WhiteSpace::Normal}, {L"pre", WhiteSpace::Pre}, {L"nowrap", WhiteSpace::NoWrap}},
+            style.whiteSpace);
   }
   // border, overflow and the rest: accepted, without effect.
 }
@@ -232,7 +251,7 @@ void Defaults(const HtmlNode& n, Style& s) {
   const std::string& t = n.tag;
   static const char* const kBlocks[] = {"html", "body", "div", "p",  "h1",      "h2",         "h3",  "h4",
                                         "h5",   "h6",   "ul",  "ol", "center",  "blockquote", "pre", "form",
-                                        "hr",   "dl",   "dt",  "dd", "address", "caption"};
+                                        "hr",   "dl",   "dt",  "dd", "address", "caption", "xmp", "listing"};
   for (const char* b : kBlocks)
     if (t == b) s.display = Display::Block;
   static const char* const kHidden[] = {"head",     "script", "style",  "title",  "meta",     "link",
@@ -249,6 +268,11 @@ void Defaults(const HtmlNode& n, Style& s) {
   if (t == "u") s.underline = true;
   if (t == "s" || t == "strike") s.strike = true;
   if (t == "center") s.align = Align::Center;
+  if (t == "pre" || t == "xmp" || t == "listing") s.whiteSpace = WhiteSpace::Pre, SetVertical(s, 1.0);
+  if (t == "nobr") s.whiteSpace = WhiteSpace::NoWrap;
+  static const char* const kFixed[] = {"pre", "xmp", "listing", "tt", "code", "kbd", "samp"};
+  for (const char* f : kFixed)
+    if (t == f) s.family = kFixedPitchFamily;
   if (t == "th") s.align = Align::Center;
   if (t == "a" && n.Attribute("href")) s.color = RGB(0, 0, 255), s.underline = true;
   if (t == "h1") s.size = RoundPixels(s.size * 2.0), s.bold = true, SetVertical(s, 0.67);
@@ -276,17 +300,15 @@ void Attributes(const HtmlNode& n, Style& s) {
   }
   if (n.Is("td") || n.Is("th") || n.Is("tr") || n.Is("table"))
     s.background = AttributeColor(n.Attribute("bgcolor"), s.background);
+  if ((n.Is("td") || n.Is("th")) && n.Attribute("nowrap")) s.whiteSpace = WhiteSpace::NoWrap;
   if (n.Is("font")) {
     s.color = AttributeColor(n.Attribute("color"), s.color);
-    if (const auto* face = n.Attribute("face"); face && !face->empty())
-      s.family = Trim(face->substr(0, face->find(L',')));
+    if (const auto* face = n.Attribute("face"); face && !FirstFamily(*face).empty()) s.family = FirstFamily(*face);
     if (const auto* size = n.Attribute("size"); size && !size->empty()) {
       static const int kPx[] = {10, 13, 16, 18, 24, 32, 48};
-      long v = std::wcstol(size->c_str(), nullptr, 10);
+      long long v = std::clamp(std::wcstoll(size->c_str(), nullptr, 10), -100LL, 100LL);
       if ((*size)[0] == L'+' || (*size)[0] == L'-') v += 3;
-      if (v < 1) v = 1;
-      if (v > 7) v = 7;
-      s.size = kPx[v - 1];
+      s.size = kPx[std::clamp(v, 1LL, 7LL) - 1];
     }
   }
   if (const auto* align = n.Attribute("align"); align && s.display != Display::Inline) {
@@ -297,9 +319,122 @@ void Attributes(const HtmlNode& n, Style& s) {
   }
 }
 
+bool IsNameCharacter(wchar_t c) {
+  return (c >= L'a' && c <= L'z') || (c >= L'0' && c <= L'9') || c == L'-' || c == L'_' || c >= 0x80;
+}
+
+// One element's part of a selector ("td.hl#x:hover"); false for what the view does not
+// understand (attribute selectors, child and sibling combinators, other pseudo-classes),
+// whose rule is then left out.
+// `counts`: ids, then classes and pseudo-classes, then element names.
+bool ParseCompound(const std::wstring& text, CssSelector& out, int counts[3]) {
+  std::size_t i = 0;
+  auto name = [&] {
+    const std::size_t b = i;
+    while (i < text.size() && IsNameCharacter(text[i])) ++i;
+    return text.substr(b, i - b);
+  };
+  if (i < text.size() && text[i] == L'*') {
+    ++i;
+  } else if (i < text.size() && IsNameCharacter(text[i])) {
+    out.element = Narrow(name());
+    ++counts[2];
+  }
+  while (i < text.size()) {
+    const wchar_t kind = text[i++];
+    const std::wstring n = name();
+    if (n.empty()) return false;
+    if (kind == L'#' && out.id.empty()) {
+      out.id = n;
+      ++counts[0];
+    } else if (kind == L'.') {
+      out.classes.push_back(n);
+      ++counts[1];
+    } else if (kind == L':' && (n == L"link" || n == L"visited")) {
+      out.link = true;
+      ++counts[1];
+    } else if (kind == L':' && n == L"hover") {
+      out.hover = true;
+      ++counts[1];
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+// A selector of elements each inside the one before ("table td b"), in lower case.
+bool ParseSelector(const std::wstring& text, CssRule& rule) {
+  int counts[3] = {0, 0, 0};
+  for (const std::wstring& part : Words(text)) {
+    rule.chain.emplace_back();
+    if (!ParseCompound(part, rule.chain.back(), counts)) return false;
+  }
+  if (rule.chain.empty()) return false;
+  // Each count as one digit of a number in base 100: no number of classes outweighs an id.
+  rule.specificity = 0;
+  for (int count : counts) rule.specificity = rule.specificity * 100 + std::min(count, 99);
+  for (std::size_t i = 0; i + 1 < rule.chain.size(); ++i)
+    if (rule.chain[i].hover) return false;  // only the element the pointer is on is hovered
+  return true;
+}
+
+wchar_t Folded(wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); }
+
+bool SameName(const wchar_t* a, std::size_t length, const std::wstring& b) {
+  if (length != b.size()) return false;
+  for (std::size_t i = 0; i < length; ++i)
+    if (Folded(a[i]) != b[i]) return false;
+  return true;
+}
+
+// Whether a class attribute's list of blank-separated names holds `name`.
+bool HasClass(const std::wstring& list, const std::wstring& name) {
+  std::size_t i = 0;
+  while (i < list.size()) {
+    while (i < list.size() && std::iswspace(list[i])) ++i;
+    const std::size_t b = i;
+    while (i < list.size() && !std::iswspace(list[i])) ++i;
+    if (i > b && SameName(list.c_str() + b, i - b, name)) return true;
+  }
+  return false;
+}
+
+bool Matches(const CssSelector& s, const HtmlNode& node, bool hover) {
+  if (!s.element.empty() && s.element != node.tag) return false;
+  if (!s.id.empty()) {
+    const std::wstring* id = node.Attribute("id");
+    if (!id || !SameName(id->c_str(), id->size(), s.id)) return false;
+  }
+  if (!s.classes.empty()) {
+    const std::wstring* list = node.Attribute("class");
+    if (!list) return false;
+    for (const std::wstring& name : s.classes)
+      if (!HasClass(*list, name)) return false;
+  }
+  if (s.link && !(node.Is("a") && node.Attribute("href"))) return false;
+  return !s.hover || hover;
+}
+
+// The element matches the last part; each part before, an ancestor of the one matched
+// after it (the nearest such ancestor leaves the most room for the parts still to come).
+bool Matches(const CssRule& rule, const HtmlNode& node, bool hover) {
+  if (!Matches(rule.chain.back(), node, hover)) return false;
+  const HtmlNode* at = node.parent;
+  for (std::size_t i = rule.chain.size() - 1; i-- > 0;) {
+    while (at && !Matches(rule.chain[i], *at, false)) at = at->parent;
+    if (!at) return false;
+    at = at->parent;
+  }
+  return true;
+}
+
 }  // namespace
 
-int RoundPixels(double value) { return static_cast<int>(std::nearbyint(value)); }
+int RoundPixels(double value) {
+  if (std::isnan(value)) return 0;
+  return static_cast<int>(std::nearbyint(std::clamp(value, -double(kLongest), double(kLongest))));
+}
 
 int Style::LineHeight(int fontHeight) const {
   if (lineHeight > 0) return lineHeight;
@@ -321,7 +456,7 @@ std::vector<CssDeclaration> ParseDeclarations(const std::wstring& text) {
     std::wstring value = Trim(item.substr(colon + 1));
     std::size_t important = Lower(value).find(L"!important");
     if (important != std::wstring::npos) value = Trim(value.substr(0, important));
-    if (!property.empty() && !value.empty()) out.push_back({property, value});
+    if (!property.empty() && !value.empty()) out.push_back({property, value, important != std::wstring::npos});
   }
   return out;
 }
@@ -344,31 +479,37 @@ void ParseStyleSheet(const std::wstring& source, std::vector<CssRule>& rules) {
   }
   std::size_t i = 0;
   while (i < text.size()) {
+    i = text.find_first_not_of(L" \t\r\n\f}", i);
+    if (i == std::wstring::npos) break;
     std::size_t open = text.find(L'{', i);
+    if (text[i] == L'@') {  // at-rules and what they hold are not for the view
+      const std::size_t semicolon = text.find(L';', i);
+      if (semicolon < open) {
+        i = semicolon + 1;
+        continue;
+      }
+      int depth = 0;
+      for (i = open; i < text.size(); ++i) {
+        depth += text[i] == L'{' ? 1 : text[i] == L'}' ? -1 : 0;
+        if (depth == 0) break;
+      }
+      ++i;
+      continue;
+    }
     if (open == std::wstring::npos) break;
     std::size_t close = text.find(L'}', open);
     if (close == std::wstring::npos) close = text.size();
     const std::wstring selectors = text.substr(i, open - i);
     const auto declarations = ParseDeclarations(text.substr(open + 1, close - open - 1));
     i = close + 1;
-    if (Trim(selectors).compare(0, 1, L"@") == 0) continue;
     std::size_t s = 0;
     while (s <= selectors.size()) {
       std::size_t comma = selectors.find(L',', s);
       if (comma == std::wstring::npos) comma = selectors.size();
-      std::wstring selector = Lower(Trim(selectors.substr(s, comma - s)));
-      s = comma + 1;
       CssRule rule;
-      std::size_t colon = selector.find(L':');
-      std::wstring pseudo = colon == std::wstring::npos ? L"" : selector.substr(colon + 1);
-      std::wstring element = selector.substr(0, colon);
-      if (pseudo == L"hover")
-        rule.hover = true;
-      else if (!pseudo.empty() && pseudo != L"link" && pseudo != L"visited")
-        continue;
-      if (element.empty() || element.find_first_not_of(L"abcdefghijklmnopqrstuvwxyz0123456789*") != std::wstring::npos)
-        continue;  // only type selectors
-      rule.element = Narrow(element);
+      const bool understood = ParseSelector(Lower(Trim(selectors.substr(s, comma - s))), rule);
+      s = comma + 1;
+      if (!understood) continue;
       rule.declarations = declarations;
       rules.push_back(std::move(rule));
     }
@@ -379,14 +520,21 @@ Style ComputeStyle(const HtmlNode& node, const Style& parent, const std::vector<
   Style s = Inherit(parent);
   Defaults(node, s);
   Attributes(node, s);
-  std::vector<const CssDeclaration*> declarations;
-  for (int pass = 0; pass < 2; ++pass)
-    for (const CssRule& rule : rules)
-      if (rule.hover == (pass == 1) && (!rule.hover || hover) && (rule.element == node.tag || rule.element == "*"))
-        for (const CssDeclaration& d : rule.declarations) declarations.push_back(&d);
+  std::vector<const CssRule*> matched;
+  for (const CssRule& rule : rules)
+    if (Matches(rule, node, hover)) matched.push_back(&rule);
+  std::stable_sort(matched.begin(), matched.end(),
+                   [](const CssRule* a, const CssRule* b) { return a->specificity < b->specificity; });
   std::vector<CssDeclaration> own;
   if (const std::wstring* attribute = node.Attribute("style")) own = ParseDeclarations(*attribute);
-  for (const CssDeclaration& d : own) declarations.push_back(&d);
+  std::vector<const CssDeclaration*> declarations;
+  for (const bool important : {false, true}) {
+    for (const CssRule* rule : matched)
+      for (const CssDeclaration& d : rule->declarations)
+        if (d.important == important) declarations.push_back(&d);
+    for (const CssDeclaration& d : own)
+      if (d.important == important) declarations.push_back(&d);
+  }
   // A relative line height is taken of the element's final font size.
   const CssDeclaration* lineHeight = nullptr;
   for (const CssDeclaration* d : declarations) {

@@ -10,9 +10,6 @@ namespace albrix {
 
 namespace {
 
-// Transfers of one page running at once; the rest wait.
-constexpr std::size_t kParallel = 4;
-
 bool Fetched(const std::wstring& url) {
   const std::wstring scheme = UrlScheme(url);
   return scheme == L"http" || scheme == L"https";
@@ -26,8 +23,6 @@ void PageResources::Clear() {
   for (const auto& frame : frames_) frame->Detach();
   frames_.clear();
   page_ = nullptr;
-  host_.GiveBack(FrameHost::Kept::kFrames, std::exchange(frameCount_, 0));
-  host_.GiveBack(FrameHost::Kept::kPixels, std::exchange(pixels_, 0));
 }
 
 void PageResources::Start(HtmlPage& page, const std::wstring& baseUrl) {
@@ -41,11 +36,11 @@ void PageResources::Start(HtmlPage& page, const std::wstring& baseUrl) {
     std::wstring url = src ? *src : std::wstring();
     if (resolvable && !url.empty()) url = ResolveUrl(baseUrl, url);
     if (!box.node->Is("img")) {
-      if (!host_.Take(FrameHost::Kept::kFrames, 1)) continue;  // it stays empty
-      ++frameCount_;
+      WebBudget::Share place;
+      if (!host_.Budget()->Take(WebBudget::kFrames, 1, place)) continue;  // it stays empty
       // A frame without an address it could fetch ("javascript:false" and the like) starts empty.
       const bool loads = Fetched(url) || UrlScheme(url) == L"about";
-      frames.push_back(std::make_shared<WebFrame>(host_, *box.node, loads ? url : L"about:blank"));
+      frames.push_back(std::make_shared<WebFrame>(host_, *box.node, loads ? url : L"about:blank", std::move(place)));
       continue;
     }
     if (!Fetched(url)) {
@@ -61,7 +56,11 @@ void PageResources::Start(HtmlPage& page, const std::wstring& baseUrl) {
       pictures_.back().images.push_back(box.node);
     }
   }
-  StartWaiting();
+  for (PictureLoad& load : pictures_) {
+    load.id = host_.NewResourceId();
+    load.transfer = std::make_unique<WebTransfer>(load.url, host_.NoteWindow(), host_.ResourceMessage(), load.id,
+                                                  host_.Budget(), WebTransfer::Kind::kPicture);
+  }
   frames_ = frames;
   Place();
   // Each frame's navigation raises events: a handler may replace this page meanwhile.
@@ -69,18 +68,6 @@ void PageResources::Start(HtmlPage& page, const std::wstring& baseUrl) {
   for (const auto& frame : frames) {
     frame->Start();
     if (generation != generation_) return;
-  }
-}
-
-void PageResources::StartWaiting() {
-  std::size_t running = 0;
-  for (const PictureLoad& load : pictures_) running += load.transfer ? 1 : 0;
-  for (PictureLoad& load : pictures_) {
-    if (running >= kParallel) break;
-    if (load.transfer) continue;
-    load.id = host_.NewResourceId();
-    load.transfer = std::make_unique<WebTransfer>(load.url, host_.NoteWindow(), host_.ResourceMessage(), load.id);
-    ++running;
   }
 }
 
@@ -109,18 +96,10 @@ PageResources::Outcome PageResources::OnTransfer(LPARAM id, WPARAM note) {
 PageResources::Outcome PageResources::Arrived(std::size_t index) {
   PictureLoad load = std::move(pictures_[index]);
   pictures_.erase(pictures_.begin() + static_cast<std::ptrdiff_t>(index));
-  const WebTransfer::State state = load.transfer->Snapshot();
-  const std::string body = load.transfer->TakeBody();
+  const std::shared_ptr<const WebPicture> picture = load.transfer->TakePicture();
   load.transfer.reset();
-  std::shared_ptr<const WebPicture> picture;
-  if (FailureStatus(state) == 0) picture = WebPicture::Decode(body);
-  if (picture && host_.Take(FrameHost::Kept::kPixels, picture->Pixels()))
-    pixels_ += picture->Pixels();
-  else
-    picture.reset();
   bool resized = false;
   for (const HtmlNode* image : load.images) resized = page_->SetPicture(image, picture) || resized;
-  StartWaiting();
   host_.Repaint();
   return resized ? Outcome::kResized : Outcome::kDone;
 }

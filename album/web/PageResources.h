@@ -1,7 +1,7 @@
 #pragma once
-// What a shown page loads beside its markup: the pictures of its IMG elements (fetched a
-// few at a time, one transfer per address, decoded as they arrive) and the documents of
-// its frames, as far as the view has room for them.
+// What a shown page loads beside its markup: the pictures of its IMG elements (one transfer
+// per address, in the view's queue, decoded on their transfers' threads) and the documents
+// of its frames, as far as the view has room for them.
 #include <windows.h>
 
 #include <memory>
@@ -47,15 +47,12 @@ class PageResources {
     std::wstring url;
     std::vector<const HtmlNode*> images;
     LPARAM id = 0;
-    std::unique_ptr<WebTransfer> transfer;  // null while waiting its turn
+    std::unique_ptr<WebTransfer> transfer;
   };
-  void StartWaiting();
   Outcome Arrived(std::size_t load);
 
   FrameHost& host_;
   HtmlPage* page_ = nullptr;
-  long long frameCount_ = 0;  // taken from the view's room for its page
-  long long pixels_ = 0;
   std::vector<PictureLoad> pictures_;
   std::vector<std::shared_ptr<WebFrame>> frames_;
   unsigned generation_ = 0;  // counts Clear: a caller's loop ends when the page went under it

@@ -2,8 +2,11 @@
 
 namespace albrix {
 
-WebFrame::WebFrame(FrameHost& host, const HtmlNode& element, const std::wstring& url)
-    : DocumentCycle(host), element_(&element), url_(url) {
+WebFrame::WebFrame(FrameHost& host, const HtmlNode& element, const std::wstring& url, WebBudget::Share place)
+    : DocumentCycle(host, host.Fonts(), WebTransfer::Kind::kFrame),
+      element_(&element),
+      url_(url),
+      place_(std::move(place)) {
   if (const std::wstring* name = element.Attribute("name")) name_ = *name;
 }
 

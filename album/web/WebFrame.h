@@ -13,7 +13,8 @@ namespace albrix {
 
 class WebFrame final : public DocumentCycle {
  public:
-  WebFrame(FrameHost& host, const HtmlNode& element, const std::wstring& url);
+  // `place`: its share of the view's frame documents.
+  WebFrame(FrameHost& host, const HtmlNode& element, const std::wstring& url, WebBudget::Share place);
 
   const HtmlNode* Element() const { return element_; }
   // Its NAME attribute: links and forms name it as their target.
@@ -38,6 +39,7 @@ class WebFrame final : public DocumentCycle {
   std::wstring name_;
   std::wstring url_;  // the address it was made with
   RECT rect_{};
+  WebBudget::Share place_;
 };
 
 }  // namespace albrix

@@ -19,10 +19,6 @@ namespace {
 
 // The documents' notes and their pictures' and frames' transfers, lParam their own identifier.
 constexpr UINT kResourceMessage = WM_APP + 3;
-// What the pages of a view keep at most: frame documents, frames' frames included, and pixels
-// of pictures (96 MB). Frames beyond stay empty, pictures beyond show their outline.
-constexpr long long kMostFrames = 32;
-constexpr long long kMostPixels = 24LL << 20;
 constexpr const wchar_t* kNoteClass = L"Albrix.WebView.Notes";
 enum MenuCommand : UINT { kCopy = 1, kSelectAll = 2 };
 
@@ -65,7 +61,8 @@ struct Variant {
 }  // namespace
 
 WebView::WebView()
-    : DispatchControl(*ThisLibrary().Find(CLSID_WebView), SIZE{300, 150}), DocumentCycle(static_cast<FrameHost&>(*this)) {
+    : DispatchControl(*ThisLibrary().Find(CLSID_WebView), SIZE{300, 150}),
+      DocumentCycle(static_cast<FrameHost&>(*this), std::make_shared<FontRoom>(), WebTransfer::Kind::kPage) {
   document_ = ComRef<WebDocument>::Adopt(new WebDocument(TypeInfoOf(DispatchTypeInfo(), IID_IWebDocument).get(),
                                                          TypeInfoOf(DispatchTypeInfo(), IID_IWebBody).get()));
   document_->Attach(this);
@@ -74,15 +71,6 @@ WebView::WebView()
 }
 
 UINT WebView::ResourceMessage() const { return kResourceMessage; }
-
-bool WebView::Take(Kept what, long long amount) {
-  long long& kept = what == Kept::kFrames ? frames_ : pixels_;
-  if (kept + amount > (what == Kept::kFrames ? kMostFrames : kMostPixels)) return false;
-  kept += amount;
-  return true;
-}
-
-void WebView::GiveBack(Kept what, long long amount) { (what == Kept::kFrames ? frames_ : pixels_) -= amount; }
 
 void WebView::Terminate() {
   if (notes_) SetWindowLongPtrW(notes_.get(), GWLP_USERDATA, 0);
@@ -123,6 +111,14 @@ STDMETHODIMP WebView::get_Document(IDispatch** value) {
     if (!value) return E_POINTER;
     *value = document_.get();
     (*value)->AddRef();
+    return S_OK;
+  });
+}
+
+STDMETHODIMP WebView::get_LocationURL(BSTR* value) {
+  return Guarded([&]() -> HRESULT {
+    if (!value) return E_POINTER;
+    *value = SysAllocStringLen(Location().data(), static_cast<UINT>(Location().size()));
     return S_OK;
   });
 }
@@ -187,11 +183,19 @@ bool WebView::Navigating(const std::wstring& url) {
   return !(SUCCEEDED(VariantChangeType(&cancel, &cancelled, 0, VT_BOOL)) && V_BOOL(&cancel) != VARIANT_FALSE);
 }
 
+// Pages are parsed and laid out here: whatever fails (memory above all) leaves the program
+// running, and the document that could not be held shows what it could.
 LRESULT CALLBACK WebView::NoteProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
   auto* view = reinterpret_cast<WebView*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (!view || message != kResourceMessage) return DefWindowProcW(window, message, wp, lp);
+  if (!view || (message != kResourceMessage && message != WM_TIMER)) return DefWindowProcW(window, message, wp, lp);
   ComRef<IOleObject> keep(view);
-  view->OnNote(lp, wp);
+  try {
+    if (message == WM_TIMER && KillTimer(window, wp))  // a refresh's timer fires once
+      view->OnNote(static_cast<LPARAM>(wp), kRefresh);
+    else if (message == kResourceMessage)
+      view->OnNote(lp, wp);
+  } catch (...) {
+  }
   return 0;
 }
 

@@ -29,6 +29,7 @@ class WebView final : public DispatchControl<_WebView>, private WebPane, private
   STDMETHODIMP Navigate2(VARIANT url, VARIANT flags, VARIANT targetFrameName, VARIANT postData,
                          VARIANT headers) override;
   STDMETHODIMP get_Document(IDispatch** value) override;
+  STDMETHODIMP get_LocationURL(BSTR* value) override;
 
  private:
   enum EventId : DISPID {
@@ -58,8 +59,8 @@ class WebView final : public DispatchControl<_WebView>, private WebPane, private
   void SetScrollTop(long top) override;
 
   // FrameHost
-  bool Take(Kept what, long long amount) override;
-  void GiveBack(Kept what, long long amount) override;
+  const std::shared_ptr<WebBudget>& Budget() const override { return budget_; }
+  const std::shared_ptr<FontRoom>& Fonts() const override { return fonts_; }
   HWND NoteWindow() const override { return notes_.get(); }
   UINT ResourceMessage() const override;
   LPARAM NewResourceId() override { return ++resourceIds_; }
@@ -100,8 +101,7 @@ class WebView final : public DispatchControl<_WebView>, private WebPane, private
   // The page to this offset by the user's hand: the document tells its sinks when it moved.
   void UserScroll(long top);
 
-  long long frames_ = 0;  // frame documents and pictures' pixels the pages keep
-  long long pixels_ = 0;
+  std::shared_ptr<WebBudget> budget_ = std::make_shared<WebBudget>();
   LPARAM resourceIds_ = 0;
   ComRef<WebDocument> document_;
   UniqueObject<HWND, CloseWindow> notes_;  // receives the transfers' and the loop's notes

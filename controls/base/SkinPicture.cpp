@@ -9,9 +9,7 @@
 
 namespace albrix {
 
-constexpr int kDefaultSkin = 101;
-
-ComRef<IPicture> LoadDefaultSkin() { return LoadBitmapPicture(kDefaultSkin); }
+ComRef<IPicture> LoadDefaultSkin() { return LoadBitmapPicture(kDefaultSkinBitmap); }
 
 ComRef<IPicture> LoadBitmapPicture(int resource) {
   ComRef<IPicture> picture;

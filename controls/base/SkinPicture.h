@@ -4,14 +4,16 @@
 #include <ocidl.h>
 
 #include <optional>
+#include <utility>
 
 #include "ComRef.h"
 
 namespace albrix {
 
-// A bitmap resource of this library as a new picture that owns it.
-ComRef<IPicture> LoadBitmapPicture(int resource);
-// Bitmap resource 101 of this library (the default skin).
+// The bitmap resource of this library that is its default skin.
+constexpr int kDefaultSkinBitmap = 101;
+
+// Bitmap resource kDefaultSkinBitmap of this library (the default skin).
 ComRef<IPicture> LoadDefaultSkin();
 // Any bitmap resource of this library as a new picture that owns it (nothing when missing).
 ComRef<IPicture> LoadBitmapPicture(int resource);
@@ -33,5 +35,32 @@ SIZE PicturePixels(IPicture* picture);
 void RenderPicture(HDC dc, IPicture* picture, int x, int y);
 // The picture as the automation object a property hands out (nullptr for none).
 HRESULT GivePicture(IPicture* picture, IPictureDisp** out);
+
+// A picture property whose default is a bitmap of the library, made when first asked for:
+// a control placed or loaded without a picture of its own makes none until it draws with
+// the picture or hands it out, however often it is reset to its default meanwhile.
+class LibraryPicture {
+ public:
+  explicit LibraryPicture(int resource) : resource_(resource) {}
+
+  void SetDefault() {
+    picture_.reset();
+    default_ = true;
+  }
+  // A picture of the control's own (nullptr: none).
+  void Set(ComRef<IPicture> picture) {
+    picture_ = std::move(picture);
+    default_ = false;
+  }
+  IPicture* Get() const {
+    if (default_ && !picture_) picture_ = LoadBitmapPicture(resource_);
+    return picture_.get();
+  }
+
+ private:
+  int resource_;
+  bool default_ = true;
+  mutable ComRef<IPicture> picture_;
+};
 
 }  // namespace albrix

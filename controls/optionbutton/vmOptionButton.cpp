@@ -73,11 +73,11 @@ void vmOptionButton::ClearGroup() {
   HWND window = Window();
   HWND parent = window ? GetAncestor(window, GA_PARENT) : nullptr;
   if (!parent) return;
-  // Marked for the enumeration, so this button does not clear itself; a host's own ID comes back.
-  const bool id = id_;
+  // Marked for the enumeration, so this button does not clear itself; unmarked after it,
+  // whatever a host had set.
   id_ = true;
   EnumChildWindows(parent, ClearGroupProc, reinterpret_cast<LPARAM>(parent));
-  id_ = id;
+  id_ = false;
 }
 
 BOOL CALLBACK vmOptionButton::ClearGroupProc(HWND window, LPARAM parent) {

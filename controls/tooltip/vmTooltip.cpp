@@ -25,7 +25,6 @@ namespace {
 
 const wchar_t kSource[] = L"KorrinTooltip";
 constexpr long kBadPicture = 2048, kOutOfRange = 2049;
-constexpr int kDefaultIcon = 102;
 constexpr int kDesignSize = 32;  // pixels, both ways
 constexpr UINT kPlacingFlags = SWP_NOZORDER | SWP_NOACTIVATE;  // the runtime placing a tip
 constexpr long kLargestSize = 0x7FFF;  // pixels; larger values are taken as this
@@ -193,13 +192,15 @@ STDMETHODIMP vmTooltip::put_TextColor(OLE_COLOR setting) {
     return Guarded([&]() -> HRESULT { return KeepColor(textColor_, setting, L"TextColor"); });
   });
 }
-STDMETHODIMP vmTooltip::get_Icon(IPictureDisp** result) { return GivePicture(icon_.get(), result); }
+STDMETHODIMP vmTooltip::get_Icon(IPictureDisp** result) { return GivePicture(icon_.Get(), result); }
 STDMETHODIMP vmTooltip::putref_Icon(IPictureDisp* setting) {
   return Guarded([&]() -> HRESULT {
     ComRef<IPicture> picture = PictureOf(setting);
     // Nothing is an icon of its own (none); an object that is no picture is refused.
     if (setting && !picture) return RaiseError(kBadPicture, kSource, L"不支持的图片格式!");
-    return Keep(icon_, picture, L"Icon");
+    icon_.Set(picture);
+    PropertyChanged(L"Icon");
+    return S_OK;
   });
 }
 STDMETHODIMP vmTooltip::get_IconPosition(vmTTIconPositionConst* result) {
@@ -222,14 +223,16 @@ STDMETHODIMP vmTooltip::put_ToolBoxY(long setting) {
     return Guarded([&]() -> HRESULT { return Keep(toolBoxY_, setting, L"ToolBoxY"); });
   });
 }
-STDMETHODIMP vmTooltip::get_Skin(IPictureDisp** result) { return GivePicture(skin_.get(), result); }
+STDMETHODIMP vmTooltip::get_Skin(IPictureDisp** result) { return GivePicture(skin_.Get(), result); }
 STDMETHODIMP vmTooltip::putref_Skin(IPictureDisp* setting) {
   return Guarded([&]() -> HRESULT {
+    // Nothing is the library's skin.
     ComRef<IPicture> picture = PictureOf(setting);
-    if (!setting) picture = LoadDefaultSkin();
-    if (PictureType(picture.get()) != PICTYPE_BITMAP)
+    if (setting && PictureType(picture.get()) != PICTYPE_BITMAP)
       return RaiseError(kBadPicture, kSource, L"不支持的图片格式!");
-    return Keep(skin_, picture, L"Skin");
+    setting ? skin_.Set(picture) : skin_.SetDefault();
+    PropertyChanged(L"Skin");
+    return S_OK;
   });
 }
 STDMETHODIMP vmTooltip::get_SkinPlan(vmTTSkinPlanConst* result) { return Give(result, static_cast<vmTTSkinPlanConst>(skinPlan_)); }
@@ -321,8 +324,8 @@ void vmTooltip::InitProperties() {
   font_.SetCopyOf(ambient.get());
   captionFont_.SetCopyOf(ambient.get());
   if (captionFont_.Font()) captionFont_.Font()->put_Bold(TRUE);
-  icon_ = LoadBitmapPicture(kDefaultIcon);
-  skin_ = LoadDefaultSkin();
+  icon_.SetDefault();
+  skin_.SetDefault();
 }
 
 void vmTooltip::ReadProperties(IPropertyBag* bag) {
@@ -335,12 +338,12 @@ void vmTooltip::ReadProperties(IPropertyBag* bag) {
   textColor_ = static_cast<OLE_COLOR>(ReadLong(bag, L"TextColor", 0));
   // A bag without the key gives the library's icon; one that saved no icon gives none.
   const std::optional<ComRef<IPicture>> icon = ReadSavedPicture(bag, L"Icon");
-  icon_ = icon ? *icon : LoadBitmapPicture(kDefaultIcon);
+  icon ? icon_.Set(*icon) : icon_.SetDefault();
   iconPosition_ = ReadLong(bag, L"IconPosition", kIconCaption);
   toolBoxX_ = ReadLong(bag, L"ToolBoxX", -1);
   toolBoxY_ = ReadLong(bag, L"ToolBoxY", -1);
-  skin_ = ReadPicture(bag, L"Skin");
-  if (!skin_) skin_ = LoadDefaultSkin();
+  ComRef<IPicture> skin = ReadPicture(bag, L"Skin");
+  skin ? skin_.Set(skin) : skin_.SetDefault();
   skinPlan_ = ReadLong(bag, L"SkinPlan", kSkinTopStretch);
   textAlignment_ = ReadLong(bag, L"TextAlignment", 0);
   toolBoxHeight_ = ReadLong(bag, L"ToolBoxHeight", 0);
@@ -365,11 +368,11 @@ void vmTooltip::WriteProperties(IPropertyBag* bag) {
   WriteLong(bag, L"BackColor", static_cast<long>(backColor_));
   WriteLong(bag, L"BorderColor", static_cast<long>(borderColor_));
   WriteLong(bag, L"TextColor", static_cast<long>(textColor_));
-  WritePicture(bag, L"Icon", icon_.get());
+  WritePicture(bag, L"Icon", icon_.Get());
   WriteLong(bag, L"IconPosition", iconPosition_);
   WriteLong(bag, L"ToolBoxX", toolBoxX_);
   WriteLong(bag, L"ToolBoxY", toolBoxY_);
-  WritePicture(bag, L"Skin", skin_.get());
+  WritePicture(bag, L"Skin", skin_.Get());
   WriteLong(bag, L"SkinPlan", skinPlan_);
   WriteLong(bag, L"TextAlignment", textAlignment_);
   WriteLong(bag, L"ToolBoxHeight", toolBoxHeight_);
@@ -429,7 +432,7 @@ BubbleLook vmTooltip::Look() const {
   // A bag may hold anything: sizes are taken within what a window can have.
   look.margin = std::clamp(margin_, 0L, kLargestSize / 4);
   look.indent = std::clamp(indent_, -kLargestSize, kLargestSize);
-  look.iconPosition = icon_ ? iconPosition_ : kIconNoShow;
+  look.iconPosition = icon_.Get() ? iconPosition_ : kIconNoShow;
   look.skinPlan = skinPlan_;
   look.alignment = static_cast<UINT>(textAlignment_);
   look.toolBoxWidth = std::clamp(toolBoxWidth_, 0L, kLargestSize);
@@ -438,12 +441,12 @@ BubbleLook vmTooltip::Look() const {
   look.borderStyle = borderStyle_;
   look.transparence = std::clamp(transparence_, 0L, 100L);
   if (look.ShowsIcon()) {
-    look.icon = PixelSizeOf(icon_.get());
-    look.iconHandle = HandleOf(icon_.get());
+    look.icon = PixelSizeOf(icon_.Get());
+    look.iconHandle = HandleOf(icon_.Get());
   }
   if (skinPlan_ != kSkinNoShow) {
     BITMAP bitmap{};
-    look.skinBitmap = BitmapOf(skin_.get());
+    look.skinBitmap = BitmapOf(skin_.Get());
     if (look.skinBitmap && GetObjectA(look.skinBitmap, sizeof bitmap, &bitmap)) look.skin = {bitmap.bmWidth, bitmap.bmHeight};
   }
   look.font = HandleOf(font_.Font());

@@ -9,9 +9,13 @@
 #include "DispatchControl.h"
 #include "FontHolder.h"
 #include "GdiObject.h"
+#include "SkinPicture.h"
 #include "TooltipInterfaces.h"
 
 namespace albrix {
+
+// The library's default icon, beside its default skin.
+constexpr int kDefaultIconBitmap = 102;
 
 class vmTooltip final : public DispatchControl<_vmTooltip> {
  public:
@@ -113,11 +117,11 @@ class vmTooltip final : public DispatchControl<_vmTooltip> {
   OLE_COLOR backColor_ = 0xFFFFFF;
   OLE_COLOR borderColor_ = 0xEA9445;
   OLE_COLOR textColor_ = 0;
-  ComRef<IPicture> icon_;
+  LibraryPicture icon_{kDefaultIconBitmap};
   long iconPosition_ = kIconCaption;
   long toolBoxX_ = -1;
   long toolBoxY_ = -1;
-  ComRef<IPicture> skin_;
+  LibraryPicture skin_{kDefaultSkinBitmap};
   long skinPlan_ = kSkinTopStretch;
   long textAlignment_ = 0;
   long toolBoxHeight_ = 0;

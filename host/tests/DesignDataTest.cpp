@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <olectl.h>
 
+#include "ComRef.h"
 #include "DesignBag.h"
 #include "DesignData.h"
 
@@ -74,6 +76,35 @@ TEST(DesignBag, HandsSavedValuesOverInTheTypeTheControlAsksFor) {
   EXPECT_EQ(bag->Read(L"Caption", &v, nullptr), E_INVALIDARG);  // not a number
   VariantInit(&v);
   EXPECT_EQ(bag->Read(L"Missing", &v, nullptr), E_INVALIDARG);
+  bag->Release();
+}
+
+// A font is saved as the block of its attributes; what the block leaves out is 宋体's
+// plain 9 points, as a form's font.
+TEST(DesignBag, ReadsASavedFontFromItsBlockOfAttributes) {
+  const DesignData data = DesignData::Parse(L"Form f\nPart tip VelmoTooltip.vmTooltip\n"
+                                            L".CaptionFont.Bold = True\n.CaptionFont.Size = 12\n");
+  auto* bag = new DesignBag(data.parts[0].saved);
+  VARIANT v;
+  VariantInit(&v);  // as a control asks for an object
+  ASSERT_EQ(bag->Read(L"CaptionFont", &v, nullptr), S_OK);
+  ASSERT_EQ(V_VT(&v), VT_DISPATCH);
+  ComRef<IFont> font;
+  ASSERT_EQ(V_DISPATCH(&v)->QueryInterface(IID_IFont, font.put_void()), S_OK);
+  BSTR name = nullptr;
+  CY size{};
+  BOOL bold = FALSE, italic = TRUE;
+  font->get_Name(&name);
+  font->get_Size(&size);
+  font->get_Bold(&bold);
+  font->get_Italic(&italic);
+  EXPECT_STREQ(name, L"宋体");
+  EXPECT_EQ(size.int64, 120000);
+  EXPECT_TRUE(bold);
+  EXPECT_FALSE(italic);
+  SysFreeString(name);
+  VariantClear(&v);
+  EXPECT_EQ(bag->Read(L"Font", &v, nullptr), E_INVALIDARG) << "no block, no font";
   bag->Release();
 }
 

@@ -177,6 +177,23 @@ TEST_F(FormTest, ATimerTickThatThrowsIsShownAndTheTimerTicksOn) {
   EXPECT_EQ(boxes.Shown()[0].text, L"计时出错");
 }
 
+TEST_F(FormTest, AFormWhoseUnloadingThrowsStillClosesAndShowsTheFailure) {
+  TestForm form(kDesign);
+  form.onUnload = [] { throw std::runtime_error(ToAnsi(L"无法保存设置")); };
+  form.Show();
+  MessageBoxes boxes;
+  SendMessageW(form.Window(), WM_CLOSE, 0, 0);
+  ASSERT_EQ(boxes.Shown().size(), 1u);
+  EXPECT_EQ(boxes.Shown()[0].text, L"无法保存设置");
+  EXPECT_FALSE(form.Loaded());
+  // Loaded again, it unloads again.
+  form.onUnload = nullptr;
+  form.Show();
+  ASSERT_TRUE(form.Loaded());
+  SendMessageW(form.Window(), WM_CLOSE, 0, 0);
+  EXPECT_FALSE(form.Loaded());
+}
+
 TEST_F(FormTest, ExtenderValuesChangeThePartsWindow) {
   TestForm form(kDesign);
   form.Show();

@@ -121,6 +121,16 @@ TEST_F(OptionGroupTest, ASiblingWhoseIdIsSetKeepsItsValue) {
   EXPECT_NE(0, ValueOf(Item(2)));
 }
 
+// Becoming True protects the button from its own group clearing only while it clears the
+// others: its ID is False afterwards, whoever set it before, and a later sibling clears it.
+TEST_F(OptionGroupTest, SettingAButtonTrueLeavesItsIdFalse) {
+  PutTrue(Item(2), L"ID");
+  PutTrue(Item(2));
+  EXPECT_FALSE(Item(2).GetBool(L"ID"));
+  PutTrue(Item(0));
+  EXPECT_EQ(0, ValueOf(Item(2)));
+}
+
 TEST_F(OptionGroupTest, AClickSetsAnUnsetButtonAndLeavesASetOneAlone) {
   PutTrue(Item(0));
   clicks.clear();

@@ -11,10 +11,14 @@ class TestForm : public Form {
   explicit TestForm(const wchar_t* design) : Form(DesignData::Parse(design)) {}
   using Form::On;
   std::function<void()> onLoad;
+  std::function<void()> onUnload;
 
  protected:
   void OnLoad() override {
     if (onLoad) onLoad();
+  }
+  void OnUnload() override {
+    if (onUnload) onUnload();
   }
 };
 

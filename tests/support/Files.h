@@ -35,6 +35,13 @@ inline std::string ReadBytes(const std::wstring& file) {
   return bytes;
 }
 
+// Text written in UTF-8 (as the tests' own narrow literals are).
+inline std::wstring FromUtf8(const std::string& utf8) {
+  std::wstring wide(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), static_cast<int>(wide.size()));
+  return wide;
+}
+
 inline bool FileExists(const std::wstring& file) {
   return GetFileAttributesW(file.c_str()) != INVALID_FILE_ATTRIBUTES;
 }

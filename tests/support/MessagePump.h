@@ -7,8 +7,8 @@
 
 namespace albrix::test {
 
-inline void PumpUntil(const std::function<bool()>& done, const char* what) {
-  const DWORD deadline = GetTickCount() + 20000;
+inline void PumpUntil(const std::function<bool()>& done, const char* what, DWORD patience = 20000) {
+  const DWORD deadline = GetTickCount() + patience;
   while (!done()) {
     ASSERT_LT(static_cast<long>(GetTickCount() - deadline), 0) << what;
     MSG msg;

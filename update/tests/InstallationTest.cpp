@@ -37,6 +37,13 @@ class InstallationTest : public ::testing::Test {
   FolderContents LeftInWork() {
     return ContentsOf(work, [&](const std::wstring& path) { return sources.count(path) != 0; });
   }
+  // A journal of an installation cut short, naming "backup\" and these steps.
+  void WriteJournal(const std::vector<InstallationJournal::Step>& steps) {
+    InstallationJournal journal(journalFile);
+    ASSERT_TRUE(journal.Begin(L"backup\\"));
+    for (const InstallationJournal::Step& step : steps) ASSERT_TRUE(journal.Record(step));
+    journal.Keep();
+  }
   FolderContents Installed() {
     return ContentsOf(program, [](const std::wstring& path) { return path.compare(0, 7, L"update\\") == 0; });
   }
@@ -44,6 +51,7 @@ class InstallationTest : public ::testing::Test {
   TempFolder temp;
   std::wstring program = temp / L"Program Folder\\";
   std::wstring work = program + L"update\\";
+  std::wstring journalFile = work + L"install.journal";
   std::set<std::wstring> sources;
 };
 
@@ -248,21 +256,72 @@ TEST_F(InstallationTest, ACompleteInstallationWhoseBackupsCouldNotGoHasThemRemov
 }
 
 TEST_F(InstallationTest, AJournalLineCutOffWhileItWasWrittenIsAStepThatNeverBegan) {
-  const std::wstring file = work + L"install.journal";
-  {
-    InstallationJournal journal(file);
-    ASSERT_TRUE(journal.Begin(L"backup\\"));
-    ASSERT_TRUE(journal.Record({false, L"data\\new.dat", {}}));
-    journal.Keep();
-  }
+  WriteJournal({{false, L"data\\new.dat", {}}});
   ASSERT_TRUE(WriteBytes(program + L"data\\new.dat", "new data"));
   // The power went while the next step's line was written: its end never reached the disk.
-  ASSERT_TRUE(WriteBytes(file, ReadBytes(file) + "file\tN\treadme.txt"));
+  ASSERT_TRUE(WriteBytes(journalFile, ReadBytes(journalFile) + "file\tN\treadme.txt"));
   EXPECT_EQ(Installation(program, work).Resume(), Installation::Resumed::Restored);
   EXPECT_FALSE(Exists(program + L"data\\new.dat"));
   EXPECT_EQ(ReadBytes(program + L"readme.txt"), "old notes");
-  EXPECT_FALSE(Exists(file));
+  EXPECT_FALSE(Exists(journalFile));
 }
+
+TEST_F(InstallationTest, AStartAfterAnUndoThatLeftANewFileInUseRemovesWhatIsLeftWithoutAWord) {
+  const FolderContents before = Installed();
+  WriteJournal({{true, L"Albrix.exe", {}}, {true, L"readme.txt", {}}});
+  // Every original is back; the new program file, in use when it was moved aside, is left.
+  ASSERT_TRUE(CreateFolders(work + L"backup\\removed\\"));
+  ASSERT_TRUE(WriteBytes(work + L"backup\\removed\\2", "new program"));
+  EXPECT_EQ(Installation(program, work).Resume(), Installation::Resumed::Nothing);
+  EXPECT_EQ(Installed(), before);
+  EXPECT_EQ(LeftInWork(), FolderContents{});
+}
+
+TEST_F(InstallationTest, AFolderStandingWhereTheJournalNamesANewFileIsNeverRemoved) {
+  WriteJournal({{false, L"notes.txt", {}}});
+  ASSERT_TRUE(CreateFolders(program + L"notes.txt\\"));
+  ASSERT_TRUE(WriteBytes(program + L"notes.txt\\kept.txt", "kept"));
+  Installation installation(program, work);
+  EXPECT_EQ(installation.Resume(), Installation::Resumed::NotRestored);
+  EXPECT_EQ(installation.NotRemoved(), std::vector<std::wstring>{L"notes.txt"});
+  EXPECT_EQ(ReadBytes(program + L"notes.txt\\kept.txt"), "kept");
+}
+
+// A journal with a line that fails a check: nothing of it is followed, and it and every
+// backup stay for whoever looks into it.
+struct DamagedJournalRow {
+  const char* what;
+  const char* line;
+};
+
+class DamagedJournalTest : public InstallationTest, public ::testing::WithParamInterface<DamagedJournalRow> {};
+
+TEST_P(DamagedJournalTest, NothingOfItIsFollowedAndItAndEveryBackupStay) {
+  WriteJournal({{true, L"readme.txt", {}}, {false, L"data\\new.dat", {}}});
+  ASSERT_TRUE(CreateFolders(work + L"backup\\"));
+  ASSERT_TRUE(MoveFileW((program + L"readme.txt").c_str(), (work + L"backup\\readme.txt").c_str()));
+  ASSERT_TRUE(WriteBytes(program + L"readme.txt", "new notes"));
+  ASSERT_TRUE(WriteBytes(program + L"data\\new.dat", "new data"));
+  ASSERT_TRUE(WriteBytes(journalFile, ReadBytes(journalFile) + GetParam().line + "\n"));
+  const FolderContents before = ContentsOf(program);
+  EXPECT_EQ(Installation(program, work).Resume(), Installation::Resumed::Damaged);
+  EXPECT_EQ(ContentsOf(program), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, DamagedJournalTest,
+    ::testing::Values(DamagedJournalRow{"target leaving the folder", "file\tN\t..\\Albrix.exe"},
+                      DamagedJournalRow{"target with a drive", "file\tN\tC:\\Albrix.exe"},
+                      DamagedJournalRow{"target naming a device", "file\tN\tdata\\NUL"},
+                      DamagedJournalRow{"made folder leaving the folder", "file\tN\tmaps\\a.dat\t..\\..\\"},
+                      DamagedJournalRow{"backup folder leaving the folder", "backup\t..\\..\\"},
+                      DamagedJournalRow{"line of no known kind", "move\tAlbrix.exe"},
+                      DamagedJournalRow{"step without a target", "file\tR"}),
+    [](const ::testing::TestParamInfo<DamagedJournalRow>& info) {
+      std::string name;
+      for (const char* c = info.param.what; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+      return name;
+    });
 
 TEST_F(InstallationTest, ATargetLeavingTheProgramFolderFailsAndWritesNothingOutside) {
   Installation installation(program, work);
@@ -287,14 +346,15 @@ TEST_P(StaysInsideTest, OnlyRelativePathsWithoutParentStepsStayInside) {
 
 INSTANTIATE_TEST_SUITE_P(Targets, StaysInsideTest,
                          ::testing::Values(PlaceRow{L"", true}, PlaceRow{L"data\\JT.dat", true},
-                                           PlaceRow{L"a..b\\c..", true}, PlaceRow{L".\\x", true},
+                                           PlaceRow{L"a..b\\c..d", true}, PlaceRow{L".\\x", true},
                                            PlaceRow{L"..", false}, PlaceRow{L"..\\x", false},
                                            PlaceRow{L"data\\..\\..\\x", false}, PlaceRow{L"data/../x", false},
                                            PlaceRow{L"\\x", false}, PlaceRow{L"/x", false},
                                            PlaceRow{L"\\\\server\\share\\x", false}, PlaceRow{L"C:\\x", false},
                                            PlaceRow{L"C:x", false}, PlaceRow{L"data\\..", false},
                                            PlaceRow{L"NUL", false}, PlaceRow{L"data\\com1.txt", false},
-                                           PlaceRow{L"Aux\\x", false}, PlaceRow{L"console\\x", true}));
+                                           PlaceRow{L"Aux\\x", false}, PlaceRow{L"console\\x", true},
+                                           PlaceRow{L"a..b\\c..", false}));
 
 }  // namespace
 }  // namespace albrix::test

@@ -1,6 +1,6 @@
-// Every way an update can fail leaves the installation exactly as it was: the files below the
-// program folder, the installed versions and the folder around it are compared before the
-// run and after the updater's window has closed, and "update\" keeps none of the run's files.
+// Every way an update can fail leaves the installation exactly as it was: every file and
+// folder below the program folder ("update\" included), the installed versions and the folder
+// around it are compared before the run and after the updater's window has closed.
 #include <winsock2.h>
 // before windows.h
 #include <gtest/gtest.h>
@@ -59,6 +59,7 @@ TEST_P(UpdaterFailureTest, TheInstallationStaysAsItWasAndTheRunLeavesNothingInUp
   GetParam().arrange(run);
   ASSERT_NE(run.StartAlbum(), nullptr);
   const Installed before = run.State();
+  const WholeFolder whole = run.Whole();
   ASSERT_TRUE(run.StartUpdater());
   HWND frame = run.WaitForList();
   ASSERT_EQ(frame != nullptr, GetParam().listed);
@@ -75,6 +76,7 @@ TEST_P(UpdaterFailureTest, TheInstallationStaysAsItWasAndTheRunLeavesNothingInUp
   }
   ASSERT_TRUE(run.WaitUpdaterEnded());
   EXPECT_EQ(run.State(), before);
+  EXPECT_EQ(run.Whole(), whole);
   EXPECT_TRUE(run.WorkFiles().empty());
   EXPECT_FALSE(FileExists(run.Folder() + L"update.dat"));
   EXPECT_EQ(run.AlbumProcesses().size(), 1u);  // the album runs again
@@ -161,29 +163,74 @@ INSTANTIATE_TEST_SUITE_P(
                    kBadVersionFile, false, false}),
     RowName<FailureRow>);
 
-// The platform's device names, with and without an extension and in any case, as the name
-// of a listed file and as a part of its target folder.
-std::vector<FailureRow> DeviceNameRows() {
-  static const char* const names[] = {"CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2",    "COM3",   "COM4",
-                                      "COM5", "COM6", "COM7", "COM8", "COM9", "LPT1",    "LPT2",   "LPT3",
-                                      "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9",    "nul.txt", "Com1.log",
-                                      "lpt9.dat.txt", "CONOUT$"};
-  static const char* const folders[] = {"data\\NUL", "aux", "data\\com3.x\\maps"};
+// Names that are no file name of their own (the platform's device names, with and without an
+// extension and in any case; control characters; characters no file name holds; parts the
+// platform would shorten) or that name the working folder's own entries, as the name of a
+// listed file, as a part of its target folder, and as an archive's entry (stored in UTF-8,
+// so that any character reaches the archive tool as it is).
+std::vector<FailureRow> RefusedNameRows() {
+  struct Name {
+    const char* what;
+    const char* name;
+  };
+  static const char* const devices[] = {"CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2",    "COM3",   "COM4",
+                                        "COM5", "COM6", "COM7", "COM8", "COM9", "LPT1",    "LPT2",   "LPT3",
+                                        "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9",    "nul.txt", "Com1.log",
+                                        "lpt9.dat.txt", "CONOUT$", "COM0", "lpt0.x"};
+  static const Name names[] = {{"the journal", "install.journal"},
+                               {"the backup folder", "Backup"},
+                               {"a numbered backup folder", "backup2"},
+                               {"the stage folder", "stage"},
+                               {"a tab", "tab\there.txt"},
+                               {"a control character", "bell\x07.txt"},
+                               {"a question mark", "what?.txt"},
+                               {"a bar", "a|b.txt"},
+                               {"angle brackets", "<x>.txt"},
+                               {"quotes", "say \"hi\".txt"},
+                               {"a star", "star*.txt"},
+                               {"dots only", "..."},
+                               {"a trailing dot", "notes."}};
+  static const Name folders[] = {{"folder data NUL", "data\\NUL"},
+                                 {"folder aux", "aux"},
+                                 {"folder com3 with extension", "data\\com3.x\\maps"},
+                                 {"folder with a tab", "Albrix.exe\tz"},
+                                 {"folder with angle brackets", "data\\<x>"},
+                                 {"folder of dots only", "data\\...\\maps"},
+                                 {"folder of a blank only", "data\\ \\maps"},
+                                 {"folder with a trailing dot", "data\\maps.\\x"}};
+  static const Name entries[] = {{"entry COM superscript one", "COM¹"},
+                                 {"entry COM superscript two", "com².txt"},
+                                 {"entry COM superscript three", "data/COM³.log"},
+                                 {"entry LPT superscript one", "LPT¹"},
+                                 {"entry LPT superscript two", "lpt².dat"},
+                                 {"entry LPT superscript three", "LPT³ .x.y"},
+                                 {"entry with a trailing dot", "notes."}};
   std::vector<FailureRow> rows;
-  for (const char* name : names)
-    rows.push_back({name, [name](UpdaterProgram& run) { OfferGoodFilesAnd(run, std::string("新 ") + name, 1); },
+  const auto listed = [&rows](const char* what, const char* name) {
+    rows.push_back({what, [name](UpdaterProgram& run) { OfferGoodFilesAnd(run, std::string("新 ") + name, 1); },
                     kBadVersionFile, false, false});
-  for (const char* folder : folders)
-    rows.push_back({folder,
+  };
+  for (const char* name : devices) listed(name, name);
+  for (const Name& name : names) listed(name.what, name.name);
+  for (const Name& folder : folders)
+    rows.push_back({folder.what,
                     [folder](UpdaterProgram& run) {
                       run.Serve(L"x.txt", "x");
-                      OfferGoodFilesAnd(run, "新 x.txt", 1, std::string("x.txt=") + folder + "\r\n");
+                      OfferGoodFilesAnd(run, "新 x.txt", 1, std::string("x.txt=") + folder.name + "\r\n");
                     },
                     kBadVersionFile, false, false});
+  for (const Name& entry : entries)
+    rows.push_back({entry.what,
+                    [entry](UpdaterProgram& run) {
+                      WriteZip(run.ServerPath(L"set.pak"), {{"a.txt", "a"}, {entry.name, "x", Z_DEFLATED, kUtf8Name}});
+                      OfferGoodFilesAnd(run, "包 set.pak", ReadBytes(run.ServerPath(L"set.pak")).size());
+                    },
+                    L"无法安装 set.pak！升级已取消，程序未作任何更改。", true, false});
   return rows;
 }
 
-INSTANTIATE_TEST_SUITE_P(DeviceNames, UpdaterFailureTest, ::testing::ValuesIn(DeviceNameRows()), RowName<FailureRow>);
+INSTANTIATE_TEST_SUITE_P(RefusedNames, UpdaterFailureTest, ::testing::ValuesIn(RefusedNameRows()),
+                         RowName<FailureRow>);
 
 TEST(UpdaterFailure, ServerDownAsksAgainOnRetryAndCancelClosesTheWindow) {
   UpdaterProgram run;
@@ -191,6 +238,7 @@ TEST(UpdaterFailure, ServerDownAsksAgainOnRetryAndCancelClosesTheWindow) {
   run.UseServer(L"http://127.0.0.1:" + std::to_wstring(ClosedPort()));
   ASSERT_NE(run.StartAlbum(), nullptr);
   const Installed before = run.State();
+  const WholeFolder whole = run.Whole();
   ASSERT_TRUE(run.StartUpdater());
   Box box = run.NextBox();
   EXPECT_EQ(box.text, L"无法连接到服务器！");
@@ -202,6 +250,7 @@ TEST(UpdaterFailure, ServerDownAsksAgainOnRetryAndCancelClosesTheWindow) {
   box.Press(IDCANCEL);
   ASSERT_TRUE(run.WaitUpdaterEnded());
   EXPECT_EQ(run.State(), before);
+  EXPECT_EQ(run.Whole(), whole);
   EXPECT_TRUE(run.WorkFiles().empty());
 }
 
@@ -212,12 +261,14 @@ TEST(UpdaterFailure, AFileHeldOpenFailsTheInstallationAndOnceReleasedASecondRunC
   OfferGoodFilesAnd(run, "新 notes2.txt", 9);
   ASSERT_NE(run.StartAlbum(), nullptr);
   const Installed before = run.State();
+  const WholeFolder whole = run.Whole();
   {
     Handle held(CreateFileW((run.Folder() + L"readme.txt").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
     ASSERT_TRUE(held);
     EXPECT_EQ(run.StartAllAndAnswer(), L"无法安装 readme.txt！升级已取消，程序未作任何更改。");
   }
   EXPECT_EQ(run.State(), before);
+  EXPECT_EQ(run.Whole(), whole);
   EXPECT_TRUE(run.WorkFiles().empty());
 
   EXPECT_EQ(run.StartAllAndAnswer(), L"已成功升级至最新版本！");
@@ -233,12 +284,14 @@ TEST(UpdaterFailure, AnAlbumThatIgnoresWmCloseFailsTheInstallationWithNothingTou
   run.Serve(L"Albrix.ex_", "new program");
   OfferGoodFilesAnd(run, "程序 Albrix.ex_", 11);
   WriteIniString(L"PROGRAME", L"ExeName", L"Albrix", run.Profile());
-  ASSERT_NE(run.StartHelper(L"StubbornAlbum.exe", L"\"" + run.Profile() + L"\""), 0u);
+  ASSERT_NE(run.StartHelper(L"StandInAlbum.exe", L"\"" + run.Profile() + L"\""), 0u);
   HWND stubborn = nullptr;
   ASSERT_TRUE(WaitFor([&] { return (stubborn = run.RecordedWindow()) != nullptr; }));
   const Installed before = run.State();
+  const WholeFolder whole = run.Whole();
   EXPECT_EQ(run.StartAllAndAnswer(), L"无法安装 Albrix.ex_！升级已取消，程序未作任何更改。");
   EXPECT_EQ(run.State(), before);
+  EXPECT_EQ(run.Whole(), whole);
   EXPECT_TRUE(run.WorkFiles().empty());
   EXPECT_TRUE(IsWindow(stubborn));
 }
@@ -255,11 +308,13 @@ TEST(UpdaterFailure, CancelWithTheListShownClosesTheWindowAndChangesNothing) {
   OfferGoodFilesAnd(run, "新 more.txt", 4);
   ASSERT_NE(run.StartAlbum(), nullptr);
   const Installed before = run.State();
+  const WholeFolder whole = run.Whole();
   ASSERT_TRUE(run.StartUpdater());
   ASSERT_NE(run.WaitForList(), nullptr);
   run.PressCancel();
   ASSERT_TRUE(run.WaitUpdaterEnded());
   EXPECT_EQ(run.State(), before);
+  EXPECT_EQ(run.Whole(), whole);
   EXPECT_TRUE(run.WorkFiles().empty());
   EXPECT_FALSE(FileExists(run.Folder() + L"update.dat"));
 }
@@ -272,6 +327,7 @@ TEST(UpdaterFailure, CancelOrClosingDuringATransferAsksAndNoGoesOnWhileYesStopsA
   OfferGoodFilesAnd(run, "大 big.dat", size);
   ASSERT_NE(run.StartAlbum(), nullptr);
   const Installed before = run.State();
+  const WholeFolder whole = run.Whole();
   ASSERT_TRUE(run.StartUpdater());
   HWND frame = run.WaitForList();
   ASSERT_NE(frame, nullptr);
@@ -300,6 +356,7 @@ TEST(UpdaterFailure, CancelOrClosingDuringATransferAsksAndNoGoesOnWhileYesStopsA
   }
   ASSERT_TRUE(run.WaitUpdaterEnded());
   EXPECT_EQ(run.State(), before);
+  EXPECT_EQ(run.Whole(), whole);
   EXPECT_TRUE(run.WorkFiles().empty());
 }
 

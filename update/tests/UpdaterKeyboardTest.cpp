@@ -24,6 +24,7 @@ TEST(UpdaterKeyboard, DuringATransferTabMovesTheFocusAndAltCAsksWhetherToCancel)
   run.Serve(L"big.dat.slow", "20");
   run.ServeVersionFile("[NEWVER]\r\nProVer=1.3\r\nDatVer=1.0\r\n[Pro1.2]\r\n大 big.dat=" + std::to_string(size) + "\r\n");
   const Installed before = run.State();
+  const WholeFolder whole = run.Whole();
   ASSERT_TRUE(run.StartUpdater());
   HWND frame = run.WaitForList();
   ASSERT_NE(frame, nullptr);
@@ -52,6 +53,7 @@ TEST(UpdaterKeyboard, DuringATransferTabMovesTheFocusAndAltCAsksWhetherToCancel)
   box.Press(IDYES);
   ASSERT_TRUE(run.WaitUpdaterEnded());
   EXPECT_EQ(run.State(), before);
+  EXPECT_EQ(run.Whole(), whole);
   EXPECT_TRUE(run.WorkFiles().empty());
 }
 

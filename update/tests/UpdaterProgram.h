@@ -69,12 +69,27 @@ struct Installed {
   }
 };
 
+// Files by name and size: the bytes of program files are too many to print.
+inline void PrintNames(const FolderContents& files, std::ostream* out) {
+  for (const auto& [path, bytes] : files) *out << " " << ToAnsi(path) << "(" << bytes.size() << ")";
+}
+
 inline void PrintTo(const Installed& state, std::ostream* out) {
   *out << "ProVer " << ToAnsi(state.programVersion) << " DatVer " << ToAnsi(state.dataVersion) << " files:";
-  for (const auto& [path, bytes] : state.files) *out << " " << ToAnsi(path) << "(" << bytes.size() << ")";
+  PrintNames(state.files, out);
   *out << " around:";
   for (const auto& entry : state.around) *out << " " << ToAnsi(entry.first);
 }
+
+// Every file and folder below the program folder, "update\" and the version file included;
+// only the profile is left out (Installed has its versions, and its window record belongs to
+// whichever album runs).
+struct WholeFolder {
+  FolderContents files;
+  bool operator==(const WholeFolder& o) const { return files == o.files; }
+};
+
+inline void PrintTo(const WholeFolder& folder, std::ostream* out) { PrintNames(folder.files, out); }
 
 class UpdaterProgram {
  public:
@@ -118,9 +133,7 @@ class UpdaterProgram {
   // The version file, written here in UTF-8, served in the system's code page as the maker's
   // server has it.
   void ServeVersionFile(const std::string& utf8) const {
-    std::wstring wide(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), nullptr, 0), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), wide.data(), int(wide.size()));
-    Serve(L"Version.txt", ToAnsi(wide));
+    Serve(L"Version.txt", ToAnsi(FromUtf8(utf8)));
   }
   std::wstring ServerPath(const std::wstring& name) const { return serverFolder_ + name; }
   // The server sends only the first half of the file, with or without its full length.
@@ -144,6 +157,9 @@ class UpdaterProgram {
     for (auto& entry : state.around) entry.second.clear();
     return state;
   }
+  WholeFolder Whole() const {
+    return {ContentsOf(program_, [](const std::wstring& path) { return _wcsicmp(path.c_str(), L"info.dat") == 0; })};
+  }
   // The files in "update\".
   std::vector<std::wstring> WorkFiles() const { return FilesBelow(program_ + L"update\\"); }
 
@@ -153,6 +169,19 @@ class UpdaterProgram {
     if (!Start(program_ + L"Albrix.exe", L"")) return nullptr;
     HWND window = nullptr;
     WaitFor([&] { return (window = RecordedWindow()) != before && window && IsWindowVisible(window); });
+    return window;
+  }
+  // Waits until the one album of this folder (the one the updater started on closing, say)
+  // shows the window it has recorded, as a user who starts the updater from it sees it.
+  HWND WaitForAlbum() const {
+    HWND window = nullptr;
+    WaitFor([&] {
+      const std::vector<DWORD> albums = AlbumProcesses();
+      window = RecordedWindow();
+      DWORD owner = 0;
+      if (window) GetWindowThreadProcessId(window, &owner);
+      return albums.size() == 1 && owner == albums[0] && IsWindowVisible(window);
+    });
     return window;
   }
   bool StartUpdater() { return (updater_ = Start(program_ + L"update.exe", L"")) != 0; }

@@ -73,7 +73,14 @@ INSTANTIATE_TEST_SUITE_P(
                       KeepRow{L"a..b", nullptr, true}, KeepRow{L"说明 nul.txt", nullptr, false},
                       KeepRow{L"说明 COM9", nullptr, false}, KeepRow{L"说明 a.txt", L"data\\LPT1", false},
                       KeepRow{L"说明 a.txt", L"con", false}, KeepRow{L"说明 console.txt", L"prn.x\\a", false},
-                      KeepRow{L"说明 console.txt", L"com10", true}));
+                      KeepRow{L"说明 console.txt", L"com10", true}, KeepRow{L"说明 a\tb.txt", nullptr, false},
+                      KeepRow{L"说明 a.txt", L"Albrix.exe\tz", false}, KeepRow{L"说明 what?.txt", nullptr, false},
+                      KeepRow{L"说明 a.txt", L"data\\<x>", false}, KeepRow{L"说明 a.txt", L"data\\...", false},
+                      KeepRow{L"说明 a.txt", L"data\\ \\x", false}, KeepRow{L"说明 a.", nullptr, false},
+                      KeepRow{L"日志 install.journal", nullptr, false}, KeepRow{L"备份 Backup", nullptr, false},
+                      KeepRow{L"备份 backup2", nullptr, false}, KeepRow{L"暂存 STAGE", nullptr, false},
+                      KeepRow{L"说明 backups.txt", nullptr, true}, KeepRow{L"说明 stage.pak", nullptr, true},
+                      KeepRow{L"说明 a.txt", L"backup", true}));
 
 TEST(WholeNumberTest, DecimalDigitsOnlyAnythingElseIsNought) {
   EXPECT_EQ(WholeNumber(L"10000"), 10000);

@@ -11,6 +11,9 @@
 
 namespace albrix::test {
 
+// The flag that says an entry's name is stored in UTF-8.
+inline constexpr unsigned long kUtf8Name = 0x800;
+
 struct Entry {
   std::string name;  // bytes as stored; "/" at the end for a folder
   std::string data;

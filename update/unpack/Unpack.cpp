@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "EntryPath.h"
 #include "Handle.h"
 #include "PlatformError.h"
+#include "RelativePath.h"
 #include "UnpackError.h"
 #include "ZipArchive.h"
 
@@ -62,8 +62,9 @@ void Unpack(const UnpackCommand& command, const std::function<void(const std::ws
   const auto& entries = archive.Entries();
   std::vector<std::wstring> paths;
   for (const auto& entry : entries) {
-    const auto path = EntryPath(entry.name);
-    if (!path) {
+    // An entry names a place below the target folder, never the folder itself.
+    const auto path = RelativePath(entry.name);
+    if (!path || path->empty()) {
       throw UnpackError(L"the archive " + command.archive + L" holds the entry \"" + entry.name +
                         L"\", which points outside the target folder or is no valid file name; nothing was unpacked");
     }

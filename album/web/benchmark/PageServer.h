@@ -6,6 +6,8 @@
 // before windows.h
 #include <windows.h>
 
+#include "support/LoopbackListener.h"
+
 #include <atomic>
 #include <string>
 #include <thread>
@@ -15,17 +17,7 @@ namespace albrix::bench {
 class PageServer {
  public:
   PageServer(std::string page, std::string picture) : page_(std::move(page)), picture_(std::move(picture)) {
-    WSADATA data;
-    WSAStartup(MAKEWORD(2, 2), &data);
-    listener_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    listen(listener_, SOMAXCONN);
-    int length = sizeof address;
-    getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-    port_ = ntohs(address.sin_port);
+    listener_ = test::ListenOnLoopback(port_);
     thread_ = std::thread([this] { Run(); });
   }
   PageServer(const PageServer&) = delete;

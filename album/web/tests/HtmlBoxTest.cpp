@@ -116,6 +116,8 @@ TEST_F(HtmlBoxTest, FramesetListsShareTheirLengthInWholePixels) {
       {L"100,100", 400, {200, 200}},        {L"300,300", 400, {200, 200}}, {nullptr, 400, {400}},
       {L"*,*,*", 100, {33, 34, 33}},        {L"nonsense", 50, {50}},       {L"0,*", 100, {0, 100}},
       {L"100,50%,*", 400, {100, 200, 100}},
+      // No number is no length: "nan" or an infinity lists no track, and counts as one share.
+      {L"nan,100", 400, {400}},             {L"nan*,*", 400, {200, 200}},  {L"inf,100", 400, {400}},
   };
   for (const auto& row : rows) {
     const std::wstring list = row.list ? row.list : L"";
@@ -233,6 +235,57 @@ TEST_F(HtmlBoxTest, ThroughATransparentPictureTheBackgroundsBehindItShow) {
   EXPECT_EQ(painted.At(b.left + 15, b.top + 10), RGB(0, 0, 255));
 }
 
+// A transparent picture is blended only where the context's clip lets it show: there, pixel
+// for pixel, as when it is drawn whole (stretched five times, and shrunk).
+TEST_F(HtmlBoxTest, ATransparentPictureDrawnWithinAClipShowsThereWhatItShowsWhole) {
+  const std::shared_ptr<const WebPicture> clear =
+      WebPicture::Decode(test::ReadBytes(test::ExeFolder() + L"test-web\\clear.png"));
+  ASSERT_TRUE(clear) << "the build makes the test pictures";
+  for (const RECT box : {RECT{3, 4, 103, 104}, RECT{10, 10, 17, 19}}) {
+    auto draw = [&](const RECT* clip) {
+      return test::Drawn(120, 120, [&](HDC dc) {
+        PatBlt(dc, 0, 0, 120, 120, WHITENESS);
+        if (clip) IntersectClipRect(dc, clip->left, clip->top, clip->right, clip->bottom);
+        clear->Draw(dc, box);
+      });
+    };
+    const RECT clip{box.left + 2, box.top + 3, (box.left + box.right) / 2 + 1, box.bottom - 1};
+    const std::vector<std::uint32_t> whole = draw(nullptr), part = draw(&clip);
+    for (int y = 0; y < 120; ++y)
+      for (int x = 0; x < 120; ++x) {
+        const bool inside = PtInRect(&clip, POINT{x, y}) != FALSE;
+        ASSERT_EQ(part[y * 120 + x] & 0xFFFFFF, inside ? whole[y * 120 + x] & 0xFFFFFF : 0xFFFFFFu) << x << "," << y;
+      }
+  }
+}
+
+// The size of a picture is read from its header without decoding it, for each kind the view
+// shows; other bytes have none.
+TEST_F(HtmlBoxTest, APicturesHeaderGivesItsSizeForEachKind) {
+  const struct {
+    std::string bytes;
+    SIZE size;
+  } rows[] = {
+      {test::ReadBytes(test::ExeFolder() + L"test-web\\stamp.jpg"), {40, 30}},
+      {test::ReadBytes(test::ExeFolder() + L"test-web\\stamp.gif"), {60, 40}},
+      {test::ReadBytes(test::ExeFolder() + L"test-web\\stamp.png"), {36, 24}},
+      {test::ReadBytes(test::ExeFolder() + L"test-web\\large.png"), {4096, 4096}},
+      {BitmapFile(7, 5, [](int, int) { return kLeft; }), {7, 5}},
+      {"<html>no picture</html>", {0, 0}},
+      {"\xFF\xD8\xFF", {0, 0}},  // a JPEG cut before its frame
+  };
+  for (const auto& row : rows) {
+    const SIZE size = WebPicture::HeaderSize(row.bytes);
+    EXPECT_EQ(size.cx, row.size.cx) << row.bytes.size();
+    EXPECT_EQ(size.cy, row.size.cy) << row.bytes.size();
+    if (row.size.cx == 0) continue;
+    const std::unique_ptr<WebPicture> decoded = WebPicture::Decode(row.bytes);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->Size().cx, size.cx);
+    EXPECT_EQ(decoded->Size().cy, size.cy);
+  }
+}
+
 // A page painted into a rectangle away from the context's origin stays inside it, text
 // and pictures alike (frames are painted so).
 TEST_F(HtmlBoxTest, APagePaintedAwayFromTheOriginKeepsEverythingInItsRectangle) {
@@ -249,6 +302,112 @@ TEST_F(HtmlBoxTest, APagePaintedAwayFromTheOriginKeepsEverythingInItsRectangle) 
   const RECT box = BoxOf(page, L"p");
   EXPECT_EQ(painted.At(bounds.left + box.left, bounds.top + box.top), kLeft);
 }
+
+// A picture or frame made a block stands alone between the lines before and after it, and is
+// drawn like any other.
+TEST_F(HtmlBoxTest, PicturesAndFramesMadeBlocksTakeBoxesOfTheirOwnAndAreDrawn) {
+  HtmlPage page;
+  page.Load(
+      "<html><head><style>body{margin:0; line-height:20px} .b{display:block}</style></head><body>above"
+      "<img src='a' style='display:block' width=40 height=30>between<img class=b src='c'>"
+      "<iframe src='f' style='display:block; margin-left:10px' width=50 height=25></iframe>below</body></html>");
+  page.LayOut(300);
+  EXPECT_TRUE(Same(BoxOf(page, L"a"), {0, 20, 40, 50}));
+  EXPECT_TRUE(Same(BoxOf(page, L"c"), {0, 70, 24, 94}));  // not here yet: a small box
+  EXPECT_TRUE(Same(BoxOf(page, L"f"), {10, 94, 60, 119}));
+  EXPECT_EQ(page.Height(), 139);
+  ASSERT_TRUE(NodeOf(page, L"a") && NodeOf(page, L"c"));
+  EXPECT_FALSE(page.SetPicture(NodeOf(page, L"a"), TwoColours(4, 2)));
+  EXPECT_TRUE(page.SetPicture(NodeOf(page, L"c"), TwoColours(30, 10)));
+  page.LayOut(300);
+  EXPECT_TRUE(Same(BoxOf(page, L"c"), {0, 70, 30, 80}));
+  EXPECT_TRUE(Same(BoxOf(page, L"f"), {10, 80, 60, 105}));
+  const Painted painted(page, 300, 140, {0, 0, 300, 140});
+  for (const wchar_t* src : {L"a", L"c"}) {
+    const RECT box = BoxOf(page, src);
+    EXPECT_EQ(painted.At(box.left + 1, box.top + 1), kLeft);
+    EXPECT_EQ(painted.At(box.right - 2, box.bottom - 2), kRight);
+  }
+}
+
+struct ExtremeRow {
+  const char* name;
+  std::string body;
+  SIZE picture;  // of the page's picture 'p', when it has one
+};
+
+class ExtremeValueTest : public HtmlBoxTest, public ::testing::WithParamInterface<ExtremeRow> {};
+
+// Lengths beyond any screen are taken as the longest the view knows, "nan" as no number:
+// every box keeps a size from none to the longest and a place on the page, in document
+// order, and the page a height within its bounds.
+TEST_P(ExtremeValueTest, KeepsEveryLengthWithinItsBounds) {
+  HtmlPage page;
+  page.Load("<html><body style='margin:0'>" + GetParam().body +
+            "<p><img src='end' width=10 height=10>end</p></body></html>");
+  page.LayOut(400, 300);
+  if (GetParam().picture.cx) {
+    ASSERT_TRUE(NodeOf(page, L"p"));
+    const SIZE n = GetParam().picture;
+    page.SetPicture(NodeOf(page, L"p"), TwoColours(n.cx, n.cy));
+    page.LayOut(400, 300);
+  }
+  EXPECT_GT(page.Height(), 0);
+  EXPECT_LE(page.Height(), 1 << 30);
+  ASSERT_FALSE(page.Boxes().empty());
+  const RECT end = page.Boxes().back().rect;
+  for (const PlacedBox& box : page.Boxes()) {
+    const SIZE size = Size(box.rect);
+    EXPECT_GE(size.cx, 0);
+    EXPECT_LE(size.cx, kLongest);
+    EXPECT_GE(size.cy, 0);
+    EXPECT_LE(size.cy, kLongest);
+    EXPECT_GE(box.rect.left, 0);
+    EXPECT_GE(box.rect.top, 0);
+    EXPECT_LE(box.rect.bottom, end.bottom);
+  }
+  EXPECT_LE(end.bottom, page.Height());
+  page.SelectAll();
+  EXPECT_NE(page.SelectedText().find(L"end"), std::wstring::npos);
+  Painted(page, 400, 300, {0, 0, 400, 300});  // and painted
+}
+
+std::string Repeated(const std::string& item, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += item;
+  return out;
+}
+
+// A table of two cells, a picture in the second.
+std::string Cells(const std::string& table) {
+  return "<table " + table + "><tr><td>a</td><td><img src='q' width=10 height=10></td></tr></table>";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, ExtremeValueTest,
+    ::testing::Values(
+        ExtremeRow{"PictureHeightOfAMillionOnAWidePicture", "<img src='p' height=1000000>", {4096, 1}},
+        ExtremeRow{"PictureWidthOfAMillionOnATallPicture", "<img src='p' width=1000000>", {1, 4096}},
+        ExtremeRow{"PictureSidesBeyondAnyInteger", "<img src='p' width=99999999999999 height=99999999999999>", {2, 2}},
+        ExtremeRow{"PictureCssSidesOf1e30", "<img src='p' style='width:1e30px; height:1e30px'>", {2, 2}},
+        ExtremeRow{"FrameSidesBeyondAnyInteger", "<iframe src='f' width=4294967296 height=2147483647></iframe>", {}},
+        ExtremeRow{"CellSpacingOfIntMax", Cells("cellspacing=2147483647"), {}},
+        ExtremeRow{"CellPaddingAndBorderOfIntMax", Cells("cellpadding=2147483647 border=2147483647"), {}},
+        ExtremeRow{"TableWidthOfIntMaxPercent", Cells("width=2147483647%"), {}},
+        ExtremeRow{"CellSpacingOfIntMaxInAThousandColumns",
+                   "<table cellspacing=2147483647><tr>" + Repeated("<td>x</td>", 1000) +
+                       "<td><img src='q' width=10 height=10></td></tr></table>",
+                   {}},
+        ExtremeRow{"MarginsOf1e30", "<div style='margin:1e30px'><img src='q' width=10 height=10></div>", {}},
+        ExtremeRow{"MarginsOfNan", "<div style='margin-top:nan; margin-left:nanpx'><img src='q' width=10 height=10></div>",
+                   {}},
+        ExtremeRow{"LineHeightOf1e30",
+                   "<p style='line-height:1e30'><img src='q' width=10 height=10></p>"
+                   "<p style='line-height:1e30px'><img src='r' width=10 height=10></p>",
+                   {}},
+        ExtremeRow{"LineHeightOfAnInfinity", "<p style='line-height:1e999'><img src='q' width=10 height=10></p>", {}},
+        ExtremeRow{"SeventyThousandTallMargins", Repeated("<p style='margin-top:32767px'></p>", 70000), {}}),
+    [](const ::testing::TestParamInfo<ExtremeRow>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace albrix

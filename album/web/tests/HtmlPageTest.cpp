@@ -325,10 +325,52 @@ INSTANTIATE_TEST_SUITE_P(Sizes, FontSizeTest,
                                            FontSizeRow{"AHundredthOfAnEm", "0.01em", kSmallestFont}),
                          [](const ::testing::TestParamInfo<FontSizeRow>& info) { return std::string(info.param.name); });
 
+struct FontElementRow {
+  const char* name;
+  const wchar_t* size;  // the FONT element's size attribute
+  int px;
+};
+
+class FontElementSizeTest : public ::testing::TestWithParam<FontElementRow> {};
+
+TEST_P(FontElementSizeTest, TakesOneOfTheSevenSizes) {
+  HtmlNode node;
+  node.tag = "font";
+  node.attributes.push_back({"size", GetParam().size});
+  EXPECT_EQ(ComputeStyle(node, Style(), {}, false).size, GetParam().px);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, FontElementSizeTest,
+    ::testing::Values(FontElementRow{"Three", L"3", 16}, FontElementRow{"OneMore", L"+1", 18},
+                      FontElementRow{"OneLess", L"-1", 13}, FontElementRow{"Seven", L"7", 48},
+                      FontElementRow{"FarBeyondSeven", L"99999999999", 48},
+                      FontElementRow{"IntMaxMore", L"+2147483647", 48},
+                      FontElementRow{"IntMinLess", L"-2147483648", 10}),
+    [](const ::testing::TestParamInfo<FontElementRow>& info) { return std::string(info.param.name); });
+
+// The text nearest a point is found however far below it other text lies.
+TEST(HtmlPageTest, ADragAtTheTopOfAVeryTallPageSelectsTheTextThere) {
+  HtmlPage page;
+  page.Load("<body style='margin:0'><p style='margin:0'>first words</p><div style='margin-top:30000px'>last</div>");
+  page.LayOut(300);
+  TextPlace from, to;
+  ASSERT_TRUE(page.PlaceAt({0, 5}, from));
+  ASSERT_TRUE(page.PlaceAt({200, 5}, to));
+  page.Select(from, to);
+  EXPECT_EQ(page.SelectedText(), L"first words");
+}
+
 struct BrokenPage {
   const char* name;
   std::string bytes;
 };
+
+std::string Repeat(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
 
 std::string Deep(int depth) {
   std::string s;
@@ -364,6 +406,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenPage{"NothingAtAll", ""},
                       BrokenPage{"AMegabyteOfText", "<p>" + std::string(1 << 20, 'a') + "</p>"},
                       BrokenPage{"AMegabyteOfWords", std::string(1 << 20, ' ') + Utf8(std::wstring(20000, L'字'))},
+                      BrokenPage{"AHundredThousandWordsThatNeverWrap", "<nobr>" + Repeat("word ", 100000) + "</nobr>"},
                       BrokenPage{"StrayCss", "<style>}{ a { color: ; } b:hover{;;} @media x { p{} </style><p>x"}),
     [](const ::testing::TestParamInfo<BrokenPage>& info) { return std::string(info.param.name); });
 

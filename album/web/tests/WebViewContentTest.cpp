@@ -279,6 +279,35 @@ TEST_F(WebViewContent, AnInlineFrameShowsItsDocumentInItsBoxAndALinkOfThePageCan
   EXPECT_TRUE(EqualRect(&above, &stillAbove)) << "the page itself changed";
 }
 
+// A picture and an inline frame made blocks by the page's style are fetched like the others
+// and drawn in boxes of their own, one under the other.
+TEST_F(WebViewContent, APictureAndAFrameMadeBlocksByCssAreFetchedAndDrawn) {
+  std::string gif;
+  const std::wstring gifName = ServePicture(kGif, gif);
+  const std::wstring inner = Relative(Serve("<html><body style='background:#FFFF00'></body></html>"));
+  const std::wstring page =
+      Serve("<html><head><style>iframe{display:block}</style></head><body style='margin:0'>上面<img src='" +
+            Narrow(gifName) + "' style='display:block'><iframe src='" + Narrow(inner) +
+            "' width=100 height=50></iframe></body></html>");
+  NavigateAndWait(A(), L"webA", page);
+  POINT at{};
+  PumpUntil([&] {
+    const Shown shown(A());
+    return shown.Find(kGif.quarters[0], at) && shown.Find(RGB(255, 255, 0), at);
+  });
+  const Shown shown(A());
+  ExpectShown(shown, kGif, kGif.natural);
+  ASSERT_TRUE(shown.Find(kGif.quarters[0], at));
+  EXPECT_EQ(at.x, 0);
+  const RECT frame = shown.Extent(RGB(255, 255, 0));
+  EXPECT_EQ(frame.left, 0);
+  EXPECT_EQ(frame.top, at.y + kGif.natural.cy);
+  EXPECT_EQ(frame.right, 100);
+  EXPECT_EQ(frame.bottom - frame.top, 50);
+  EXPECT_EQ(Requests(gifName), 1);
+  EXPECT_EQ(Requests(inner), 1);
+}
+
 // Frames divide the view's height too: a lower view lays them out again.
 TEST_F(WebViewContent, AFramesetFollowsTheViewsHeight) {
   const std::wstring top = Relative(Serve("<html><body style='background:#FFFF00'></body></html>"));
@@ -333,6 +362,66 @@ TEST_F(WebViewContent, FramesWithoutAnAddressToFetchStartEmptyWithoutAnError) {
   EXPECT_EQ(Count(L"DocumentComplete about:blank"), 2u);
   EXPECT_EQ(Count(L"DocumentComplete about:<b>x</b>"), 1u);
   for (const std::wstring& event : Events(L"webA")) EXPECT_NE(event.find(L"NavigateError"), 0u) << Narrow(event);
+}
+
+// A frame's document goes the way the view's own does: an about: page and a fetched one each
+// report progress before they complete, from the message loop after their page's, and a META
+// refresh in a frame loads its target in that frame.
+TEST_F(WebViewContent, AFramesDocumentReportsProgressAndFollowsItsRefreshLikeTheViewsOwn) {
+  const std::wstring target = Serve("<html><body style='background:#00FFFF'></body></html>");
+  const std::wstring refreshing = Serve("<html><head><meta http-equiv=refresh content='0; url=" +
+                                        Narrow(Relative(target)) + "'></head><body></body></html>");
+  auto loads = [](const std::wstring& url) {
+    return Strings{L"BeforeNavigate2 " + url, L"ProgressChange +", L"NavigateComplete2 " + url,
+                   L"DocumentComplete " + url, L"ProgressChange -1", L"ProgressChange 0 0"};
+  };
+  const struct {
+    std::wstring frame;
+    std::vector<std::wstring> documents;  // the frame's, in order
+  } rows[] = {{L"about:<b>x</b>", {L"about:<b>x</b>"}}, {Relative(refreshing), {refreshing, target}}};
+  for (const auto& row : rows) {
+    const std::wstring page = Serve("<html><body style='margin:0'><iframe src='" + Narrow(row.frame) +
+                                    "' width=100 height=50></iframe></body></html>");
+    events_.clear();
+    Navigate(A(), page);
+    PumpUntilDone(L"webA", 1 + row.documents.size());
+    Strings expected = loads(page);
+    for (const std::wstring& document : row.documents) {
+      const Strings more = loads(document);
+      expected.insert(expected.end(), more.begin(), more.end());
+    }
+    EXPECT_EQ(Events(L"webA"), expected) << Narrow(row.frame);
+  }
+  const RECT cyan = Shown(A()).Extent(RGB(0, 255, 255));
+  EXPECT_EQ(cyan.right - cyan.left, 100) << "the refresh's target is not in the frame";
+}
+
+// A handler of the StatusTextChange that a frame's new page raises (the link under the pointer
+// went with the old one) replaces the whole page: the frame is gone, and so is its new document.
+TEST_F(WebViewContent, AFrameTakenAwayByAStatusTextChangeHandlerRaisesNoDocumentComplete) {
+  const std::wstring second = Serve("<html><body>second</body></html>");
+  const std::wstring first = Relative(Serve("<html><body style='margin:0'><a style='color:#FF00FF' href='" +
+                                            Narrow(Relative(second)) + "'>LINKLINK</a></body></html>"));
+  NavigateAndWait(A(), L"webA", Serve("<html><body style='margin:0'><iframe src='" + Narrow(first) +
+                                      "' width=200 height=100></iframe></body></html>"));
+  PumpUntilDone(L"webA", 2);
+  const RECT link = Shown(A()).Extent(RGB(255, 0, 255));
+  ASSERT_LT(link.left, link.right) << "the frame's link is not shown";
+  bool replaced = false;
+  onEvent = [&](const wchar_t*, PartEvent& e) {
+    if (e.name == L"StatusTextChange" && Str(e.Arg(0)).empty() && !replaced) {
+      replaced = true;
+      EXPECT_EQ(S_OK, Call(Body(A()).get(), kInnerHtml, DISPATCH_PROPERTYPUT, {Bstr(L"<p>replaced</p>")}));
+    }
+  };
+  const LPARAM at = MAKELPARAM((link.left + link.right) / 2, (link.top + link.bottom) / 2);
+  SendMessageW(WindowA(), WM_MOUSEMOVE, 0, at);
+  SendMessageW(WindowA(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+  SendMessageW(WindowA(), WM_LBUTTONUP, 0, at);
+  PumpUntil([&] { return replaced; });
+  EXPECT_EQ(Count(L"BeforeNavigate2 " + second), 1u);
+  EXPECT_EQ(Count(L"DocumentComplete " + second), 0u);
+  EXPECT_EQ(GetText(Body(A()).get(), kInnerHtml), L"<p>replaced</p>");
 }
 
 // A page that holds itself in an inline frame: the view keeps 32 frame documents at most,

@@ -19,7 +19,7 @@
 
 namespace albrix::test {
 
-constexpr DISPID kNavigate = 104, kNavigate2 = 500, kDocument = 203;
+constexpr DISPID kNavigate = 104, kNavigate2 = 500, kDocument = 203, kLocationUrl = 211;
 constexpr DISPID kInnerHtml = 1, kClientHeight = 2, kScrollHeight = 3, kScrollTop = 4, kBody = 1;
 
 inline std::wstring Str(const VARIANT& v) {

@@ -49,6 +49,7 @@ TEST_F(WebViewNavigationTest, EachKindOfNavigationReportsInItsOwnOrder) {
     const std::wstring html = GetText(Body(A()).get(), kInnerHtml);
     const bool failed = row.expected[row.expected.size() - 3].compare(0, 13, L"NavigateError") == 0;
     EXPECT_EQ(failed, html.empty()) << row.url << ": " << html;
+    EXPECT_EQ(GetText(A(), kLocationUrl), row.url);
   }
 }
 
@@ -274,6 +275,23 @@ TEST_F(WebViewNavigationTest, AMetaRefreshWithAUrlNavigatesTheSameView) {
   PumpUntilDone(L"webA", 2);
   const Strings events = Events(L"webA");
   EXPECT_EQ(std::count(events.begin(), events.end(), L"BeforeNavigate2 " + target), 1);
+  EXPECT_EQ(GetText(Body(A()).get(), kInnerHtml), L"<p>arrived</p>");
+}
+
+// A refresh after one second comes no sooner: the page stays shown that long.
+TEST_F(WebViewNavigationTest, AMetaRefreshWaitsItsDelay) {
+  const std::wstring target = Serve("<p>arrived</p>");
+  const std::string name(target.begin() + static_cast<std::ptrdiff_t>(target.rfind(L'/') + 1), target.end());
+  const std::wstring first = Serve("<html><head><meta http-equiv=refresh content=\"1; URL=" + name + "\"></head></html>");
+  DWORD completed = 0, asked = 0;
+  onEvent = [&](const wchar_t*, PartEvent& e) {
+    if (e.name == L"DocumentComplete" && Str(e.Arg(0)) == first) completed = GetTickCount();
+    if (e.name == L"BeforeNavigate2" && Str(e.Arg(0)) == target) asked = GetTickCount();
+  };
+  Navigate(A(), first);
+  PumpUntilDone(L"webA", 2);
+  ASSERT_NE(asked, 0u);
+  EXPECT_GE(asked - completed, 900u) << "the refresh came after so many ms";
   EXPECT_EQ(GetText(Body(A()).get(), kInnerHtml), L"<p>arrived</p>");
 }
 

@@ -152,9 +152,8 @@ PropertyBag::~PropertyBag() {
 }
 
 const VARIANT* PropertyBag::Find(const std::wstring& name) const {
-  for (auto& entry : values_)
-    if (entry.first == name) return &entry.second;
-  return nullptr;
+  const auto found = positions_.find(name);
+  return found == positions_.end() ? nullptr : &values_[found->second].second;
 }
 
 STDMETHODIMP PropertyBag::Read(LPCOLESTR name, VARIANT* value, IErrorLog*) {
@@ -176,14 +175,14 @@ STDMETHODIMP PropertyBag::Write(LPCOLESTR name, VARIANT* value) {
     VariantInit(&copy);
     HRESULT hr = VariantCopyInd(&copy, value);
     if (FAILED(hr)) return hr;
-    for (auto& entry : values_) {
-      if (entry.first == name) {
-        VariantClear(&entry.second);
-        entry.second = copy;
-        return S_OK;
-      }
+    if (const auto found = positions_.find(name); found != positions_.end()) {
+      VARIANT& stored = values_[found->second].second;
+      VariantClear(&stored);
+      stored = copy;
+      return S_OK;
     }
     values_.emplace_back(name, copy);
+    positions_.emplace(name, values_.size() - 1);
     return S_OK;
   });
 }

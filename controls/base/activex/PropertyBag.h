@@ -4,6 +4,7 @@
 #include <ocidl.h>
 
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -32,6 +33,9 @@ class PropertyBag final : public ComObject<IPropertyBag> {
   PropertyBag() : ComObject(IID_IPropertyBag) {}
   ~PropertyBag() override;
   std::vector<std::pair<std::wstring, VARIANT>> values_;
+  // Where each name stands in values_: a list control saves two values an item, and a list
+  // of many thousands is read and written back in time proportional to its length.
+  std::unordered_map<std::wstring, std::size_t> positions_;
 };
 
 }  // namespace albrix

@@ -354,7 +354,7 @@ void vmComboBox::Defaults() {
 
 // The store lives as long as the control, not its window: it starts before the host shows
 // the window, under a message-only parent.
-void vmComboBox::CreateStore() { store_.Create(HWND_MESSAGE, ItemStore::Flags{sorted_, false}); }
+void vmComboBox::CreateStore() { store_.Renew(HWND_MESSAGE, ItemStore::Flags{sorted_, false}); }
 
 void vmComboBox::InitProperties() {
   Defaults();

@@ -124,9 +124,10 @@ STDMETHODIMP vmListBox::Refresh() {
 
 HRESULT vmListBox::ItemError(long number) const { return RaiseError(number); }
 
-STDMETHODIMP vmListBox::AddItem(BSTR Items, long Index) {
+STDMETHODIMP vmListBox::AddItem(BSTR* Items, long* Index) {
   return Guarded([&]() -> HRESULT {
-    if (const long error = store_.AddItem(ToText(Items), Index)) return ItemError(error);
+    if (!Items) return E_POINTER;
+    if (const long error = store_.AddItem(ToText(*Items), Index ? *Index : -1)) return ItemError(error);
     PropertyChanged(L"List");
     ClampTopIndex();
     if (autoRefresh_) PaintList(7);
@@ -200,10 +201,10 @@ STDMETHODIMP vmListBox::put_ItemData(long Index, long setting) {
   });
 }
 
-STDMETHODIMP vmListBox::FindItem(BSTR* sItem, VARIANT_BOOL* bExact, long lIndexStart, long* result) {
+STDMETHODIMP vmListBox::FindItem(BSTR* sItem, VARIANT_BOOL* bExact, long* lIndexStart, long* result) {
   return Guarded([&]() -> HRESULT {
     if (!sItem || !bExact || !result) return E_POINTER;
-    *result = store_.FindItem(ToText(*sItem), *bExact != VARIANT_FALSE, lIndexStart);
+    *result = store_.FindItem(ToText(*sItem), *bExact != VARIANT_FALSE, lIndexStart ? *lIndexStart : -1);
     return S_OK;
   });
 }
@@ -631,7 +632,7 @@ void vmListBox::SettingsPush() {
 
 // The store lives as long as the control, not its window: it starts before the host shows
 // the window, under a message-only parent.
-void vmListBox::CreateStore() { store_.Create(HWND_MESSAGE, ItemStore::Flags{sorted_, style_ != kStyleStand}); }
+void vmListBox::CreateStore() { store_.Renew(HWND_MESSAGE, ItemStore::Flags{sorted_, style_ != kStyleStand}); }
 
 bool vmListBox::RebuildStore() {
   return store_.Rebuild(HWND_MESSAGE, ItemStore::Flags{sorted_, style_ != kStyleStand});

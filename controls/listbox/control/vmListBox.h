@@ -65,7 +65,7 @@ class vmListBox final : public SubclassedControl<_vmListBox>, private SurfaceEve
   STDMETHODIMP get_Font(IFontDisp** result) override;
   STDMETHODIMP putref_Font(IFontDisp* setting) override;
   STDMETHODIMP Refresh() override;
-  STDMETHODIMP AddItem(BSTR Items, long Index) override;
+  STDMETHODIMP AddItem(BSTR* Items, long* Index) override;
   STDMETHODIMP RemoveItem(long Index) override;
   STDMETHODIMP Clear() override;
   STDMETHODIMP get_List(long Index, BSTR* result) override;
@@ -116,7 +116,7 @@ class vmListBox final : public SubclassedControl<_vmListBox>, private SurfaceEve
   STDMETHODIMP put_SBStretchSkin(VARIANT_BOOL setting) override;
   STDMETHODIMP get_CheckBoxSkin(IPictureDisp** result) override;
   STDMETHODIMP putref_CheckBoxSkin(IPictureDisp* setting) override;
-  STDMETHODIMP FindItem(BSTR* sItem, VARIANT_BOOL* bExact, long lIndexStart, long* result) override;
+  STDMETHODIMP FindItem(BSTR* sItem, VARIANT_BOOL* bExact, long* lIndexStart, long* result) override;
   STDMETHODIMP GetSelected(SAFEARRAY** result) override;
   STDMETHODIMP get_AutoRefresh(VARIANT_BOOL* result) override;
   STDMETHODIMP put_AutoRefresh(VARIANT_BOOL setting) override;

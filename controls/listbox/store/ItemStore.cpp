@@ -32,9 +32,14 @@ LRESULT ItemStore::Send(UINT message, WPARAM wp, LPARAM lp) const {
   return window_ ? SendMessageA(window_, message, wp, lp) : kError;
 }
 
-HWND ItemStore::CreateWindowFor(HWND parent, Flags flags) const {
+HWND ItemStore::CreateWindowFor(HWND parent, Flags flags) {
+  if (!owner_) {
+    owner_.reset(CreateWindowExA(0, "static", nullptr, WS_CHILD, 0, 0, 0, 0, parent, nullptr, Module::Instance(), nullptr));
+    if (!owner_) return nullptr;
+  }
   const DWORD style = WS_CHILD | LBS_NOREDRAW | (flags.sorted ? LBS_SORT : 0) | (flags.multiple ? LBS_MULTIPLESEL : 0);
-  return CreateWindowExA(0, "listbox", nullptr, style, 0, 0, 50, 100, parent, nullptr, Module::Instance(), nullptr);
+  return CreateWindowExA(0, "listbox", nullptr, style, 0, 0, 50, 100, owner_.get(), nullptr, Module::Instance(),
+                         nullptr);
 }
 
 bool ItemStore::Create(HWND parent, Flags flags) {
@@ -42,8 +47,17 @@ bool ItemStore::Create(HWND parent, Flags flags) {
   if (!window) return false;
   Destroy();
   window_ = window;
+  parent_ = parent;
   flags_ = flags;
   noCaret_ = true;
+  return true;
+}
+
+bool ItemStore::Renew(HWND parent, Flags flags) {
+  if (!window_ || !IsWindow(window_) || parent != parent_ || flags.sorted != flags_.sorted ||
+      flags.multiple != flags_.multiple)
+    return Create(parent, flags);
+  Clear();
   return true;
 }
 
@@ -61,6 +75,7 @@ bool ItemStore::Rebuild(HWND parent, Flags flags) {
   }
   Destroy();
   window_ = window;
+  parent_ = parent;
   flags_ = flags;
   noCaret_ = true;
   return true;
@@ -76,7 +91,9 @@ long ItemStore::AddAnsi(const std::string& text) const {
 }
 
 long ItemStore::AddItem(const std::wstring& text, long index) {
-  if (index < -1 || index > ListCount()) return kBadIndex;
+  const long count = ListCount();
+  if (index < -1 || index > count) return kBadIndex;
+  if (count >= kMaxItems) return kOutOfSpace;
   const std::string ansi = ToAnsi(text);
   const long answer = index == -1 ? AddAnsi(ansi)
                                   : static_cast<long>(Send(LB_INSERTSTRING, index, reinterpret_cast<LPARAM>(ansi.c_str())));
@@ -221,7 +238,7 @@ ItemStore::DamagedBag::DamagedBag()
 
 bool ItemStore::Load(IPropertyBag* bag) {
   const long count = UserControl::ReadLong(bag, L"ListCount", 0);
-  if (count > kMaxSavedItems) return false;
+  if (count > kMaxItems) return false;
   for (long i = 0; i < count; ++i) {
     // A writer may leave out an empty text: a missing key is an empty item.
     if (AddItem(UserControl::ReadString(bag, Numbered(L"List", i).c_str(), L""), -1) != 0) continue;

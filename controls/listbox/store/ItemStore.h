@@ -5,12 +5,18 @@
 // it, and the answers are judged from the store's own reply (never from the thread's
 // last-error code, which the platform's list box does not set for every refusal).
 //
+// The list box's owner is a hidden window of the store's own, on the store's thread: the
+// platform tells the owner of every removed item that has a value (when the store goes, for
+// each of them), and a message to another thread for each of many thousands of items would
+// take a minute.
+//
 // The platform's list box cannot say "no caret" (it refuses the caret index -1), so that
 // state is kept here: a new, cleared or rebuilt store and one whose item was removed has
 // none until an item is selected or made the caret.
 //
 // Item members answer 0 or the bare error number the control raises: 381 (the store
-// refused the index), 14 (out of space), 5 (removal refused).
+// refused the index), 14 (out of space: the platform's store is full, or the store holds
+// kMaxItems already), 5 (removal refused).
 #include <windows.h>
 #include <ocidl.h>
 
@@ -18,6 +24,7 @@
 #include <vector>
 
 #include "ControlError.h"
+#include "UniqueObject.h"
 
 namespace albrix {
 
@@ -36,6 +43,10 @@ class ItemStore {
 
   // A new, empty store window under parent. False when the platform refuses it.
   bool Create(HWND parent, Flags flags);
+  // An empty store with these flags under parent: the present window emptied when it was
+  // made so (a control made whole at creation and then loaded makes its store once), else a
+  // new one.
+  bool Renew(HWND parent, Flags flags);
   // A new store with these flags holding the items of the old one, in its order (sorted
   // when the flags say so), each with its value; nothing selected, no caret.
   bool Rebuild(HWND parent, Flags flags);
@@ -80,13 +91,15 @@ class ItemStore {
   // The selected indexes in ascending order.
   std::vector<long> SelectedItems() const;
 
+  // The most items a store holds: ten times the longest list the controls are measured
+  // with, so that no host meets it by chance, yet a bound on what a damaged bag can make a
+  // control allocate. AddItem refuses more.
+  static constexpr long kMaxItems = 1000000;
+
   // ---- persistence: "ListCount", then "List<i>" and "ItemData<i>" for each item in store
-  // order; a count or value of 0 is left out, a text always written.
+  // order; a count or value of 0 is left out, a text always written. Whatever a store holds
+  // Load reads back whole.
   void Save(IPropertyBag* bag) const;
-  // The most items a saved list may claim: the item index every version of the platform
-  // list box takes (16 bits), far beyond any list typed into the design-time page. A larger
-  // count is a damaged bag.
-  static constexpr long kMaxSavedItems = 32767;
 
   // What a control reports for a bag whose items Load refused: the runtime's error 380.
   class DamagedBag : public ControlError {
@@ -96,15 +109,22 @@ class ItemStore {
 
   // Adds the saved items at the end, each value put on the index the store gave its text; a
   // text the bag does not hold is an empty item. False, with nothing added, for a count
-  // beyond kMaxSavedItems.
+  // beyond kMaxItems: no store ever saved it, the bag is damaged.
   bool Load(IPropertyBag* bag);
 
  private:
+  struct WindowCloser {
+    void operator()(HWND window) const { DestroyWindow(window); }
+  };
+
   LRESULT Send(UINT message, WPARAM wp = 0, LPARAM lp = 0) const;
-  HWND CreateWindowFor(HWND parent, Flags flags) const;
+  // A list window below the store's owner, which is made below `parent` the first time.
+  HWND CreateWindowFor(HWND parent, Flags flags);
   long AddAnsi(const std::string& text) const;
 
+  UniqueObject<HWND, WindowCloser> owner_;
   HWND window_ = nullptr;
+  HWND parent_ = nullptr;  // as the store was asked for (HWND_MESSAGE: message-only)
   Flags flags_;
   long newIndex_ = 0;
   bool noCaret_ = true;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "AnsiText.h"
 #include "GdiObject.h"
@@ -392,6 +393,37 @@ INSTANTIATE_TEST_SUITE_P(Looks, ToggleFocusTest,
                                            FocusCase{"Hidden", false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The ink of a line of text ends in three dots: from the right, three runs of inked columns,
+// each a few pixels wide and high, on the same rows, with blank columns between them.
+void ExpectEndsInAnEllipsis(const Canvas& drawn, const RECT& ink) {
+  const COLORREF blank = drawn.Pixel(ink.right, ink.bottom - 1);
+  struct Run {
+    int left, right, top, bottom;
+  };
+  std::vector<Run> runs;
+  bool inRun = false;
+  for (int x = ink.right - 1; x >= ink.left && runs.size() <= 3; --x) {
+    int top = ink.bottom, bottom = ink.top;
+    for (int y = ink.top; y < ink.bottom; ++y)
+      if (drawn.Pixel(x, y) != blank) top = std::min(top, y), bottom = std::max(bottom, y + 1);
+    const bool inked = top < bottom;
+    if (inked && !inRun) runs.push_back(Run{x, x + 1, top, bottom});
+    if (inked) {
+      Run& run = runs.back();
+      run.left = x, run.top = std::min(run.top, top), run.bottom = std::max(run.bottom, bottom);
+    }
+    inRun = inked;
+  }
+  ASSERT_GE(runs.size(), 3u) << "three dots at the end";
+  const int dotSize = 3;
+  for (std::size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_LE(runs[i].right - runs[i].left, dotSize) << "a dot is narrow";
+    EXPECT_LE(runs[i].bottom - runs[i].top, dotSize) << "a dot is low";
+    EXPECT_EQ(runs[i].bottom, runs[0].bottom) << "the dots stand on one line";
+  }
+}
+
 TEST(TogglePaintTest, SingleLineKeepsALongCaptionOnOneLineEndingInAnEllipsis) {
   ToggleLook look;
   look.caption = L"选项 选项 选项 选项 选项 选项 选项";
@@ -412,6 +444,7 @@ TEST(TogglePaintTest, SingleLineKeepsALongCaptionOnOneLineEndingInAnEllipsis) {
     if (single) {
       EXPECT_LE(ink.bottom - ink.top, metrics.tmHeight) << "one line";
       EXPECT_LE(ink.right, 80 - 1) << "cut at the edge";
+      ExpectEndsInAnEllipsis(drawn, ink);
     } else {
       EXPECT_GT(ink.bottom - ink.top, 2 * metrics.tmHeight) << "wrapped onto several lines";
     }

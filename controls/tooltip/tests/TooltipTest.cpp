@@ -10,6 +10,7 @@
 
 #include "ControlLibraryFile.h"
 #include "DispatchCalls.h"
+#include "GuiObjectCount.h"
 #include "OleApartment.h"
 #include "PropertyBag.h"
 #include "TestContainer.h"
@@ -385,6 +386,43 @@ TEST_F(TooltipTest, ItIsInvisibleAtRunTime) {
   DWORD status = 0;
   object->GetMiscStatus(DVASPECT_CONTENT, &status);
   EXPECT_TRUE(status & OLEMISC_INVISIBLEATRUNTIME);
+}
+
+}  // namespace
+}  // namespace albrix::test
+
+namespace albrix::test {
+namespace {
+
+// Start-up pays for no picture a tooltip has not used: created and loaded from a bag that
+// saved none (as the programs load it), it makes its icon and skin only when first asked.
+TEST(TooltipPictureTest, ALoadedTooltipMakesItsLibraryPicturesOnlyWhenFirstAskedForThem) {
+  OleApartment ole;
+  ControlLibraryFile library{L"VelmoTooltip.ocx"};
+  const auto loaded = [&] {
+    ComRef<IUnknown> control = library.Create(CLSID_vmTooltip);
+    ComRef<IPersistPropertyBag> persist;
+    control->QueryInterface(IID_IPersistPropertyBag, persist.put_void());
+    auto bag = ComRef<PropertyBag>::Adopt(PropertyBag::Create());
+    EXPECT_EQ(S_OK, persist->Load(bag.get(), nullptr));
+    return control.As<IDispatch>(IID_IDispatch);
+  };
+  {
+    // The library's first object pays what any object of it would.
+    const ComRef<IDispatch> first = loaded();
+    Variant icon;
+    Get(first.get(), kIcon, icon);
+  }
+  const GuiObjectCount before = GuiObjectCount::Now();
+  const ComRef<IDispatch> tip = loaded();
+  EXPECT_EQ(before.gdi, GuiObjectCount::Now().gdi) << "no bitmap made at loading";
+  for (const DISPID id : {kIcon, kSkin}) {
+    Variant picture;
+    ASSERT_EQ(S_OK, Get(tip.get(), id, picture).hr);
+    EXPECT_EQ(VT_DISPATCH, picture.vt);
+    EXPECT_TRUE(picture.pdispVal) << "the library's picture, made now";
+  }
+  EXPECT_EQ(before.gdi + 2, GuiObjectCount::Now().gdi) << "one bitmap each";
 }
 
 }  // namespace

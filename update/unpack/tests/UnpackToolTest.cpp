@@ -17,9 +17,8 @@ namespace albrix {
 namespace {
 
 using test::Entry;
+using test::kUtf8Name;
 using test::WriteZip;
-
-constexpr unsigned long kUtf8Name = 0x800;
 
 std::string Pattern(size_t size, unsigned seed) {
   std::string bytes(size, '\0');
@@ -190,20 +189,44 @@ TEST_F(UnpackToolTest, DamagedArchivesFailClearlyAndWriteNothing) {
   }
 }
 
-TEST_F(UnpackToolTest, EntriesPointingOutsideTheTargetAreRefusedAndNothingIsWritten) {
+TEST_F(UnpackToolTest, EntriesPointingOutsideTheTargetOrNamingNoFileAreRefusedAndNothingIsWritten) {
+  // Names as stored in UTF-8 (the archive says so), so that any character can be tried.
   const std::vector<std::string> names = {"../evil.txt",
                                           "..\\evil.txt",
                                           "data/../../evil.txt",
                                           "/albrix-unpack-evil.txt",
                                           "\\albrix-unpack-evil.txt",
                                           "C:/albrix-unpack-evil.txt",
-                                          "C:albrix-unpack-evil.txt"};
+                                          "C:albrix-unpack-evil.txt",
+                                          "data/NUL",
+                                          "com1.txt",
+                                          "COM0",
+                                          "COM¹",
+                                          "com².txt",
+                                          "data/COM³.log",
+                                          "LPT¹",
+                                          "lpt².dat",
+                                          "LPT³ .x.y",
+                                          "tab\there.txt",
+                                          "bell\x07.txt",
+                                          "what?.txt",
+                                          "a|b.txt",
+                                          "data/<x>",
+                                          "say \"hi\".txt",
+                                          "star*",
+                                          "stream.txt:x",
+                                          "data/.../x.txt",
+                                          "data/ /x.txt",
+                                          "trailing.",
+                                          "trailing /x.txt"};
   for (const auto& name : names) {
     SCOPED_TRACE(name);
-    WriteZip(temp_ / L"evil.pak", {{"good.txt", "good"}, {name, "evil"}});
+    WriteZip(temp_ / L"evil.pak", {{"good.txt", "good"}, {name, "evil", Z_DEFLATED, kUtf8Name}});
     const ToolRun run = Unpack(Args(temp_ / L"evil.pak"), temp_);
     EXPECT_EQ(run.exitCode, 2u);
-    EXPECT_NE(run.output.find(L"\"" + FromAnsi(name) + L"\", which points outside the target folder"),
+    // The name as the tool's output in the system's code page carries it.
+    const std::wstring shown = FromAnsi(ToAnsi(test::FromUtf8(name)));
+    EXPECT_NE(run.output.find(L"\"" + shown + L"\", which points outside the target folder or is no valid file name"),
               std::wstring::npos)
         << run.output;
     EXPECT_TRUE(Contents(target_).empty());

@@ -14,9 +14,9 @@
 #include "ComObject.h"
 #include "ComRef.h"
 #include "ControlLibraryFile.h"
-#include "ImportPatch.h"
 #include "LibraryClasses.h"
 #include "OleApartment.h"
+#include "support/ImportPatch.h"
 
 namespace albrix::test {
 namespace {

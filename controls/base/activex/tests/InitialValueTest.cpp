@@ -157,6 +157,37 @@ TEST_P(InitialValueTest, EveryMemberReadsItsInitialValueBeforeInitNewOrLoad) {
   for (const Initial& initial : InitialsOf(GetParam())->initials) ExpectReads(object.get(), initial);
 }
 
+// Windows this thread creates while the counter lives.
+class CreatedWindows {
+ public:
+  CreatedWindows() : hook_(SetWindowsHookExW(WH_CBT, Count, nullptr, GetCurrentThreadId())) { count_ = 0; }
+  CreatedWindows(const CreatedWindows&) = delete;
+  CreatedWindows& operator=(const CreatedWindows&) = delete;
+  ~CreatedWindows() { UnhookWindowsHookEx(hook_); }
+  int Count() const { return count_; }
+
+ private:
+  static LRESULT CALLBACK Count(int code, WPARAM wp, LPARAM lp) {
+    if (code == HCBT_CREATEWND) ++count_;
+    return CallNextHookEx(nullptr, code, wp, lp);
+  }
+  static thread_local int count_;
+  HHOOK hook_;
+};
+thread_local int CreatedWindows::count_ = 0;
+
+// What creation made (the list controls' item store among it) serves a later InitNew or
+// Load: neither makes a window again.
+TEST_P(InitialValueTest, InitNewOrLoadAfterCreationMakesNoWindowCreationMadeAlready) {
+  ComRef<IPersistPropertyBag> persist = object_.As<IPersistPropertyBag>(IID_IPersistPropertyBag);
+  ASSERT_TRUE(persist);
+  auto bag = ComRef<PropertyBag>::Adopt(PropertyBag::Create());
+  const CreatedWindows created;
+  EXPECT_EQ(S_OK, persist->InitNew());
+  EXPECT_EQ(S_OK, persist->Load(bag.get(), nullptr));
+  EXPECT_EQ(0, created.Count());
+}
+
 std::vector<LibraryClass> ClassesWithInitials() {
   std::vector<LibraryClass> classes;
   for (const LibraryClass& cls : LibraryClasses())
@@ -220,9 +251,36 @@ std::vector<LibraryClass> ListControls() {
 INSTANTIATE_TEST_SUITE_P(Libraries, UninitialisedItemsTest, ::testing::ValuesIn(ListControls()),
                          [](const ::testing::TestParamInfo<LibraryClass>& info) { return TestName(info.param); });
 
-// Saved items as a host's bag hands them over: a writer may leave out an empty text; a count
-// no list reaches is a damaged bag, refused at once with nothing added.
-using SavedItemsTest = UninitialisedItemsTest;
+// Saved items as a host's bag hands them over: a writer may leave out an empty text; what a
+// list saves it loads back whole; a count no list reaches is a damaged bag, refused at once
+// with nothing added.
+class SavedItemsTest : public UninitialisedItemsTest {
+ protected:
+  // The most items a list takes.
+  static constexpr long kMostItems = 1000000;
+  static constexpr HRESULT kOutOfSpace = MAKE_HRESULT(SEVERITY_ERROR, FACILITY_CONTROL, 14);
+
+  // Each item's text and value, read by member identifier.
+  static std::vector<std::pair<std::wstring, long>> Entries(IDispatch* object) {
+    std::vector<std::pair<std::wstring, long>> entries;
+    const DISPID list = IdOf(object, L"List"), itemData = IdOf(object, L"ItemData");
+    Variant count;
+    EXPECT_EQ(S_OK, Get(object, IdOf(object, L"ListCount"), count).hr);
+    for (long i = 0; count.vt == VT_I4 && i < count.lVal; ++i) {
+      Variant index(i), text, value;
+      EXPECT_EQ(S_OK, Invoke(object, list, DISPATCH_PROPERTYGET, &index, 1, &text).hr);
+      EXPECT_EQ(S_OK, Invoke(object, itemData, DISPATCH_PROPERTYGET, &index, 1, &value).hr);
+      entries.emplace_back(text.Text(), value.vt == VT_I4 ? value.lVal : -1);
+    }
+    return entries;
+  }
+  long Count() {
+    const ComRef<IDispatch> object = Dispatch();
+    Variant count;
+    EXPECT_EQ(S_OK, Get(object.get(), IdOf(object.get(), L"ListCount"), count).hr);
+    return count.lVal;
+  }
+};
 
 ComRef<PropertyBag> SavedItems(long count, std::initializer_list<std::pair<const wchar_t*, const wchar_t*>> texts) {
   auto bag = ComRef<PropertyBag>::Adopt(PropertyBag::Create());
@@ -241,9 +299,52 @@ TEST_P(SavedItemsTest, AMissingTextIsAnEmptyItemAndTheItemsAfterItStay) {
 TEST_P(SavedItemsTest, ACountNoListReachesIsAnInvalidPropertyValueAndNothingIsAdded) {
   const auto persist = object_.As<IPersistPropertyBag>(IID_IPersistPropertyBag);
   ASSERT_TRUE(persist);
-  EXPECT_EQ(MAKE_HRESULT(SEVERITY_ERROR, FACILITY_CONTROL, 380),
-            persist->Load(SavedItems(0x7FFFFFFF, {{L"List0", L"a"}}).get(), nullptr));
-  EXPECT_TRUE(Items().empty());
+  for (const long count : {kMostItems + 1, 0x7FFFFFFFL}) {
+    SCOPED_TRACE(count);
+    EXPECT_EQ(MAKE_HRESULT(SEVERITY_ERROR, FACILITY_CONTROL, 380),
+              persist->Load(SavedItems(count, {{L"List0", L"a"}}).get(), nullptr));
+    EXPECT_TRUE(Items().empty());
+  }
+}
+
+TEST_P(SavedItemsTest, AHundredThousandItemsSavedLoadBackWholeWithTheirValues) {
+  constexpr long kItems = 100000;
+  const ComRef<IDispatch> object = Dispatch();
+  const DISPID addItem = IdOf(object.get(), L"AddItem"), itemData = IdOf(object.get(), L"ItemData");
+  std::vector<std::pair<std::wstring, long>> expected;
+  for (long i = 0; i < kItems; ++i) {
+    expected.emplace_back(L"邮票 " + std::to_wstring(i) + L" 号", i % 7 ? i * 3 : 0);
+    Variant text(expected.back().first.c_str());
+    ASSERT_EQ(S_OK, Invoke(object.get(), addItem, DISPATCH_METHOD, &text, 1, nullptr).hr) << i;
+    VARIANT args[2];
+    V_VT(&args[0]) = VT_I4, V_I4(&args[0]) = expected.back().second;
+    V_VT(&args[1]) = VT_I4, V_I4(&args[1]) = i;
+    ASSERT_EQ(S_OK, Invoke(object.get(), itemData, DISPATCH_PROPERTYPUT, args, 2, nullptr).hr) << i;
+  }
+  const auto bag = ComRef<PropertyBag>::Adopt(PropertyBag::Create());
+  const auto saver = object_.As<IPersistPropertyBag>(IID_IPersistPropertyBag);
+  ASSERT_TRUE(saver);
+  ASSERT_EQ(S_OK, saver->Save(bag.get(), TRUE, TRUE));
+
+  const ComRef<IUnknown> copy = library_->Create(GetParam().clsid);
+  ASSERT_TRUE(copy);
+  const auto loader = copy.As<IPersistPropertyBag>(IID_IPersistPropertyBag);
+  ASSERT_TRUE(loader);
+  ASSERT_EQ(S_OK, loader->Load(bag.get(), nullptr));
+  const auto entries = Entries(copy.As<IDispatch>(IID_IDispatch).get());
+  ASSERT_EQ(entries.size(), expected.size());
+  for (long i = 0; i < kItems; ++i) ASSERT_EQ(entries[i], expected[i]) << i;
+}
+
+TEST_P(SavedItemsTest, AFullListRefusesAnotherItemAsOutOfSpace) {
+  const auto persist = object_.As<IPersistPropertyBag>(IID_IPersistPropertyBag);
+  ASSERT_TRUE(persist);
+  ASSERT_EQ(S_OK, persist->Load(SavedItems(kMostItems, {{L"List0", L"a"}}).get(), nullptr));
+  ASSERT_EQ(Count(), kMostItems);
+  const CallResult call = AddItem(L"one more");
+  EXPECT_EQ(DISP_E_EXCEPTION, call.hr);
+  EXPECT_EQ(kOutOfSpace, call.scode);
+  EXPECT_EQ(Count(), kMostItems);
 }
 
 INSTANTIATE_TEST_SUITE_P(Libraries, SavedItemsTest, ::testing::ValuesIn(ListControls()),

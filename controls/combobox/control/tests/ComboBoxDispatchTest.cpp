@@ -229,6 +229,27 @@ TEST_F(ComboBoxDispatchTest, FindItemWithAStartOutsideTheListSearchesItAll) {
   EXPECT_EQ(1, result.lVal);
 }
 
+TEST_F(ComboBoxDispatchTest, FindItemAnswersMinusTwoWhenItsStoreCannotAnswer) {
+  AddItem(L"apple");
+  // The items live in a message-only list box of this thread, the control's only one.
+  HWND store = nullptr;
+  while ((store = FindWindowExW(HWND_MESSAGE, store, L"ListBox", nullptr)) &&
+         GetWindowThreadProcessId(store, nullptr) != GetCurrentThreadId()) {
+  }
+  ASSERT_TRUE(store);
+  DestroyWindow(store);
+  for (const bool exact : {false, true}) {
+    VARIANT args[2];
+    VariantInit(&args[0]);
+    args[0].vt = VT_BOOL, args[0].boolVal = exact ? VARIANT_TRUE : VARIANT_FALSE;
+    Variant text(L"apple");
+    args[1] = text;
+    Variant result;
+    ASSERT_EQ(S_OK, Invoke(Control(), kFindItem, DISPATCH_METHOD, args, 2, &result).hr) << "never raises";
+    EXPECT_EQ(-2, result.lVal) << exact;
+  }
+}
+
 TEST_F(ComboBoxDispatchTest, ClearAndRemoveLeaveNoCurrentItem) {
   AddItems(3);
   PutLong(kListIndex, 1);

@@ -136,7 +136,7 @@ TEST(ComboFrameTest, WithoutAVisualStyleTheThemedFrameIsTheClassicSunkenFieldWit
 
 TEST(ComboFrameTest, WithAVisualStyleTheThemedFrameDrawsItsComboParts) {
   ComboTheme::Close();
-  if (!ThemeAPI::ThemeEnabled()) GTEST_SKIP() << "no visual style";
+  ASSERT_TRUE(ThemeAPI::ThemeEnabled()) << "the suite runs with the platform's visual style";
   ComboFrameLook look;
   look.theme = true;
   Canvas drawn(kWidth, kHeight);

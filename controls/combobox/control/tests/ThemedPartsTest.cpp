@@ -61,7 +61,7 @@ class ThemedPartsTest : public testing::TestWithParam<Look> {};
 TEST_P(ThemedPartsTest, DrawsTheStylesPartsInTheirStates) {
   const ThemeRecording recording;
   ASSERT_TRUE(recording.Loaded());
-  if (!ThemeAPI::ThemeEnabled()) GTEST_SKIP() << "no visual style";
+  ASSERT_TRUE(ThemeAPI::ThemeEnabled()) << "the suite runs with the platform's visual style";
   const TestWindow window;
   Canvas canvas(kWidth, kHeight);
   GetParam().draw(canvas.dc(), window.get());
@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ThemedBarTest, AThemeChangeDropsTheHandleAndTheNextPlacementOpensTheCurrentOne) {
   const ThemeRecording recording;
   ASSERT_TRUE(recording.Loaded());
-  if (!ThemeAPI::ThemeEnabled()) GTEST_SKIP() << "no visual style";
+  ASSERT_TRUE(ThemeAPI::ThemeEnabled()) << "the suite runs with the platform's visual style";
   {
     VSBar bar;
     bar.SetClientRect(20, kHeight, 0, 0);

@@ -267,9 +267,28 @@ TEST_P(SavedCountTest, ACountBeyondTheLimitIsADamagedBagAndNothingIsAdded) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, SavedCountTest,
-                         testing::Values(SavedCount{ItemStore::kMaxSavedItems, true},
-                                         SavedCount{ItemStore::kMaxSavedItems + 1, false},
+                         testing::Values(SavedCount{ItemStore::kMaxItems, true},
+                                         SavedCount{ItemStore::kMaxItems + 1, false},
                                          SavedCount{0x7FFFFFFF, false}));
+
+TEST_F(ItemStoreTest, AFullStoreRefusesEveryNewItemAsOutOfSpaceAndKeepsTakingNewTexts) {
+  const auto bag = ComRef<PropertyBag>::Adopt(PropertyBag::Create());
+  UserControl::WriteLong(bag.get(), L"ListCount", ItemStore::kMaxItems);
+  Store();
+  ASSERT_TRUE(store_.Load(bag.get()));
+  ASSERT_EQ(store_.ListCount(), ItemStore::kMaxItems);
+  EXPECT_EQ(store_.AddItem(L"more", -1), 14);
+  EXPECT_EQ(store_.AddItem(L"more", 0), 14);
+  EXPECT_EQ(store_.PutList(ItemStore::kMaxItems, L"more"), 14);
+  EXPECT_EQ(store_.AddItem(L"more", ItemStore::kMaxItems + 1), kBadIndex);
+  EXPECT_EQ(store_.ListCount(), ItemStore::kMaxItems);
+  EXPECT_EQ(store_.PutList(5, L"new text"), 0);
+  std::wstring text;
+  EXPECT_EQ(store_.GetList(5, text), 0);
+  EXPECT_EQ(text, L"new text");
+  ASSERT_EQ(store_.RemoveItem(0), 0);
+  EXPECT_EQ(store_.AddItem(L"last", -1), 0);
+}
 
 TEST_F(ItemStoreTest, SortedStoreSavedOutOfOrderReadsBackWithEachValueOnItsText) {
   Store(true);

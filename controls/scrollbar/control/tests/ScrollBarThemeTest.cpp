@@ -8,6 +8,7 @@
 #include "ControlLibrary.h"
 #include "ScrollBarCases.h"
 #include "ThemeRecording.h"
+#include "ThemedControl.h"
 
 namespace albrix::test {
 namespace {
@@ -16,15 +17,9 @@ TEST(ScrollBarThemeTest, AThemeOrColourChangeDropsTheBarsVisualStyleAndTheNextDr
   const OleApartment ole;
   const ThemeRecording recording;
   ASSERT_TRUE(recording.Loaded());
-  if (!ThemeAPI::ThemeEnabled()) GTEST_SKIP() << "no visual style";
-  ComRef<IUnknown> control;
-  ASSERT_EQ(S_OK, ThisLibrary().classes[0].create(IID_IUnknown, control.put_void()));
   TestContainer container;
-  TestContainer::Options options;
-  options.position = RECT{10, 10, 26, 210};
-  ASSERT_EQ(S_OK, container.Site(control.get(), options));
-  Variant on(true);
-  ASSERT_EQ(S_OK, Put(container.Control(), kTheme, on).hr);
+  SiteThemed(container, RECT{10, 10, 26, 210}, kTheme);
+  if (HasFatalFailure()) return;
   for (const UINT message : {WM_THEMECHANGED, WM_SYSCOLORCHANGE}) {
     SCOPED_TRACE(message);
     recording.Clear();
