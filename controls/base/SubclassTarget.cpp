@@ -31,16 +31,42 @@ bool SubclassTarget::Subclass(HWND window) {
 }
 
 void SubclassTarget::Unsubclass() {
-  if (!window_) return;
+  const HWND window = window_;
   // Cleared first: a procedure that stays in the chain finds no target and passes on.
+  LeaveWithWindow();
+  // At the window's last message SubclassProc takes the entry out with the window: nothing
+  // stays in a living chain, so nothing pins the library.
+  if (window && !ending_) LeaveSubclassChain(window, SubclassProc, kSubclassId);
+}
+
+void SubclassTarget::LeaveWithWindow() {
+  if (!window_) return;
   if (GetWindowLongPtrW(window_, GWLP_USERDATA) == reinterpret_cast<LONG_PTR>(this))
     SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
-  LeaveSubclassChain(window_, SubclassProc, kSubclassId);
   window_ = nullptr;
 }
 
 LRESULT SubclassTarget::CallPrevious(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCDESTROY) endPassedOn_ = true;
   return DefSubclassProc(window, message, wParam, lParam);
+}
+
+LRESULT SubclassTarget::EndOfWindow(HWND window, WPARAM wParam, LPARAM lParam) {
+  if (window != window_) return DefSubclassProc(window, WM_NCDESTROY, wParam, lParam);
+  ending_ = true;
+  endPassedOn_ = false;
+  LRESULT result = 0;
+  try {
+    result = SubclassHandler(window, WM_NCDESTROY, wParam, lParam);
+  } catch (...) {
+    // Errors never reach the window manager.
+  }
+  // Whatever the handler did, the rest of the chain and the window's own procedure hear of
+  // the end (the framework forgets the window there).
+  if (!endPassedOn_) result = DefSubclassProc(window, WM_NCDESTROY, wParam, lParam);
+  LeaveWithWindow();  // SubclassProc takes the entry out next
+  ending_ = false;
+  return result;
 }
 
 bool IsThreadWindow(HWND window) {

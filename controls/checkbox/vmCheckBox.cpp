@@ -117,7 +117,6 @@ UINT vmCheckBox::FrameState() const {
 void vmCheckBox::InitProperties() {
   InitDefaults();
   tristate_ = false;
-  AttachWindow();
 }
 
 void vmCheckBox::ReadProperties(IPropertyBag* bag) {
@@ -141,7 +140,6 @@ void vmCheckBox::ReadProperties(IPropertyBag* bag) {
   ReadMouseIcon(bag);
   ReadTheme(bag);
   ReadSkin(bag);
-  AttachWindow();
 }
 
 void vmCheckBox::WriteProperties(IPropertyBag* bag) {

@@ -64,7 +64,7 @@ std::string LibraryFolder() {
 
 }  // namespace
 
-vmHyperlink::vmHyperlink() : DispatchControl(ThisLibrary().classes[0], SIZE{180, 20}) { InitProperties(); }
+vmHyperlink::vmHyperlink() : SubclassedControl(ThisLibrary().classes[0], SIZE{180, 20}) { InitProperties(); }
 
 void vmHyperlink::InitProperties() {
   backColor_ = kBackColor;
@@ -105,7 +105,6 @@ void vmHyperlink::ReadProperties(IPropertyBag* bag) {
   hotColor_ = OLE_COLOR(ReadLong(bag, L"HotColor", long(kHotColor)));
   autoMouseIcon_ = ReadBool(bag, L"AutoMouseIcon", true);
   if (Window() && UserMode()) EnableWindow(Window(), enabled_);
-  AttachWindow(Window());
 }
 
 // A value equal to its default is left out: reading gives the default back.
@@ -332,11 +331,7 @@ void vmHyperlink::SurfaceClick() {
 
 // ---- the window
 
-void vmHyperlink::AttachWindow(HWND window) {
-  if (window && UserMode() && SubclassedWindow() != window) Subclass(window);
-}
-
-LRESULT vmHyperlink::WindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
+LRESULT vmHyperlink::SubclassHandler(HWND window, UINT message, WPARAM wp, LPARAM lp) {
   switch (message) {
     case WM_MOUSEMOVE:
       if (!inside_) {
@@ -365,17 +360,14 @@ LRESULT vmHyperlink::WindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp)
     default:
       break;
   }
-  // What the window's own procedure does with it (on WM_NCDESTROY the framework forgets the
-  // window there).
   return CallPrevious(window, message, wp, lp);
 }
 
-LRESULT vmHyperlink::ClassWindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
+LRESULT vmHyperlink::WindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
   switch (message) {
     case WM_CREATE:
       // The properties were read before the window existed.
       if (UserMode()) EnableWindow(window, enabled_);
-      AttachWindow(window);
       break;
     case WM_SETCURSOR:
       if (pointer_.SetCursorFor(lp)) return TRUE;

@@ -1,21 +1,20 @@
 #pragma once
 // The hyperlink label: an optional picture and a caption of which one part, the link, is
 // underlined in the link colour, turns to the hot colour under the mouse and opens its
-// address with the shell when clicked. At run time its window goes through SubclassProc to
-// WindowProc, which tracks the mouse entering and leaving and paints straight on the window.
+// address with the shell when clicked. At run time its window is subclassed: the subclass
+// handler tracks the mouse entering and leaving and paints straight on the window.
 #include <string>
 
 #include "ComRef.h"
-#include "DispatchControl.h"
 #include "FontHolder.h"
 #include "MousePointer.h"
-#include "SubclassTarget.h"
+#include "SubclassedControl.h"
 #include "SurfaceInput.h"
 #include "VelmoHyperlink.h"
 
 namespace albrix {
 
-class vmHyperlink final : public DispatchControl<_vmHyperlink>, private SubclassTarget, private SurfaceEvents {
+class vmHyperlink final : public SubclassedControl<_vmHyperlink>, private SurfaceEvents {
  public:
   vmHyperlink();
 
@@ -71,11 +70,8 @@ class vmHyperlink final : public DispatchControl<_vmHyperlink>, private Subclass
   void ReadProperties(IPropertyBag* bag) override;
   void WriteProperties(IPropertyBag* bag) override;
   void Paint(HDC dc, const RECT& bounds) override;
-  // The subclass's handler at run time; what it leaves reaches the class procedure's.
+  LRESULT SubclassHandler(HWND window, UINT message, WPARAM wp, LPARAM lp) override;
   LRESULT WindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) override;
-  LRESULT ClassWindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) override;
-  void RetainTarget() noexcept override { AddRef(); }
-  void ReleaseTarget() noexcept override { Release(); }
 
   void SurfaceMouseMove(short& button, short& shift, float& x, float& y) override;
   void SurfaceClick() override;
@@ -91,7 +87,6 @@ class vmHyperlink final : public DispatchControl<_vmHyperlink>, private Subclass
   void DrawLinkText();
   void PrintLink(HDC dc);
   void HotTrack(int x, int y);
-  void AttachWindow(HWND window);
 
   OLE_COLOR backColor_ = 0;
   OLE_COLOR textColor_ = 0;

@@ -134,7 +134,7 @@ void vmOptionButton::InitProperties() {
   InitDefaults();
   id_ = false;
   loaded_ = false;
-  AttachWindow();
+  if (HWND window = Window()) WindowCreated(window);
 }
 
 void vmOptionButton::ReadProperties(IPropertyBag* bag) {
@@ -159,7 +159,7 @@ void vmOptionButton::ReadProperties(IPropertyBag* bag) {
   ReadSkin(bag);
   ReadTheme(bag);
   value_ = ReadBool(bag, L"Value", false) ? 1 : 0;
-  AttachWindow();
+  if (HWND window = Window()) WindowCreated(window);
 }
 
 void vmOptionButton::WriteProperties(IPropertyBag* bag) {

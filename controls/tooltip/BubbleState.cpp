@@ -18,7 +18,7 @@ LRESULT CALLBACK BubbleSubclassProc(HWND window, UINT message, WPARAM wp, LPARAM
   BubbleState& state = BubbleState::ForThread();
   try {
     // Left in the chain under another subclasser after disarming, it only passes messages on.
-    if (state.TakenOver && state.Owner) return state.Owner->BubbleWindowProc(window, message, wp, lp);
+    if (state.TakenOver && state.Owner) return state.Owner->SubclassHandler(window, message, wp, lp);
   } catch (...) {
     // The platform called us: nothing may unwind through it. The runtime's own handling goes on.
   }

@@ -461,7 +461,7 @@ BubbleLook vmTooltip::Look() const {
   return look;
 }
 
-LRESULT vmTooltip::BubbleWindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
+LRESULT vmTooltip::SubclassHandler(HWND window, UINT message, WPARAM wp, LPARAM lp) {
   switch (message) {
     case WM_PAINT:
       PaintTip(window);

@@ -77,8 +77,9 @@ class vmTooltip final : public DispatchControl<_vmTooltip> {
   // The design size never changes.
   STDMETHODIMP SetExtent(DWORD aspect, SIZEL* size) override;
 
-  // The taken-over tooltip window's messages; what it leaves goes on down the window's chain.
-  LRESULT BubbleWindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp);
+  // The subclass handler, of the taken-over tooltip window (the control's own window is never
+  // subclassed): what it leaves goes on down the window's chain.
+  LRESULT SubclassHandler(HWND window, UINT message, WPARAM wp, LPARAM lp);
 
  private:
   void InitProperties() override;

@@ -10,6 +10,7 @@
 #include "Module.h"
 #include "OleColor.h"
 #include "PropertyBag.h"
+#include "SubclassTarget.h"
 #include "WindowDC.h"
 
 namespace albrix {
@@ -77,7 +78,7 @@ UserControl* UserControl::FromWindow(HWND window) {
   // extra bytes.
   if (!IsWindow(window) || GetWindowThreadProcessId(window, nullptr) != GetCurrentThreadId()) return nullptr;
   const auto classProcedure = static_cast<ULONG_PTR>(GetClassLongPtrW(window, GCLP_WNDPROC));
-  if (classProcedure != reinterpret_cast<ULONG_PTR>(&StaticWindowProc)) return nullptr;
+  if (classProcedure != reinterpret_cast<ULONG_PTR>(&ClassProcedure)) return nullptr;
   return reinterpret_cast<UserControl*>(GetWindowLongPtrW(window, kControlSlot));
 }
 
@@ -113,6 +114,8 @@ STDMETHODIMP_(ULONG) UserControl::Release() {
   if (n != 0) return n;
   refs_ = 1;  // the hooks below may take and drop references of their own
   Guarded([&] {
+    // The window goes right after: the subclass handler hears nothing of what Terminate undoes.
+    if (SubclassTarget* subclass = RunTimeSubclass()) subclass->LeaveWithWindow();
     Terminate();
     DestroyControlWindow();
     return S_OK;
@@ -344,7 +347,7 @@ HRESULT UserControl::CreateControlWindow(HWND parent, const RECT& pos) {
   wc.cbSize = sizeof wc;
   if (!GetClassInfoExW(Module::Instance(), className.c_str(), &wc)) {
     wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = StaticWindowProc;
+    wc.lpfnWndProc = ClassProcedure;
     wc.cbWndExtra = sizeof(LONG_PTR);  // the control; the user data stays free for subclassing
     wc.hInstance = Module::Instance();
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
@@ -364,7 +367,7 @@ void UserControl::DestroyControlWindow() {
   if (window_) DestroyWindow(window_);  // WM_NCDESTROY forgets the handle
 }
 
-LRESULT CALLBACK UserControl::StaticWindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
+LRESULT CALLBACK UserControl::ClassProcedure(HWND window, UINT message, WPARAM wp, LPARAM lp) {
   if (message == WM_NCCREATE) {
     auto* control = static_cast<UserControl*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
     control->window_ = window;
@@ -375,12 +378,18 @@ LRESULT CALLBACK UserControl::StaticWindowProc(HWND window, UINT message, WPARAM
   // A handler (a host's event code) may drop the last outside reference to the control.
   ComRef<IOleObject> keep(control);
   const LRESULT result =
-      GuardedMessage(window, message, wp, lp, [&] { return control->ClassWindowProc(window, message, wp, lp); });
+      GuardedMessage(window, message, wp, lp, [&] { return control->WindowProc(window, message, wp, lp); });
+  if (message == WM_CREATE) control->AttachSubclass();
   if (message == WM_NCDESTROY) {
     SetWindowLongPtrW(window, kControlSlot, 0);
     control->window_ = nullptr;
   }
   return result;
+}
+
+void UserControl::AttachSubclass() {
+  SubclassTarget* subclass = RunTimeSubclass();
+  if (subclass && window_ && userMode_ && subclass->SubclassedWindow() != window_) subclass->Subclass(window_);
 }
 
 LRESULT UserControl::WindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
@@ -544,21 +553,25 @@ STDMETHODIMP UserControl::GetClassID(CLSID* clsid) {
 }
 
 STDMETHODIMP UserControl::InitNew() {
-  return Guarded([&]() -> HRESULT {
+  const HRESULT hr = Guarded([&]() -> HRESULT {
     InitProperties();
     dirty_ = false;
     return S_OK;
   });
+  AttachSubclass();  // a window made before the properties came
+  return hr;
 }
 
 STDMETHODIMP UserControl::Load(IPropertyBag* bag, IErrorLog*) {
-  return Guarded([&]() -> HRESULT {
+  const HRESULT hr = Guarded([&]() -> HRESULT {
     if (!bag) return E_POINTER;
     ReadProperties(bag);
     dirty_ = false;
     Refresh();
     return S_OK;
   });
+  AttachSubclass();  // a window made before the properties came, also after a failed read
+  return hr;
 }
 
 STDMETHODIMP UserControl::Save(IPropertyBag* bag, BOOL clearDirty, BOOL) {

@@ -18,6 +18,8 @@
 
 namespace albrix {
 
+class SubclassTarget;
+
 // A Boolean event argument: VARIANT_BOOL alone is a short to the compiler.
 struct EventBool {
   VARIANT_BOOL value;
@@ -152,14 +154,12 @@ class UserControl : public IOleObject,
   virtual void InitProperties() {}
   virtual void ReadProperties(IPropertyBag*) {}
   virtual void WriteProperties(IPropertyBag*) {}
-  // The framework's handling of the window's messages; a control overrides it to add its own.
+  // The handling of the messages that reach the window's own procedure (behind the subclass
+  // handler of a control that has one, see SubclassedControl): a control overrides it and
+  // hands what it leaves to this one, the framework's handling.
   virtual LRESULT WindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp);
-  // What the window's class procedure hands a message to: WindowProc, unless the control
-  // subclasses its window at run time. Such a control's WindowProc is its subclass handler,
-  // which passes what it leaves on through the window's chain to this one.
-  virtual LRESULT ClassWindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
-    return WindowProc(window, message, wp, lp);
-  }
+  // The subclass of a control that subclasses its window at run time (SubclassedControl).
+  virtual SubclassTarget* RunTimeSubclass() { return nullptr; }
   virtual void Paint(HDC dc, const RECT& bounds) = 0;
   virtual void Resize() {}
   virtual void Terminate() {}
@@ -252,7 +252,10 @@ class UserControl : public IOleObject,
   ITypeInfo* DispatchTypeInfo() const { return dispatchInfo_.get(); }
 
  private:
-  static LRESULT CALLBACK StaticWindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp);
+  // The procedure of the control windows' class: hands every message to WindowProc, guarded.
+  static LRESULT CALLBACK ClassProcedure(HWND window, UINT message, WPARAM wp, LPARAM lp);
+  // At run time, once there is a window, a control's subclass takes its messages.
+  void AttachSubclass();
   static void SetByRef(VARIANT& v, short& value) { V_VT(&v) = VT_I2 | VT_BYREF, V_I2REF(&v) = &value; }
   static void SetByRef(VARIANT& v, long& value) { V_VT(&v) = VT_I4 | VT_BYREF, V_I4REF(&v) = &value; }
   static void SetByRef(VARIANT& v, float& value) { V_VT(&v) = VT_R4 | VT_BYREF, V_R4REF(&v) = &value; }

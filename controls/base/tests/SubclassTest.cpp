@@ -22,16 +22,23 @@ constexpr LRESULT kTargetAnswer = 42;
 
 class RecordingTarget : public SubclassTarget {
  public:
-  LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override {
+  LRESULT SubclassHandler(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override {
     referencesInside = references;
     if (message == kHandledByTarget) {
       ++handled;
       return kTargetAnswer;
     }
     if (message == kFailsInTarget) throw std::runtime_error("handler failed");
-    if (message == WM_NCDESTROY) sawNcDestroy = true;
+    if (message == WM_NCDESTROY) {
+      sawNcDestroy = true;
+      if (end == End::kFails) throw std::runtime_error("handler failed at the end");
+      if (end == End::kKept) return 0;
+    }
     return CallPrevious(window, message, wParam, lParam);
   }
+
+  // What the handler does with the window's last message.
+  enum class End { kPassedOn, kKept, kFails } end = End::kPassedOn;
 
   int references = 0;
   int referencesInside = 0;
@@ -91,6 +98,34 @@ TEST(SubclassTest, DestroyedWindowReleasesItsTarget) {
   EXPECT_TRUE(target.sawNcDestroy);
   EXPECT_EQ(target.SubclassedWindow(), nullptr);
   EXPECT_EQ(target.references, 0);
+}
+
+// An entry of the chain below the target that notes the window's last message.
+LRESULT CALLBACK NoteEnd(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR ended) {
+  if (message == WM_NCDESTROY) {
+    *reinterpret_cast<bool*>(ended) = true;
+    RemoveWindowSubclass(window, NoteEnd, id);
+  }
+  return DefSubclassProc(window, message, wParam, lParam);
+}
+
+// The rest of the chain and the window's own procedure hear of the window's end whatever the
+// target's handler does with its last message.
+TEST(SubclassTest, WindowsEndGoesOnBelowAHandlerThatFailsOrKeepsIt) {
+  for (const auto end : {RecordingTarget::End::kFails, RecordingTarget::End::kKept}) {
+    SCOPED_TRACE(end == RecordingTarget::End::kFails ? "handler fails" : "handler keeps it");
+    TestWindow window;
+    bool ended = false;
+    ASSERT_TRUE(SetWindowSubclass(window.get(), NoteEnd, 1, reinterpret_cast<DWORD_PTR>(&ended)));
+    RecordingTarget target;
+    target.end = end;
+    ASSERT_TRUE(target.Subclass(window.get()));
+    window.Destroy();
+    EXPECT_TRUE(target.sawNcDestroy);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(target.SubclassedWindow(), nullptr);
+    EXPECT_EQ(target.references, 0);
+  }
 }
 
 TEST(SubclassTest, FailingHandlerAnswersZeroAndStaysInstalled) {
@@ -179,6 +214,29 @@ TEST(SubclassTest, LeavingTargetKeepsAProcedureSetAboveIt) {
   EXPECT_EQ(seen, 1);
   EXPECT_EQ(SendMessageA(window.get(), kHandledByTarget, 0, 0), 0);
   SetWindowLongPtrA(window.get(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(below));
+}
+
+// A target whose window is about to go hears no more of it; its entry passes every message
+// on, under a procedure set above it too, and leaves with the window.
+TEST(SubclassTest, TargetLeavingWithItsWindowPassesEverythingOnUntilTheEnd) {
+  TestWindow window;
+  RecordingTarget target;
+  ASSERT_TRUE(target.Subclass(window.get()));
+  static WNDPROC below = nullptr;
+  below = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(
+      window.get(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(+[](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+        return CallWindowProcA(below, w, m, wp, lp);
+      })));
+  target.LeaveWithWindow();
+  EXPECT_EQ(target.SubclassedWindow(), nullptr);
+  EXPECT_EQ(UserData(window.get()), 0);
+  EXPECT_TRUE(GetWindowSubclass(window.get(), SubclassProc, kSubclassId, nullptr));
+  EXPECT_EQ(SendMessageA(window.get(), kHandledByTarget, 0, 0), 0);
+  EXPECT_EQ(SendMessageA(window.get(), kAnsweredByWindow, 0, 0), kWindowAnswer);
+  window.Destroy();
+  EXPECT_FALSE(target.sawNcDestroy);
+  EXPECT_EQ(target.handled, 0);
+  EXPECT_EQ(target.references, 0);
 }
 
 TEST(SubclassTest, WindowOfAnotherThreadIsRefused) {

@@ -362,7 +362,6 @@ void vmComboBox::InitProperties() {
   skins_.InitNew();
   CreateStore();
   NewEditor();
-  AttachWindow();
   RefreshSurface();
 }
 
@@ -405,7 +404,6 @@ void vmComboBox::ReadProperties(IPropertyBag* bag) {
     NewEditor();
   const bool itemsRead = store_.Load(bag);
   skins_.Read(bag, uniform);
-  AttachWindow();
   RefreshSurface();
   if (!itemsRead) throw ItemStore::DamagedBag();
 }
@@ -446,7 +444,6 @@ void vmComboBox::Terminate() {
   // The list goes without events: capture, timer and window.
   DropList();
   skins_.Drop();
-  DetachWindow();
   store_.Destroy();
   ComboTheme::Close();
 }
@@ -454,16 +451,6 @@ void vmComboBox::Terminate() {
 void vmComboBox::Resize() { RefreshSurface(); }
 
 // ---- the window
-
-void vmComboBox::AttachWindow() {
-  HWND window = Window();
-  if (!window || !UserMode() || SubclassedWindow() == window) return;
-  Subclass(window);
-}
-
-void vmComboBox::DetachWindow() {
-  if (SubclassedWindow()) Unsubclass();
-}
 
 bool vmComboBox::WindowEnabled() const {
   HWND window = Window();

@@ -7,8 +7,8 @@
 // vmComboBox.cpp holds the published members, persistence and life cycle; vmComboBoxItems.cpp
 // the item members, the current item and the text; vmComboBoxPaint.cpp the drawing of the
 // closed control; vmComboBoxInput.cpp the window's messages, mouse, keys
-// and the editor; vmComboBoxList.cpp the drop-down list. At run time SubclassProc sits in
-// front of the framework's window procedure and hands every message to WindowProc.
+// and the editor; vmComboBoxList.cpp the drop-down list. The window is subclassed at run
+// time (see SubclassedControl).
 #include "VelmoComboBox.h"
 
 #include <windows.h>
@@ -16,13 +16,12 @@
 #include <memory>
 #include <string>
 
-#include "DispatchControl.h"
 #include "DropDownWindow.h"
 #include "Edit.h"
 #include "FontHolder.h"
 #include "ItemStore.h"
 #include "MousePointer.h"
-#include "SubclassTarget.h"
+#include "SubclassedControl.h"
 #include "SurfaceInput.h"
 #include "SkinPair.h"
 #include "VSBar.h"
@@ -34,11 +33,10 @@ namespace albrix {
 enum ComboStyle : long { kDropDownCombo = 0, kSimpleCombo = 1, kDropDownList = 2 };
 enum ComboMatching : long { kMatchNone = 0, kMatchFill = 1, kMatchShowList = 2 };
 
-class vmComboBox final : public DispatchControl<_vmComboBox>,
-                         private SubclassTarget,
+class vmComboBox final : public SubclassedControl<_vmComboBox>,
                          private SurfaceEvents,
                          private DropDownWindow::Owner {
-  using Base = DispatchControl<_vmComboBox>;
+  using Base = SubclassedControl<_vmComboBox>;
 
  public:
   // The events, as the type library numbers them.
@@ -156,10 +154,6 @@ class vmComboBox final : public DispatchControl<_vmComboBox>,
   HRESULT SetListIndex(long index);
   void RaiseSelectedIndexChanged(long index);
   IPicture* CurrentSkin(int slot) const;
-  void AttachWindow();
-  void DetachWindow();
-  void RetainTarget() noexcept override { AddRef(); }
-  void ReleaseTarget() noexcept override { Release(); }
   bool WindowEnabled() const;
   bool Focused() const;
   std::wstring ItemText(long index) const;
@@ -176,8 +170,8 @@ class vmComboBox final : public DispatchControl<_vmComboBox>,
                 OLE_COLOR highlightText, OLE_COLOR back);
 
   // ---- vmComboBoxInput.cpp: messages, mouse, keys and the editor
+  LRESULT SubclassHandler(HWND window, UINT message, WPARAM wp, LPARAM lp) override;
   LRESULT WindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) override;
-  LRESULT ClassWindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) override;
   void OnCreate(HWND window);
   void OnMouseMove(HWND window);
   void HandleKey(short keyCode, short shift);

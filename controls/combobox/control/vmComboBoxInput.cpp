@@ -12,7 +12,7 @@
 
 namespace albrix {
 
-LRESULT vmComboBox::WindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
+LRESULT vmComboBox::SubclassHandler(HWND window, UINT message, WPARAM wp, LPARAM lp) {
   switch (message) {
     case WM_SETFOCUS:
       // Focused by the keyboard too, the control is the active object: the host hands it its
@@ -75,22 +75,16 @@ LRESULT vmComboBox::WindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) 
     case WM_MOUSEWHEEL:
       Quietly([&] { MoveSelection(static_cast<short>(HIWORD(wp)) > 0 ? -1 : 1, false); });
       break;
-    case WM_NCDESTROY:
-      // Nothing reaches the control after its window; the framework's procedure still gets
-      // the window's last message.
-      DropList();
-      DetachWindow();
-      break;
     default:
       break;
   }
   return CallPrevious(window, message, wp, lp);
 }
 
-// What the window's own procedure does: the framework's handling, the font answer (the
-// editor measures with it), and at run time the input events, the dialog code and the cursor.
-LRESULT vmComboBox::ClassWindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
+// The font answer serves the editor's measuring.
+LRESULT vmComboBox::WindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
   if (message == WM_CREATE) OnCreate(window);
+  if (message == WM_NCDESTROY) DropList();  // the list does not outlive the window
   if (message == WM_GETFONT) return reinterpret_cast<LRESULT>(FontHandle());
   if (UserMode()) {
     switch (message) {
@@ -121,7 +115,6 @@ LRESULT vmComboBox::ClassWindowProc(HWND window, UINT message, WPARAM wp, LPARAM
 
 void vmComboBox::OnCreate(HWND window) {
   if (UserMode()) EnableWindow(window, enabled_);
-  AttachWindow();
 }
 
 STDMETHODIMP vmComboBox::TranslateAccelerator(LPMSG message) {

@@ -12,6 +12,7 @@
 #include "DispatchCalls.h"
 #include "OleApartment.h"
 #include "PropertyBag.h"
+#include "Reactivation.h"
 #include "RecordingBag.h"
 #include "TestContainer.h"
 #include "support/SitedControl.h"
@@ -447,22 +448,7 @@ TEST_F(HyperlinkTest, AHotClickOpensTheAddressInTheLibrarysFolder) {
 // ---- the window's life
 
 TEST_F(HyperlinkTest, ALabelDeactivatedAndActivatedAgainGetsANewWindow) {
-  auto inPlace = control.As<IOleInPlaceObject>(IID_IOleInPlaceObject);
-  const HWND first = container.ControlWindow();
-  ASSERT_TRUE(IsWindow(first));
-  ASSERT_EQ(S_OK, inPlace->InPlaceDeactivate());
-  EXPECT_FALSE(IsWindow(first));
-  HWND none = first;
-  EXPECT_EQ(E_FAIL, inPlace->GetWindow(&none));
-  EXPECT_EQ(nullptr, none);
-
-  RECT position{10, 10, 10 + kWidth, 10 + kHeight};
-  ASSERT_EQ(S_OK, container.OleObject()->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr,
-                                                static_cast<IOleClientSite*>(&container), 0, container.Window(),
-                                                &position));
-  const HWND second = container.ControlWindow();
-  ASSERT_TRUE(IsWindow(second));
-  EXPECT_EQ(container.Window(), GetParent(second));
+  ASSERT_TRUE(ReactivatedWindow(container, RECT{10, 10, 10 + kWidth, 10 + kHeight}));
   // The new window goes through the label as the first did.
   container.Events().Clear();
   MoveTo(5, 5);

@@ -644,7 +644,6 @@ void vmListBox::InitProperties() {
   skins_.InitNew();
   SettingsPush();
   CreateStore();
-  AttachWindow();
   LayoutPass();
 }
 
@@ -687,7 +686,6 @@ void vmListBox::ReadProperties(IPropertyBag* bag) {
   CreateStore();
   LayoutPass();
   const bool itemsRead = store_.Load(bag);  // the items come after every other key
-  AttachWindow();
   if (!itemsRead) throw ItemStore::DamagedBag();
 }
 
@@ -728,7 +726,6 @@ void vmListBox::WriteProperties(IPropertyBag* bag) {
 void vmListBox::Terminate() {
   skins_.Drop();
   StopAutoScroll();
-  DetachWindow();
   store_.Destroy();
 }
 
@@ -738,16 +735,6 @@ void vmListBox::Resize() {
 }
 
 // ---- the window
-
-void vmListBox::AttachWindow() {
-  HWND window = Window();
-  if (!window || !UserMode() || SubclassedWindow() == window) return;
-  Subclass(window);
-}
-
-void vmListBox::DetachWindow() {
-  if (SubclassedWindow()) Unsubclass();
-}
 
 bool vmListBox::WindowEnabled() const {
   HWND window = Window();

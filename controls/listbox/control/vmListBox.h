@@ -5,8 +5,7 @@
 //
 // vmListBox.cpp holds the published members, persistence and life cycle;
 // vmListBoxLayout.cpp the layout pass and the painting; vmListBoxInput.cpp the handling of
-// the window's messages. At run time SubclassProc sits in front of the framework's window
-// procedure and hands every message to WindowProc.
+// the window's messages (the window is subclassed at run time, see SubclassedControl).
 #include "VelmoListBox.h"
 
 #include <windows.h>
@@ -15,10 +14,9 @@
 #include <memory>
 #include <string>
 
-#include "DispatchControl.h"
 #include "FontHolder.h"
 #include "ItemStore.h"
-#include "SubclassTarget.h"
+#include "SubclassedControl.h"
 #include "SurfaceInput.h"
 #include "SkinPair.h"
 #include "VSBar.h"
@@ -29,10 +27,8 @@ namespace albrix {
 // The list styles (vmLBStyleConst).
 enum ListStyle : long { kStyleStand = 0, kStyleCheck = 1, kStyleMultipleSelect = 2 };
 
-class vmListBox final : public DispatchControl<_vmListBox>,
-                        private SubclassTarget,
-                        private SurfaceEvents {
-  using Base = DispatchControl<_vmListBox>;
+class vmListBox final : public SubclassedControl<_vmListBox>, private SurfaceEvents {
+  using Base = SubclassedControl<_vmListBox>;
 
  public:
   // The events, as the type library numbers them.
@@ -166,10 +162,6 @@ class vmListBox final : public DispatchControl<_vmListBox>,
   void OnEngineEvent(long& value);
   void SharedSkinReplaced(int slot);
   IPicture* CurrentSkin(int slot) const;
-  void AttachWindow();
-  void DetachWindow();
-  void RetainTarget() noexcept override { AddRef(); }
-  void ReleaseTarget() noexcept override { Release(); }
   bool WindowEnabled() const;
   bool Focused() const;
 
@@ -185,8 +177,8 @@ class vmListBox final : public DispatchControl<_vmListBox>,
   void Paint(HDC dc, const RECT& bounds) override;
 
   // ---- vmListBoxInput.cpp: messages
+  LRESULT SubclassHandler(HWND window, UINT message, WPARAM wp, LPARAM lp) override;
   LRESULT WindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) override;
-  LRESULT ClassWindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) override;
   void OnCreate(HWND window);
   void OnMouseMove(HWND window, WPARAM wp, long x, long y);
   void OnButtonDown(WPARAM wp, long x, long y, bool doubleClick);

@@ -1,4 +1,4 @@
-// The list box's answers to the mouse and the keyboard: the messages behind the subclass,
+// The list box's answers to the mouse and the keyboard: the window's messages,
 // the hit rule, the presses of each style, check toggling, drag and range selection with
 // auto-scroll, hover tracking, the wheel and the keys.
 #include <windowsx.h>
@@ -22,7 +22,7 @@ void Quietly(Step step) {
 
 }  // namespace
 
-LRESULT vmListBox::WindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
+LRESULT vmListBox::SubclassHandler(HWND window, UINT message, WPARAM wp, LPARAM lp) {
   // x signed: a drag past the left edge is no press in the bar column.
   const long x = GET_X_LPARAM(lp), y = GET_Y_LPARAM(lp);
   switch (message) {
@@ -71,23 +71,19 @@ LRESULT vmListBox::WindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
     case WM_MOUSELEAVE:
       Quietly([&] { OnMouseLeave(); });
       break;
-    case WM_NCDESTROY:
-      // Nothing reaches the control after its window; the framework's procedure still gets
-      // the window's last message.
-      StopAutoScroll();
-      DetachWindow();
-      engine_->SetHwnd(nullptr);
-      break;
     default:
       break;
   }
   return CallPrevious(window, message, wp, lp);
 }
 
-// What the window's own procedure does: the framework's handling, the font answer, and at
-// run time the input events, the dialog code and the cursor.
-LRESULT vmListBox::ClassWindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
+LRESULT vmListBox::WindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
   if (message == WM_CREATE) OnCreate(window);
+  if (message == WM_NCDESTROY) {
+    // Nothing of the control's reaches the window that goes.
+    StopAutoScroll();
+    engine_->SetHwnd(nullptr);
+  }
   if (message == WM_GETFONT) {
     HFONT font = nullptr;
     if (font_.Font()) font_.Font()->get_hFont(&font);
@@ -120,7 +116,6 @@ LRESULT vmListBox::ClassWindowProc(HWND window, UINT message, WPARAM wp, LPARAM 
 void vmListBox::OnCreate(HWND window) {
   if (UserMode()) EnableWindow(window, enabled_);
   engine_->SetHwnd(window);
-  AttachWindow();
   LayoutPass();
 }
 

@@ -1,27 +1,21 @@
 #pragma once
 // The shell the option button and the check box share: the members both publish, the
 // caption and its access key, the font, the own or shared (Uniform) skin, the paint states,
-// the run-time subclassing of the control window and its message handling, and the
-// surface's input events. Dual is the library's dual interface; a control adds its Value,
-// its persistence and what differs in its messages and clicks.
-//
-// The window's class procedure belongs to the framework; at run time SubclassProc sits in
-// front of it and hands every message to WindowProc, which passes what it does not consume
-// on to the framework's handling (ClassWindowProc), as a previous procedure would (the
-// class procedure itself would hand it back to WindowProc).
+// the message handling of the control window (subclassed at run time) and the surface's
+// input events. Dual is the library's dual interface; a control adds its Value, its
+// persistence and what differs in its messages and clicks.
 #include <windows.h>
 #include <olectl.h>
 
 #include <string>
 
 #include "ControlSkin.h"
-#include "DispatchControl.h"
 #include "ErrorText.h"
 #include "FontHolder.h"
 #include "Quietly.h"
 #include "MousePointer.h"
 #include "SkinPicture.h"
-#include "SubclassTarget.h"
+#include "SubclassedControl.h"
 #include "SurfaceInput.h"
 #include "TogglePaint.h"
 #include "frmAbout.h"
@@ -44,10 +38,8 @@ struct ToggleKind {
 };
 
 template <class Dual>
-class ToggleControl : public DispatchControl<Dual>,
-                      protected SubclassTarget,
-                      private SurfaceEvents {
-  using Base = DispatchControl<Dual>;
+class ToggleControl : public SubclassedControl<Dual>, private SurfaceEvents {
+  using Base = SubclassedControl<Dual>;
 
  public:
   ToggleControl(const ToggleKind& kind, SIZE defaultPixels)
@@ -357,27 +349,10 @@ class ToggleControl : public DispatchControl<Dual>,
 
   void Terminate() override {
     skin_.Drop();
-    DetachWindow();
+    if (HWND window = this->Window()) WindowLeaving(window);
   }
 
   // ---- the window
-
-  // The window exists (or the properties arrived after it did): at run time it goes through
-  // SubclassProc; the control marks it.
-  void AttachWindow() {
-    HWND window = this->Window();
-    if (!window) return;
-    WindowCreated(window);
-    if (this->UserMode() && SubclassedWindow() != window) Subclass(window);
-  }
-
-  void DetachWindow() {
-    if (HWND window = this->Window()) WindowLeaving(window);
-    if (SubclassedWindow()) Unsubclass();
-  }
-
-  void RetainTarget() noexcept override { this->AddRef(); }
-  void ReleaseTarget() noexcept override { this->Release(); }
 
   bool Enabled() const {
     HWND window = this->Window();
@@ -441,9 +416,7 @@ class ToggleControl : public DispatchControl<Dual>,
 
   // ---- messages
 
-  // The subclass's handler, reached through SubclassProc at run time; what it leaves goes on
-  // through the window's chain to the class procedure's handler below.
-  LRESULT WindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) override {
+  LRESULT SubclassHandler(HWND window, UINT message, WPARAM wp, LPARAM lp) override {
     // Every step runs on past a failure: the message goes on to the framework regardless.
     switch (message) {
       case WM_MOUSEMOVE:
@@ -475,7 +448,7 @@ class ToggleControl : public DispatchControl<Dual>,
         Quietly([&] { Repaint(); });
         break;
       case WM_ENABLE: {
-        const LRESULT result = CallPrevious(window, message, wp, lp);
+        const LRESULT result = this->CallPrevious(window, message, wp, lp);
         Quietly([&] { Repaint(); });
         return result;
       }
@@ -495,19 +468,17 @@ class ToggleControl : public DispatchControl<Dual>,
       default:
         break;
     }
-    return CallPrevious(window, message, wp, lp);
+    return this->CallPrevious(window, message, wp, lp);
   }
 
-  // What the window's own (class) procedure does: the framework's handling, plus the input
-  // events and the cursor of a running control.
-  LRESULT ClassWindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) override {
+  LRESULT WindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) override {
     switch (message) {
       case WM_CREATE:
         if (this->UserMode()) EnableWindow(window, enabled_);
-        AttachWindow();
+        WindowCreated(window);
         break;
       case WM_NCDESTROY:
-        DetachWindow();
+        WindowLeaving(window);
         break;
       case WM_SETCURSOR:
         if (this->UserMode() && pointer_.SetCursorFor(lp)) return TRUE;

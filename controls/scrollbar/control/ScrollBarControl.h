@@ -4,10 +4,6 @@
 // rules, the run-time subclassing of the control window and the wheel watch of another
 // window. Dual is the library's dual interface, Engine the engine of its axis; the
 // library's generated interface header (with MousePointerConstants) comes first.
-//
-// The window's class procedure belongs to the framework; at run time SubclassProc sits in
-// front of it and hands every message to WindowProc (the message handler), which passes
-// what it does not consume on to the framework's handling, as a previous procedure would.
 #include <windows.h>
 #include <olectl.h>
 
@@ -15,7 +11,6 @@
 #include <memory>
 #include <string>
 
-#include "DispatchControl.h"
 #include "ErrorText.h"
 #include "KeyState.h"
 #include "MousePointer.h"
@@ -25,7 +20,7 @@
 #include "ControlSkin.h"
 #include "SkinPicture.h"
 #include "KeyAsciiReader.h"
-#include "SubclassTarget.h"
+#include "SubclassedControl.h"
 #include "WatchWhell.h"
 #include "frmAbout.h"
 
@@ -38,8 +33,8 @@ struct ScrollBarKind {
 };
 
 template <class Dual, class Engine>
-class ScrollBarControl : public DispatchControl<Dual>, private SubclassTarget {
-  using Base = DispatchControl<Dual>;
+class ScrollBarControl : public SubclassedControl<Dual> {
+  using Base = SubclassedControl<Dual>;
 
  public:
   // The events, as the type library numbers them.
@@ -267,7 +262,6 @@ class ScrollBarControl : public DispatchControl<Dual>, private SubclassTarget {
   void InitProperties() override {
     Defaults();
     skin_.InitNew();
-    AttachWindow();
     ApplySettings();
   }
 
@@ -288,7 +282,6 @@ class ScrollBarControl : public DispatchControl<Dual>, private SubclassTarget {
     stretchSkin_ = this->ReadBool(bag, L"StretchSkin", true);
     theme_ = this->ReadBool(bag, L"Theme", false);
     skin_.Read(bag, uniform);
-    AttachWindow();
     ApplySettings();
   }
 
@@ -320,29 +313,11 @@ class ScrollBarControl : public DispatchControl<Dual>, private SubclassTarget {
 
   void Terminate() override {
     skin_.Drop();
-    DetachWindow();
+    engine_.SetHwnd(nullptr);
     clsWhell_.reset();
   }
 
   // ---- the window
-
-  // At run time the window goes through SubclassProc from the moment the properties are in
-  // (or, when it does not exist yet, from its creation).
-  void AttachWindow() {
-    HWND window = this->Window();
-    if (!window || !this->UserMode() || SubclassedWindow() == window) return;
-    Subclass(window);
-  }
-
-  // Puts the class procedure back and clears the subclass's user data; the engine forgets
-  // the window that is going.
-  void DetachWindow() {
-    if (SubclassedWindow()) Unsubclass();
-    engine_.SetHwnd(nullptr);
-  }
-
-  void RetainTarget() noexcept override { this->AddRef(); }
-  void ReleaseTarget() noexcept override { this->Release(); }
 
   bool WindowEnabled() const {
     HWND window = this->Window();
@@ -438,17 +413,16 @@ class ScrollBarControl : public DispatchControl<Dual>, private SubclassTarget {
   static long LowX(LPARAM lp) { return static_cast<short>(LOWORD(lp)); }
   static long HighY(LPARAM lp) { return static_cast<short>(HIWORD(lp)); }
 
-  // The subclass's handler, reached through SubclassProc at run time; what it leaves goes on
-  // through the window's chain to the class procedure's handler, where the framework's
-  // handling applies.
-  LRESULT WindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) override {
+  LRESULT SubclassHandler(HWND window, UINT message, WPARAM wp, LPARAM lp) override {
     switch (message) {
       case WM_LBUTTONDOWN:
       case WM_LBUTTONDBLCLK:
         Quietly([&] { engine_.MouseDown(1, LowX(lp), HighY(lp), LOWORD(wp)); });
+        SetCapture(window);  // a drag goes on outside the window
         break;
       case WM_LBUTTONUP:
         Quietly([&] { engine_.MouseUp(LowX(lp), HighY(lp)); });
+        if (GetCapture() == window) ReleaseCapture();
         break;
       case WM_MOUSEMOVE:
         OnMouseMove(window, wp, lp);
@@ -471,14 +445,10 @@ class ScrollBarControl : public DispatchControl<Dual>, private SubclassTarget {
         return 0;
       case WM_ERASEBKGND:
         return 1;
-      case WM_NCDESTROY:
-        // The framework's procedure still gets the window's last message.
-        DetachWindow();
-        break;
       default:
         break;
     }
-    return CallPrevious(window, message, wp, lp);
+    return this->CallPrevious(window, message, wp, lp);
   }
 
   void OnMouseMove(HWND window, WPARAM wp, LPARAM lp) {
@@ -517,9 +487,8 @@ class ScrollBarControl : public DispatchControl<Dual>, private SubclassTarget {
     EndPaint(window, &ps);
   }
 
-  // What the window's own (class) procedure does: the framework's handling, plus the key
-  // events, mouse capture and cursor of a running control.
-  LRESULT ClassWindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) override {
+  LRESULT WindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) override {
+    if (message == WM_NCDESTROY) engine_.SetHwnd(nullptr);  // the engine forgets the window that goes
     if (this->UserMode()) {
       switch (message) {
         case WM_CREATE:
@@ -541,13 +510,6 @@ class ScrollBarControl : public DispatchControl<Dual>, private SubclassTarget {
         }
         case WM_GETDLGCODE:
           return DLGC_WANTARROWS | DLGC_WANTCHARS;
-        case WM_LBUTTONDOWN:
-        case WM_LBUTTONDBLCLK:
-          SetCapture(window);  // a drag goes on outside the window
-          break;
-        case WM_LBUTTONUP:
-          if (GetCapture() == window) ReleaseCapture();
-          break;
         case WM_SETCURSOR:
           if (pointer_.SetCursorFor(lp)) return TRUE;
           break;
@@ -560,10 +522,9 @@ class ScrollBarControl : public DispatchControl<Dual>, private SubclassTarget {
     return Base::WindowProc(window, message, wp, lp);
   }
 
-  // The window exists now: the settings go to it, and at run time it is subclassed.
+  // The window exists now: the settings go to it.
   void OnCreate(HWND window) {
     if (this->UserMode()) EnableWindow(window, enabled_);
-    AttachWindow();
     ApplySettings();
     SizeRules();
   }

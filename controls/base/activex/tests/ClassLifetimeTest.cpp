@@ -1,12 +1,15 @@
 // Every class of every control library beside this program, created from its file and
 // released without any other call: the library may be unloaded again and keeps no GDI
-// object, whatever the class and in whatever order objects of several libraries go.
+// object, whatever the class and in whatever order objects of several libraries go. Every
+// control class sited, its window subclassed by its host and gone before the control: the
+// library unloads.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "ComRef.h"
@@ -14,6 +17,7 @@
 #include "GuiObjectCount.h"
 #include "LibraryClasses.h"
 #include "OleApartment.h"
+#include "TestContainer.h"
 
 namespace albrix::test {
 namespace {
@@ -47,6 +51,86 @@ TEST_P(ClassLifetimeTest, CreatedAndReleasedLeavesTheLibraryFreeToUnloadAndNoGdi
 
 INSTANTIATE_TEST_SUITE_P(Libraries, ClassLifetimeTest, ::testing::ValuesIn(LibraryClasses()),
                          [](const ::testing::TestParamInfo<LibraryClass>& info) { return TestName(info.param); });
+
+// A host that replaced a control window's procedure itself, as hosts without the platform's
+// subclass chain do, passing every message on to the procedure it found.
+constexpr wchar_t kBelowHost[] = L"AlbrixTestBelowHost";
+
+LRESULT CALLBACK HostProcedure(HWND window, UINT message, WPARAM wp, LPARAM lp) {
+  const auto below = reinterpret_cast<WNDPROC>(GetPropW(window, kBelowHost));
+  if (message == WM_NCDESTROY) RemovePropW(window, kBelowHost);
+  return CallWindowProcW(below, window, message, wp, lp);
+}
+
+void SubclassAsAHost(HWND window) {
+  SetPropW(window, kBelowHost, reinterpret_cast<HANDLE>(GetWindowLongPtrW(window, GWLP_WNDPROC)));
+  SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&HostProcedure));
+}
+
+// How the control's window ends: before the control is released, or with it.
+enum class WindowEnd { kControlClosed, kHostWindowDestroyed, kControlReleased };
+
+const char* WindowEndName(WindowEnd end) {
+  switch (end) {
+    case WindowEnd::kControlClosed:
+      return "Closed";
+    case WindowEnd::kHostWindowDestroyed:
+      return "HostWindowGone";
+    default:
+      return "ReleasedWithItsWindow";
+  }
+}
+
+void PrintTo(WindowEnd end, std::ostream* out) { *out << WindowEndName(end); }
+
+std::vector<std::tuple<LibraryClass, WindowEnd>> ControlsAndWindowEnds() {
+  std::vector<std::tuple<LibraryClass, WindowEnd>> cases;
+  for (const LibraryClass& cls : LibraryClasses())
+    if (cls.control)
+      for (WindowEnd end : {WindowEnd::kControlClosed, WindowEnd::kHostWindowDestroyed, WindowEnd::kControlReleased})
+        cases.emplace_back(cls, end);
+  return cases;
+}
+
+class HostSubclassedWindowTest : public ::testing::TestWithParam<std::tuple<LibraryClass, WindowEnd>> {
+ protected:
+  OleApartment ole;
+};
+
+TEST_P(HostSubclassedWindowTest, WindowAndControlGoneTheLibraryUnloads) {
+  const auto& [cls, end] = GetParam();
+  auto library = std::make_unique<ControlLibraryFile>(cls.file.c_str());
+  ASSERT_TRUE(library->Module());
+  auto* canUnloadNow = library->Export<CanUnloadNowFunction>("DllCanUnloadNow");
+  ASSERT_TRUE(canUnloadNow);
+  {
+    ComRef<IUnknown> control = library->Create(cls.clsid);
+    ASSERT_TRUE(control);
+    TestContainer container;
+    TestContainer::Options options;
+    options.show = true;
+    ASSERT_EQ(S_OK, container.Site(control.get(), options));
+    const HWND window = container.ControlWindow();
+    ASSERT_TRUE(IsWindow(window));
+    SubclassAsAHost(window);
+    SendMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));  // through the host and the control's procedures
+    if (end == WindowEnd::kControlClosed) container.Unsite();
+    if (end == WindowEnd::kHostWindowDestroyed) DestroyWindow(container.Window());
+    if (end == WindowEnd::kControlReleased) container.Drop();
+    EXPECT_EQ(end == WindowEnd::kControlReleased, IsWindow(window) != FALSE);
+    container.Unsite();
+    EXPECT_EQ(0u, control.detach()->Release()) << "a reference is left after release";
+    EXPECT_FALSE(IsWindow(window));
+  }
+  EXPECT_EQ(S_OK, canUnloadNow()) << "objects of the library are still alive";
+  library.reset();
+  EXPECT_EQ(nullptr, GetModuleHandleW(cls.file.c_str())) << "the library stays loaded";
+}
+
+INSTANTIATE_TEST_SUITE_P(Libraries, HostSubclassedWindowTest, ::testing::ValuesIn(ControlsAndWindowEnds()),
+                         [](const ::testing::TestParamInfo<std::tuple<LibraryClass, WindowEnd>>& info) {
+                           return TestName(std::get<0>(info.param)) + "_" + WindowEndName(std::get<1>(info.param));
+                         });
 
 // One object of every class of every library at once, released first to last and then last
 // to first: each library may be unloaded after either.

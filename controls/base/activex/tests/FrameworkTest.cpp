@@ -9,6 +9,7 @@
 #include "ErrorText.h"
 #include "HostileValues.h"
 #include "OleApartment.h"
+#include "Reactivation.h"
 #include "TestContainer.h"
 #include "vmProbe.h"
 
@@ -18,6 +19,7 @@ namespace {
 constexpr DISPID kText = 0x68030000, kHostUserMode = 0x68030001, kHostName = 0x68030002;
 constexpr DISPID kFail = 0x60030000, kAsk = 0x60030001, kThrow = 0x60030002, kTypeOf = 0x60030003,
                 kAsking = 1;
+constexpr DISPID kThrowAtWindowEnd = 0x68030006;
 
 class FrameworkTest : public ::testing::Test {
  protected:
@@ -134,6 +136,21 @@ TEST_F(FrameworkTest, AMethodCallWithAnArgumentInThePlaceOfItsReturnValueIsRefus
     for (Variant& arg : args) VariantClear(&arg);
     EXPECT_EQ(0u, picture.detach()->Release()) << flags;
   }
+}
+
+// The framework hears of the window's end whatever the control's subclass handler does with
+// its last message: the control forgets the window and gets a new one when activated again.
+TEST_F(FrameworkTest, ASubclassHandlerFailingAtTheWindowsEndLeavesTheControlANewWindowNextTime) {
+  Site();
+  Variant fail(true);
+  ASSERT_EQ(S_OK, Put(container.Control(), kThrowAtWindowEnd, fail).hr);
+  const HWND second = ReactivatedWindow(container, RECT{10, 10, 110, 40});
+  ASSERT_TRUE(second);
+  // The new window reaches the control as the first did.
+  container.Events().Clear();
+  SendMessageW(second, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  SendMessageW(second, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  EXPECT_EQ(1u, container.Events().Count(6));
 }
 
 TEST(StandardErrorTextTest, KnownNumbersHaveTheirOwnText) {

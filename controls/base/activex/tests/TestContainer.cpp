@@ -82,14 +82,27 @@ HRESULT TestContainer::Site(IUnknown* control, const Options& options) {
 }
 
 void TestContainer::Unsite() {
+  if (object_) {
+    Disconnect();
+    object_->Close(OLECLOSE_NOSAVE);
+    object_->SetClientSite(nullptr);
+  }
+  LetGo();
+}
+
+void TestContainer::Drop() {
+  Disconnect();
+  LetGo();
+}
+
+void TestContainer::Disconnect() {
   if (eventPoint_) eventPoint_->Unadvise(eventCookie_);
   eventPoint_.reset();
   if (changePoint_) changePoint_->Unadvise(changeCookie_);
   changePoint_.reset();
-  if (object_) {
-    object_->Close(OLECLOSE_NOSAVE);
-    object_->SetClientSite(nullptr);
-  }
+}
+
+void TestContainer::LetGo() {
   active_.reset();
   dispatch_.reset();
   object_.reset();

@@ -40,6 +40,9 @@ class TestContainer final : public IOleClientSite,
   HRESULT Site(IUnknown* control, const Options& options);
   HRESULT Site(IUnknown* control) { return Site(control, Options{}); }
   void Unsite();
+  // Lets the control go without closing it, as a host that only releases it: its window goes
+  // with its last reference (the container must outlive it).
+  void Drop();
 
   HWND Window() const { return window_; }
   HWND ControlWindow() const;
@@ -112,6 +115,8 @@ class TestContainer final : public IOleClientSite,
 
  private:
   void TellAmbientChanged(DISPID id);
+  void Disconnect();  // the event and change sinks
+  void LetGo();       // the container's references
 
   HWND window_ = nullptr;
   RECT position_{};

@@ -18,7 +18,7 @@ const ControlLibrary& ThisLibrary() { return kLibrary; }
 
 namespace test {
 
-vmProbe::vmProbe() : DispatchControl(kClasses[0], SIZE{40, 20}) {}
+vmProbe::vmProbe() : SubclassedControl(kClasses[0], SIZE{40, 20}) {}
 
 STDMETHODIMP vmProbe::get_Text(BSTR* value) {
   return Guarded([&]() -> HRESULT {
@@ -86,9 +86,14 @@ STDMETHODIMP vmProbe::put_AccessKeys(BSTR value) {
   });
 }
 
+LRESULT vmProbe::SubclassHandler(HWND window, UINT message, WPARAM wp, LPARAM lp) {
+  if (message == WM_NCDESTROY && throwAtWindowEnd_) throw std::runtime_error("probe");
+  return CallPrevious(window, message, wp, lp);
+}
+
 LRESULT vmProbe::WindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
   input_.Relay(window, message, wp, lp);
-  return DispatchControl::WindowProc(window, message, wp, lp);
+  return SubclassedControl::WindowProc(window, message, wp, lp);
 }
 
 void vmProbe::AccessKeyPress(const MSG& message) {

@@ -2,17 +2,18 @@
 // The framework's test control: reports what its host tells it, raises an event whose
 // by-reference arguments it reads back, raises errors with a number only, counts changes
 // of its font, raises its surface's input events and access keys as its own events, and
-// tells the type of what it is given.
+// tells the type of what it is given. At run time it subclasses its window; its subclass
+// handler can be made to fail at the window's last message.
 #include <string>
 
 #include "AlbrixProbe.h"
-#include "DispatchControl.h"
 #include "FontHolder.h"
+#include "SubclassedControl.h"
 #include "SurfaceInput.h"
 
 namespace albrix::test {
 
-class vmProbe final : public DispatchControl<_vmProbe>, private SurfaceEvents {
+class vmProbe final : public SubclassedControl<_vmProbe>, private SurfaceEvents {
  public:
   vmProbe();
 
@@ -33,9 +34,17 @@ class vmProbe final : public DispatchControl<_vmProbe>, private SurfaceEvents {
   STDMETHODIMP get_FontChanges(long* value) override { return Give(value, fontChanges_); }
   STDMETHODIMP get_AccessKeys(BSTR* value) override;
   STDMETHODIMP put_AccessKeys(BSTR value) override;
+  STDMETHODIMP get_ThrowAtWindowEnd(VARIANT_BOOL* value) override {
+    return Give(value, throwAtWindowEnd_ ? VARIANT_TRUE : VARIANT_FALSE);
+  }
+  STDMETHODIMP put_ThrowAtWindowEnd(VARIANT_BOOL value) override {
+    throwAtWindowEnd_ = value != VARIANT_FALSE;
+    return S_OK;
+  }
 
  private:
   void Paint(HDC dc, const RECT& bounds) override;
+  LRESULT SubclassHandler(HWND window, UINT message, WPARAM wp, LPARAM lp) override;
   LRESULT WindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) override;
   void AccessKeyPress(const MSG& message) override;
 
@@ -49,6 +58,7 @@ class vmProbe final : public DispatchControl<_vmProbe>, private SurfaceEvents {
   void SurfaceDblClick() override { RaiseEvent(7); }
 
   std::wstring text_;
+  bool throwAtWindowEnd_ = false;
   long fontChanges_ = 0;
   FontHolder font_{[this] { ++fontChanges_; }};
   SurfaceInput input_{*this};
