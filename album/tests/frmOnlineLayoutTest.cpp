@@ -38,17 +38,11 @@ class frmOnlineLayoutTest : public OnlineInputTest, public ::testing::WithParamI
   // A click of the left button through the display on a line of the index, the pointer
   // resting there first; returns once the content pane has its page.
   void ClickLink(int line) {
-    POINT at{6, kLine * line + kLine / 2};
-    ClientToScreen(Pane(0), &at);
-    ASSERT_TRUE(StartXdotool(L"mousemove " + std::to_wstring(at.x) + L" " + std::to_wstring(at.y)))
-        << "xdotool is installed by the set-up";
-    PumpUntil([&] {
-      POINT now;
-      return GetCursorPos(&now) && now.x == at.x && now.y == at.y;
-    }, "the pointer did not reach the link");
-    ASSERT_TRUE(StartXdotool(L"click 1"));
+    ASSERT_NO_FATAL_FAILURE(input_.Click(Pane(0), {6, kLine * line + kLine / 2}));
     PumpUntil([&] { return completed_[1] > 0; }, "the page did not open in the content pane");
   }
+
+  RealInput input_{[] { PumpPending(); }};
 };
 
 bool Dark(COLORREF c) { return GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 128; }

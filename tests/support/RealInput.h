@@ -61,8 +61,11 @@ class RealInput {
   // A left click in the middle of the window. The pointer comes to rest there first (a
   // button pressed right after a jump can land where the pointer was); returns once the
   // thread has handled the button's release.
-  void Click(HWND window) {
-    RestIn(window);
+  void Click(HWND window) { Click(window, Middle(window)); }
+
+  // The same at a point of the window's client area.
+  void Click(HWND window, POINT at) {
+    RestAt(window, at);
     const unsigned releases = seen_.releases;
     Run(L"click 1");
     Await([&] { return seen_.releases != releases; }, "the click reaches the program");
@@ -119,10 +122,20 @@ class RealInput {
   }
 
   // The pointer comes to rest in the middle of the window.
-  void RestIn(HWND window) {
+  void RestIn(HWND window) { RestAt(window, Middle(window)); }
+
+  // The middle of the window's whole rectangle, in its client coordinates.
+  static POINT Middle(HWND window) {
     RECT r;
     GetWindowRect(window, &r);
-    const POINT at{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    POINT at{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    ScreenToClient(window, &at);
+    return at;
+  }
+
+  // The pointer comes to rest at a point of the window's client area.
+  void RestAt(HWND window, POINT at) {
+    ClientToScreen(window, &at);
     Run(L"mousemove " + std::to_wstring(at.x) + L" " + std::to_wstring(at.y));
     Await([&] {
       POINT now;

@@ -231,10 +231,12 @@ TEST_F(ComboBoxDispatchTest, FindItemWithAStartOutsideTheListSearchesItAll) {
 
 TEST_F(ComboBoxDispatchTest, FindItemAnswersMinusTwoWhenItsStoreCannotAnswer) {
   AddItem(L"apple");
-  // The items live in a message-only list box of this thread, the control's only one.
+  // The items live in a hidden list box under the store's own owner window, a message-only
+  // window of this thread: the control's only one.
   HWND store = nullptr;
-  while ((store = FindWindowExW(HWND_MESSAGE, store, L"ListBox", nullptr)) &&
-         GetWindowThreadProcessId(store, nullptr) != GetCurrentThreadId()) {
+  for (HWND owner = nullptr; !store && (owner = FindWindowExW(HWND_MESSAGE, owner, nullptr, nullptr));) {
+    if (GetWindowThreadProcessId(owner, nullptr) == GetCurrentThreadId())
+      store = FindWindowExW(owner, nullptr, L"ListBox", nullptr);
   }
   ASSERT_TRUE(store);
   DestroyWindow(store);
