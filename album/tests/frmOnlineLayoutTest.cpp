@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "MessageLoop.h"
 #include "OnlineInputTest.h"
 #include "support/RealInput.h"
 #include "support/WindowCapture.h"
