@@ -38,6 +38,13 @@ class ViewForm : public Form {
     VariantClear(&address);
     PumpWhile([this] { return completed == 0; });
   }
+  // The view to another width, as a form's code moves it; the seconds the call took.
+  double Resize(long width) {
+    Part& web = Get<ControlPart>(L"web");
+    const double start = test::Seconds();
+    web.Move(web.Left(), web.Top(), width, web.Height());
+    return test::Seconds() - start;
+  }
   long ScrollHeight() const {
     const ComRef<IDispatch> body =
         NamedCall(NamedCall(Get<ControlPart>(L"web").Object()).Object(L"Document").get()).Object(L"body");
@@ -150,6 +157,12 @@ void MeasureHeavyPage(std::size_t bytes) {
   const double longest = watch.Stop();
   const long long after = PrivateBytes();
   if (form.failed) std::printf("the heavy page could not be fetched\n");
+  // The loaded page laid out again at another width, on the window's thread.
+  const long tall = form.ScrollHeight();
+  AnswerWatch resizing(form.Window());
+  const double resizeCall = form.Resize(600);
+  const double resized = resizing.Stop();
+  const long relaid = form.ScrollHeight();
   // And away from it again, to an empty page.
   AnswerWatch leaving(form.Window());
   form.Open(L"about:blank");
@@ -159,6 +172,10 @@ void MeasureHeavyPage(std::size_t bytes) {
       "(goal <= 0.5)   memory %5.2f bytes per byte of page\n",
       static_cast<double>(bytes) / (1 << 20), loaded, longest, left,
       static_cast<double>(after - before) / static_cast<double>(bytes));
+  std::printf(
+      "heavy page %5.1f MB   view resized from 800 to 600 px (page %ld px tall, then %ld px)   longest wait of the "
+      "window %6.3f s, the resize itself %6.3f s (goal <= 0.5)\n",
+      static_cast<double>(bytes) / (1 << 20), tall, relaid, resized, resizeCall);
 }
 
 void MeasurePictureBurst(int rows) {
