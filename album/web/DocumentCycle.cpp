@@ -18,6 +18,7 @@ void DocumentCycle::Detach() {
   StopRefresh();
   transfer_.reset();
   build_.reset();
+  relayout_.reset();
   resources_.Clear();
   bytes_.Release();
 }
@@ -89,6 +90,9 @@ bool DocumentCycle::OnNote(LPARAM id, WPARAM note) {
     case kBuilt:
       Built();
       break;
+    case kLaidOut:
+      LaidOut();
+      break;
     default:
       OnTransfer(note);
       break;
@@ -126,6 +130,7 @@ void DocumentCycle::WantLayout() {
 // The new page is laid out with what it has: a layout wanted for the old one is not.
 bool DocumentCycle::Replace(LPARAM serial) {
   layoutWanted_ = false;
+  relayout_.reset();
   resources_.Clear();
   Replacing();
   return Current(serial);
@@ -188,9 +193,31 @@ void DocumentCycle::Fail(long status) {
 
 void DocumentCycle::LayOut() {
   const SIZE area = Area();
-  page_.LayOut(area.cx, area.cy);
-  resources_.Place();
+  if (!page_.Heavy() || !host_.NoteWindow()) {
+    page_.LayOut(area.cx, area.cy);
+    resources_.Place();
+    return Changed();
+  }
+  if (!relayout_)
+    relayout_ = std::make_unique<ThreadJob<HtmlPage::LaidOut>>(
+        [work = page_.ToLayOut(area.cx)](const std::atomic<bool>& abandoned) mutable {
+          return HtmlPage::Away(std::move(work), abandoned);
+        },
+        host_.NoteWindow(), host_.ResourceMessage(), kLaidOut, serial_);
   Changed();
+}
+
+void DocumentCycle::LaidOut() {
+  if (!relayout_) return;
+  std::unique_ptr<HtmlPage::LaidOut> made = relayout_->Take();
+  relayout_.reset();
+  if (!made) return;  // no memory for it: the page keeps the lines it has until the next change
+  if (page_.Take(std::move(*made))) {
+    resources_.Place();
+    Changed();
+  }
+  const SIZE area = Area();
+  if (!page_.Fits(area.cx, area.cy) || page_.PicturesSinceLayout()) LayOut();
 }
 
 void DocumentCycle::Fit() {

@@ -5,7 +5,8 @@
 // events of each step. The view and its frames are each one of these, adding what they show
 // around it: the view its scrolling and pointer, a frame its rectangle in its parent page.
 // A page keeps the bytes it came in from the view's budget while it is shown; one that cannot
-// be held (no memory for it) fails like one that cannot be fetched.
+// be held (no memory for it) fails like one that cannot be fetched. A heavy page is laid out
+// again away from the window's thread, showing its last lines until the new ones come.
 #include <windows.h>
 
 #include <memory>
@@ -15,6 +16,7 @@
 #include "HtmlPage.h"
 #include "PageBuild.h"
 #include "PageResources.h"
+#include "ThreadJob.h"
 #include "WebTransfer.h"
 
 namespace albrix {
@@ -23,7 +25,7 @@ class DocumentCycle {
  public:
   // What the cycle posts to its host's note window besides its transfer's notes; kRefresh is
   // the note of its refresh's timer on that window (the timer's identifier is the navigation's).
-  enum Note : WPARAM { kAboutReady = 10, kUnknownScheme, kRefresh, kLayOut, kBuilt };
+  enum Note : WPARAM { kAboutReady = 10, kUnknownScheme, kRefresh, kLayOut, kBuilt, kLaidOut };
 
   // `fonts`: the view's; `kind`: how its transfers queue (a frame's wait their turn).
   DocumentCycle(FrameHost& host, std::shared_ptr<FontRoom> fonts, WebTransfer::Kind kind)
@@ -56,7 +58,8 @@ class DocumentCycle {
   // The page was laid out again or replaced: the owner shows it anew.
   virtual void Changed() = 0;
 
-  // Lays the page out for its area, and its frames in their places.
+  // Lays the page out for its area, and its frames in their places; a heavy page when its
+  // new layout comes (Changed is called at once and again then).
   void LayOut();
   // Lays out only when the area changed since the last layout; shows the page either way.
   void Fit();
@@ -75,6 +78,9 @@ class DocumentCycle {
   // An about: page, made here; a fetched one, made away from the window's thread.
   void Complete(const std::string& utf8, const std::wstring& finalUrl);
   void Built();
+  // A layout made away came: shown if it is still the page's, then laid out again if the
+  // area or the pictures changed meanwhile.
+  void LaidOut();
   // The new page is in: it is shown, then its events, pictures, frames and refresh.
   void Shown(LPARAM serial, const std::wstring& finalUrl);
   void Fail(long status);
@@ -89,6 +95,7 @@ class DocumentCycle {
   WebTransfer::Kind kind_;
   std::unique_ptr<WebTransfer> transfer_;
   std::unique_ptr<PageBuild> build_;
+  std::unique_ptr<ThreadJob<HtmlPage::LaidOut>> relayout_;  // one at a time
   std::wstring builtUrl_;           // the final URL of the page being built
   WebBudget::Share builtBytes_;     // of the page being built
   WebBudget::Share bytes_;          // of the shown page

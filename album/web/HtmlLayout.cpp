@@ -217,8 +217,9 @@ class Lines {
 
 class Layouter {
  public:
-  Layouter(const std::vector<CssRule>& rules, FontCache& fonts, const NaturalSizes& natural, PageLayout& out)
-      : rules_(rules), fonts_(fonts), natural_(natural), out_(out) {}
+  Layouter(const std::vector<CssRule>& rules, FontCache& fonts, const NaturalSizes& natural, PageLayout& out,
+           const std::atomic<bool>* abandoned)
+      : rules_(rules), fonts_(fonts), natural_(natural), out_(out), abandoned_(abandoned) {}
 
   // Lays out a block's content at (x, y) in `width`; returns the bottom of its content.
   int Block(const HtmlNode& node, const Paint& paint, int x, int width, int y);
@@ -266,6 +267,10 @@ class Layouter {
   Paint Enter(const HtmlNode& node, const Paint& parent);
   // `given`: the page sets both sides, whatever picture comes.
   SIZE BoxSize(const HtmlNode& node, const Style& style, bool& given) const;
+  // Every element and piece of text asks: an abandoned layout ends within one of them.
+  void GoOn() const {
+    if (abandoned_ && abandoned_->load(std::memory_order_relaxed)) throw LayoutAbandoned{};
+  }
   Item Make(const Paint& paint) {
     Item item;
     item.font = fonts_.Get(paint.style);
@@ -284,6 +289,7 @@ class Layouter {
   FontCache& fonts_;
   const NaturalSizes& natural_;
   PageLayout& out_;
+  const std::atomic<bool>* abandoned_;
   std::unordered_map<const HtmlNode*, Extent> extents_;
 };
 
@@ -409,6 +415,7 @@ void Lines::Finish(bool forced) {
 }
 
 Paint Layouter::Enter(const HtmlNode& node, const Paint& parent) {
+  GoOn();
   Paint paint;
   paint.style = ComputeStyle(node, parent.style, rules_, false);
   paint.link = parent.link;
@@ -448,6 +455,7 @@ void Layouter::Text(const std::wstring& text, const Paint& paint, Lines& lines) 
   Item base = Make(paint);
   base.wraps = paint.style.whiteSpace == WhiteSpace::Normal;
   auto add = [&](std::wstring piece, bool blank) {
+    GoOn();
     Item item = base;
     item.blank = blank;
     item.text = std::move(piece);
@@ -504,6 +512,7 @@ void Layouter::TextExtent(const std::wstring& text, const Paint& paint, LineExte
         [&] { lines.Break(); });
   const bool wraps = paint.style.whiteSpace == WhiteSpace::Normal;
   Pieces(text, [&](std::size_t from, std::size_t length, bool blank) {
+    GoOn();
     if (blank) return lines.Blank(fonts_.Width(font, L" ", 1), wraps);
     const bool cjk = IsCjk(text[from]);
     lines.Add(fonts_.Width(font, text.c_str() + from, static_cast<int>(length)), wraps && cjk, wraps && cjk);
@@ -810,10 +819,10 @@ bool IsLink(const HtmlNode& node) {
 }
 
 PageLayout LayOut(const HtmlNode& root, const std::vector<CssRule>& rules, int width, FontCache& fonts,
-                  const NaturalSizes& natural) {
+                  const NaturalSizes& natural, const std::atomic<bool>* abandoned) {
   PageLayout out;
-  Layouter layouter(rules, fonts, natural, out);
-  const HtmlNode* body = const_cast<HtmlNode&>(root).Find("body");
+  Layouter layouter(rules, fonts, natural, out, abandoned);
+  const HtmlNode* body = root.Find("body");
   Paint html;
   html.style = ComputeStyle(root, Style(), rules, false);
   Paint paint;

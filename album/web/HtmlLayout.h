@@ -3,6 +3,7 @@
 // on line boxes, in document order, in pixels from the page's top left corner.
 #include <windows.h>
 
+#include <atomic>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -49,8 +50,12 @@ using NaturalSizes = std::unordered_map<const HtmlNode*, SIZE>;
 // Whether an A element is a link the view follows ("javascript:" ones are not).
 bool IsLink(const HtmlNode& node);
 
-// `root` is the page from ParseHtml; `rules` its style sheet.
+// What LayOut throws once `abandoned` is set: nobody wants the layout any more.
+struct LayoutAbandoned {};
+
+// `root` is the page from ParseHtml; `rules` its style sheet. `abandoned`, when given, is
+// looked at all along: a layout made on another thread stops soon after it is set.
 PageLayout LayOut(const HtmlNode& root, const std::vector<CssRule>& rules, int width, FontCache& fonts,
-                  const NaturalSizes& natural);
+                  const NaturalSizes& natural, const std::atomic<bool>* abandoned = nullptr);
 
 }  // namespace albrix

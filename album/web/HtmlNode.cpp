@@ -96,6 +96,25 @@ HtmlNode* HtmlNode::Find(const char* name) {
   return nullptr;
 }
 
+std::unique_ptr<HtmlNode> CopyTree(const HtmlNode& root, const HtmlNode* emptied) {
+  auto copy = [](const HtmlNode& node) {
+    auto made = std::make_unique<HtmlNode>();
+    made->tag = node.tag;
+    made->text = node.text;
+    made->attributes = node.attributes;
+    return made;
+  };
+  std::unique_ptr<HtmlNode> top = copy(root);
+  std::vector<std::pair<const HtmlNode*, HtmlNode*>> stack{{&root, top.get()}};
+  while (!stack.empty()) {
+    const auto [from, to] = stack.back();
+    stack.pop_back();
+    if (from == emptied) continue;
+    for (const auto& child : from->children) stack.emplace_back(child.get(), &to->Append(copy(*child)));
+  }
+  return top;
+}
+
 std::wstring InnerHtml(const HtmlNode& node) {
   std::wstring out;
   Write(out, node);

@@ -22,7 +22,11 @@ struct HtmlNode {
   HtmlNode& Append(std::unique_ptr<HtmlNode> child);
   // The first element of that name in document order (this one included), or null.
   HtmlNode* Find(const char* name);
+  const HtmlNode* Find(const char* name) const { return const_cast<HtmlNode*>(this)->Find(name); }
 };
+
+// A copy of the tree under `root` (its parent is none), without the children of `emptied`.
+std::unique_ptr<HtmlNode> CopyTree(const HtmlNode& root, const HtmlNode* emptied);
 
 // Markup of a node's children (what innerHTML reads back).
 std::wstring InnerHtml(const HtmlNode& node);

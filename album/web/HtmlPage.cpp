@@ -34,13 +34,13 @@ void HtmlPage::ShareFonts(std::shared_ptr<FontRoom> fonts) {
 void HtmlPage::Load(const std::string& utf8) { Reset(ParseHtml(utf8)); }
 
 void HtmlPage::Reset(std::unique_ptr<HtmlNode> root) {
-  root_ = std::move(root);
   frameset_ = nullptr;
-  for (const auto& child : root_->children)
+  for (const auto& child : root->children)
     if (child->Is("frameset")) frameset_ = child.get();
+  root_ = std::move(root);
   fonts_ = std::make_unique<FontCache>(room_);
   ForgetPictures();
-  CollectRules();
+  ReadTree();
   selectionFrom_ = selectionTo_ = {};
   LayOut(width_, height_);
 }
@@ -52,33 +52,33 @@ void HtmlPage::ForgetPictures() {
   natural_.clear();
 }
 
-void HtmlPage::CollectRules() {
-  rules_.clear();
+void HtmlPage::ReadTree() {
+  auto rules = std::make_shared<std::vector<CssRule>>();
+  weight_ = 0;
   std::vector<const HtmlNode*> stack{root_.get()};
   while (!stack.empty()) {
     const HtmlNode* n = stack.back();
     stack.pop_back();
+    weight_ += 1 + n->text.size();
     if (n->Is("style")) {
       std::wstring css;
       for (const auto& child : n->children)
         if (child->IsText()) css += child->text;
-      ParseStyleSheet(css, rules_);
+      ParseStyleSheet(css, *rules);
       continue;
     }
     for (auto it = n->children.rbegin(); it != n->children.rend(); ++it) stack.push_back(it->get());
   }
+  rules_ = std::move(rules);
 }
 
+// The new body goes into a copy of the tree: a layout made away may still be reading the old.
 void HtmlPage::SetBodyHtml(const std::wstring& html) {
   std::unique_ptr<HtmlNode> fragment = ParseHtmlFragment(ToUtf8(html));
-  HtmlNode* body = root_->Find("body");
-  body->children.clear();
+  std::unique_ptr<HtmlNode> root = CopyTree(*root_, root_->Find("body"));
+  HtmlNode* body = root->Find("body");
   for (auto& child : fragment->children) body->Append(std::move(child));
-  fonts_ = std::make_unique<FontCache>(room_);
-  ForgetPictures();
-  CollectRules();
-  selectionFrom_ = selectionTo_ = {};
-  LayOut(width_, height_);
+  Reset(std::move(root));
 }
 
 std::wstring HtmlPage::BodyHtml() const { return InnerHtml(*root_->Find("body")); }
@@ -106,22 +106,52 @@ HtmlPage::Refresh HtmlPage::RefreshOf() const {
   return {};
 }
 
-// A selection is kept by run and character: new line boxes end it.
 void HtmlPage::LayOut(int width, int height) {
   width_ = width;
   height_ = height;
-  boxes_.clear();
+  laidOutSized_ = sized_;
+  if (!frameset_) return Place(albrix::LayOut(*root_, *rules_, width, *fonts_, natural_));
+  Place(PageLayout());
+  LayOutFrameSet(*frameset_, {0, 0, std::max(width, 0), std::max(height, 0)}, boxes_);
+}
+
+// A selection is kept by run and character: new line boxes end it.
+void HtmlPage::Place(PageLayout layout) {
+  layout_ = std::move(layout);
   selectionFrom_ = selectionTo_ = {};
-  if (frameset_) {
-    layout_ = PageLayout();
-    LayOutFrameSet(*frameset_, {0, 0, std::max(width, 0), std::max(height, 0)}, boxes_);
-    return;
-  }
-  layout_ = albrix::LayOut(*root_, rules_, width, *fonts_, natural_);
+  boxes_.clear();
   for (const TextRun& run : layout_.runs)
     if (run.box)
       boxes_.push_back(
           {run.box, {run.x, run.baseline - run.boxHeight, run.x + run.width, run.baseline}, run.boxGiven});
+}
+
+// Pages of this many elements and characters take some 50 ms to lay out; a frameset page
+// only divides its area.
+bool HtmlPage::Heavy() const { return !frameset_ && weight_ > 256 * 1024; }
+
+HtmlPage::LayoutWork HtmlPage::ToLayOut(int width) const { return {root_, rules_, natural_, sized_, width}; }
+
+// Its own fonts with their own room: the view's belong to the window's thread. What the work
+// holds of the page is let go here, on the layout's thread.
+std::unique_ptr<HtmlPage::LaidOut> HtmlPage::Away(LayoutWork work, const std::atomic<bool>& abandoned) {
+  auto made = std::make_unique<LaidOut>();
+  made->tree = work.root;
+  made->sized = work.sized;
+  made->width = work.width;
+  made->fonts = std::make_unique<FontCache>();
+  made->layout = albrix::LayOut(*work.root, *work.rules, work.width, *made->fonts, work.natural, &abandoned);
+  return made;
+}
+
+bool HtmlPage::Take(LaidOut made) {
+  if (made.tree.owner_before(root_) || root_.owner_before(made.tree)) return false;
+  fonts_ = std::move(made.fonts);
+  fonts_->MoveTo(room_);
+  width_ = made.width;
+  laidOutSized_ = made.sized;
+  Place(std::move(made.layout));
+  return true;
 }
 
 bool HtmlPage::SetPicture(const HtmlNode* image, std::shared_ptr<const WebPicture> picture) {
@@ -134,9 +164,10 @@ bool HtmlPage::SetPicture(const HtmlNode* image, std::shared_ptr<const WebPictur
   natural_[image] = size;
   // Where the box already has the picture's size, or the page gives its size, nothing moves.
   for (const PlacedBox& box : boxes_)
-    if (box.node == image && !box.given &&
-        (box.rect.right - box.rect.left != size.cx || box.rect.bottom - box.rect.top != size.cy))
-      return true;
+    if (box.node == image && !box.given) {
+      ++sized_;
+      return box.rect.right - box.rect.left != size.cx || box.rect.bottom - box.rect.top != size.cy;
+    }
   return false;
 }
 

@@ -3,6 +3,7 @@
 // with a scroll offset, hovered link and selection, and hit-tested.
 #include <windows.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -49,6 +50,35 @@ class HtmlPage {
 
   // A frameset page divides the whole width and height among its frames.
   void LayOut(int width, int height = 0);
+
+  // Whether laying the page out takes long enough that the window's thread should not wait
+  // for it: then a new layout is made away from it (Away), while the page keeps showing its
+  // last one until it takes the new (Take).
+  bool Heavy() const;
+  // What a layout made away needs, taken from the page now: the tree and style sheet it
+  // reads stay alive with it, whatever becomes of the page meanwhile.
+  struct LayoutWork {
+    std::shared_ptr<const HtmlNode> root;
+    std::shared_ptr<const std::vector<CssRule>> rules;
+    NaturalSizes natural;
+    unsigned sized = 0;  // pictures that came to boxes of their size, then
+    int width = 0;
+  };
+  LayoutWork ToLayOut(int width) const;
+  struct LaidOut {
+    std::weak_ptr<const HtmlNode> tree;  // which tree it was made for (it may be gone since)
+    unsigned sized = 0;
+    int width = 0;
+    PageLayout layout;
+    std::unique_ptr<FontCache> fonts;  // the fonts the layout's runs are in
+  };
+  // Runs on any thread; throws LayoutAbandoned soon after `abandoned` is set.
+  static std::unique_ptr<LaidOut> Away(LayoutWork work, const std::atomic<bool>& abandoned);
+  // Shows a layout made away; false (and it is dropped) when the page has another tree now.
+  bool Take(LaidOut made);
+  // Whether a picture sizing its box came after the shown layout was made without it.
+  bool PicturesSinceLayout() const { return sized_ != laidOutSized_; }
+
   int Width() const { return width_; }
   // Whether the last layout holds for a view of this size (only a frameset page minds the height).
   bool Fits(int width, int height) const { return width == width_ && (!frameset_ || height == height_); }
@@ -72,14 +102,18 @@ class HtmlPage {
  private:
   void Reset(std::unique_ptr<HtmlNode> root);
   void ForgetPictures();
+  void Place(PageLayout layout);
   void PaintBoxes(HDC dc, const RECT& bounds, int dy) const;
   TextPlace Within(TextPlace place) const;
-  void CollectRules();
+  // The style sheet and the page's weight, from its tree.
+  void ReadTree();
   void PaintRun(HDC dc, const TextRun& run, std::size_t index, int dx, int dy, const HtmlNode* hovered) const;
 
-  std::unique_ptr<HtmlNode> root_;
+  // Never changed in place: a layout made away may be reading it.
+  std::shared_ptr<const HtmlNode> root_;
   const HtmlNode* frameset_ = nullptr;  // the root's FRAMESET, which takes the place of the body
-  std::vector<CssRule> rules_;
+  std::shared_ptr<const std::vector<CssRule>> rules_;
+  std::size_t weight_ = 0;  // elements and characters of text
   std::shared_ptr<FontRoom> room_;
   std::unique_ptr<FontCache> fonts_;  // a new set for each page
   PageLayout layout_;
@@ -87,6 +121,8 @@ class HtmlPage {
   std::unordered_map<const HtmlNode*, std::shared_ptr<const WebPicture>> pictures_;
   std::unordered_set<const HtmlNode*> missing_;  // pictures that did not come
   NaturalSizes natural_;
+  unsigned sized_ = 0;         // pictures that came to boxes of their size
+  unsigned laidOutSized_ = 0;  // of those, the ones the shown layout knew
   int width_ = 0;
   int height_ = 0;
   TextPlace selectionFrom_, selectionTo_;

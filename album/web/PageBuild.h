@@ -9,23 +9,19 @@
 #include <string>
 
 #include "HtmlPage.h"
+#include "ThreadJob.h"
 
 namespace albrix {
 
 class PageBuild {
  public:
   PageBuild(std::string bytes, std::string httpCharset, SIZE area, HWND window, UINT message, WPARAM note, LPARAM id);
-  PageBuild(const PageBuild&) = delete;
-  PageBuild& operator=(const PageBuild&) = delete;
-  // Abandons the build: its thread finishes, frees what it made and posts nothing.
-  ~PageBuild();
 
   // The page, once the note came; null when it could not be made (memory ran out).
-  std::unique_ptr<HtmlPage> Take();
+  std::unique_ptr<HtmlPage> Take() { return job_.Take(); }
 
  private:
-  struct Shared;
-  std::shared_ptr<Shared> shared_;
+  ThreadJob<HtmlPage> job_;
 };
 
 }  // namespace albrix

@@ -157,10 +157,14 @@ void MeasureHeavyPage(std::size_t bytes) {
   const double longest = watch.Stop();
   const long long after = PrivateBytes();
   if (form.failed) std::printf("the heavy page could not be fetched\n");
-  // The loaded page laid out again at another width, on the window's thread.
+  // The loaded page laid out again at another width: the window shows the old lines until
+  // the new ones come.
   const long tall = form.ScrollHeight();
   AnswerWatch resizing(form.Window());
+  const double resizeStart = test::Seconds();
   const double resizeCall = form.Resize(600);
+  PumpWhile([&] { return form.ScrollHeight() == tall && test::Seconds() - resizeStart < 120; });
+  const double relaidIn = test::Seconds() - resizeStart;
   const double resized = resizing.Stop();
   const long relaid = form.ScrollHeight();
   // And away from it again, to an empty page.
@@ -173,9 +177,9 @@ void MeasureHeavyPage(std::size_t bytes) {
       static_cast<double>(bytes) / (1 << 20), loaded, longest, left,
       static_cast<double>(after - before) / static_cast<double>(bytes));
   std::printf(
-      "heavy page %5.1f MB   view resized from 800 to 600 px (page %ld px tall, then %ld px)   longest wait of the "
-      "window %6.3f s, the resize itself %6.3f s (goal <= 0.5)\n",
-      static_cast<double>(bytes) / (1 << 20), tall, relaid, resized, resizeCall);
+      "heavy page %5.1f MB   view resized from 800 to 600 px (page %ld px tall, then %ld px, laid out again in "
+      "%6.2f s)   longest wait of the window %6.3f s, the resize itself %6.3f s (goal <= 0.5)\n",
+      static_cast<double>(bytes) / (1 << 20), tall, relaid, relaidIn, resized, resizeCall);
 }
 
 void MeasurePictureBurst(int rows) {

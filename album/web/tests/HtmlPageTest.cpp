@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "HtmlPage.h"
@@ -35,6 +36,7 @@ class Canvas {
     ReleaseDC(nullptr, screen);
   }
   COLORREF At(int x, int y) const { return pixels_[static_cast<std::size_t>(y * width_ + x)]; }
+  bool operator==(const Canvas& other) const { return pixels_ == other.pixels_; }
   bool Dark(int x, int y) const {
     COLORREF c = pixels_[static_cast<std::size_t>(y * width_ + x)];
     return GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 128;
@@ -359,6 +361,41 @@ TEST(HtmlPageTest, ADragAtTheTopOfAVeryTallPageSelectsTheTextThere) {
   ASSERT_TRUE(page.PlaceAt({200, 5}, to));
   page.Select(from, to);
   EXPECT_EQ(page.SelectedText(), L"first words");
+}
+
+// A layout made on another thread is the one made here, and it is shown only on the tree it
+// was made for; an abandoned one stops.
+TEST(HtmlPageTest, ALayoutMadeAwayShowsAsOneMadeHereOnlyOnItsOwnTreeAndStopsWhenAbandoned) {
+  const std::string markup =
+      "<body style='margin:0'><p>Stamps of the year, <b>sheets</b> and <a href='x'>blocks</a> 猴年邮票 and more "
+      "words to wrap</p><table border=1><tr><td>first cell</td><td style='white-space:nowrap'>second cell</td></tr>"
+      "</table><pre>one\n  two</pre><p style='font-size:20px'>large text at the end</p></body>";
+  HtmlPage here, away;
+  here.Load(markup);
+  here.LayOut(160);
+  away.Load(markup);
+  away.LayOut(300);
+  const auto madeAway = [](HtmlPage::LayoutWork work) {
+    std::unique_ptr<HtmlPage::LaidOut> made;
+    std::atomic<bool> abandoned{false};
+    std::thread([&] { made = HtmlPage::Away(std::move(work), abandoned); }).join();
+    return made;
+  };
+  std::unique_ptr<HtmlPage::LaidOut> made = madeAway(away.ToLayOut(160));
+  ASSERT_TRUE(away.Take(std::move(*made)));
+  EXPECT_EQ(away.Width(), 160);
+  EXPECT_EQ(away.Height(), here.Height());
+  EXPECT_TRUE(Canvas(away, 200, 200) == Canvas(here, 200, 200)) << "the layout made away paints otherwise";
+
+  made = madeAway(away.ToLayOut(300));
+  away.SetBodyHtml(L"<p>replaced</p>");
+  const int replaced = away.Height();
+  EXPECT_FALSE(away.Take(std::move(*made)));
+  EXPECT_EQ(away.Height(), replaced);
+  EXPECT_EQ(away.BodyHtml(), L"<p>replaced</p>");
+
+  std::atomic<bool> abandoned{true};
+  EXPECT_THROW(HtmlPage::Away(here.ToLayOut(100), abandoned), LayoutAbandoned);
 }
 
 struct BrokenPage {

@@ -13,6 +13,7 @@
 
 #include "../../../controls/base/activex/tests/GuiObjectCount.h"
 #include "FontCache.h"
+#include "MessageLoop.h"
 #include "PageProbe.h"
 #include "WebViewHost.h"
 #include "support/LoopbackListener.h"
@@ -126,6 +127,16 @@ std::string HugePngHeader() {
   return std::string("\x89PNG\r\n\x1a\n", 8) + chunk(header) + chunk(data) + chunk("IEND");
 }
 
+// Paragraphs of text to about `bytes` bytes, after `top` at the body's start.
+std::string HeavyPage(std::size_t bytes, const std::string& top = std::string()) {
+  std::string page = "<html><body style='margin:0'>" + top;
+  for (long row = 0; page.size() < bytes; ++row)
+    page += "<p>Row " + std::to_string(row) +
+            ": stamps of the year, <b>sheets</b> and <i>blocks</i>, first day covers and the catalogue numbers that "
+            "go with them, as the album lists them.</p>\n";
+  return page + "</body></html>";
+}
+
 class WebViewHostileTest : public WebViewHost {
  public:
   // The rows of a table of pages build and judge their pages with these.
@@ -144,6 +155,11 @@ class WebViewHostileTest : public WebViewHost {
   }
   std::string Narrow(const std::wstring& text) const { return std::string(text.begin(), text.end()); }
   std::wstring Relative(const std::wstring& url) const { return url.substr(server_.size()); }
+  void Resize(const wchar_t* view, long width) {
+    Part& part = View(view);
+    part.Move(part.Left(), part.Top(), width, part.Height());
+  }
+  long Tall(IDispatch* view) { return GetLong(Body(view).get(), kScrollHeight); }
 };
 
 struct HostileRow {
@@ -243,6 +259,65 @@ TEST_F(WebViewHostileTest, APageRefreshingItselfWhileItsPicturesWaitOnASilentSer
   EXPECT_LE(threadsMost - threadsBefore, 16) << "threads pile up";
   EXPECT_LE(silent.MostOpen(), 8) << "connections pile up";
   NavigateAndWait(A(), L"webA", L"about:<p>done</p>");
+}
+
+// Three megabytes of text take the window's thread longer to lay out than it may wait: the
+// view shows its last lines until the new ones come from another thread, one layout at a
+// time, and ends as the same page loaded afresh at the last width. A body written meanwhile
+// is not overwritten by the layout of the page it replaced.
+TEST_F(WebViewHostileTest, AHeavyPageResizedAgainAndAgainKeepsAnsweringAndEndsAsItLoadsAtItsLastWidth) {
+  const std::wstring page = Serve(HeavyPage(3 << 20));
+  Resize(L"webB", 300);
+  NavigateAndWait(B(), L"webB", page);
+  const long fresh = Tall(B());
+  NavigateAndWait(A(), L"webA", page);
+  ASSERT_GT(fresh, Tall(A())) << "a narrower view makes the page taller";
+  DWORD relaid = 0;
+  {
+    Watcher watcher(WindowA());
+    for (long width : {250L, 350L, 300L}) {
+      Resize(L"webA", width);
+      PumpPending();
+    }
+    const DWORD start = GetTickCount();
+    test::PumpUntil([&] { return Tall(A()) == fresh; }, "the page was not laid out for its last width", 60000);
+    relaid = GetTickCount() - start;
+    EXPECT_LT(watcher.Longest(), kAnswer) << "the window did not answer for so many ms";
+  }
+  Resize(L"webA", 200);
+  ASSERT_EQ(S_OK, Call(Body(A()).get(), kInnerHtml, DISPATCH_PROPERTYPUT, {Bstr(L"<p>replaced</p>")}));
+  const long replaced = Tall(A());
+  EXPECT_LT(replaced, 100);
+  const DWORD until = GetTickCount() + 2 * relaid + 1000;  // the old page's layout has come and gone
+  test::PumpUntil([&] { return static_cast<long>(GetTickCount() - until) >= 0; }, "");
+  EXPECT_EQ(Tall(A()), replaced);
+  EXPECT_EQ(GetText(Body(A()).get(), kInnerHtml), L"<p>replaced</p>");
+}
+
+// A picture that comes to a heavy page while its view is resized: its box takes the
+// picture's size in a layout made away from the window's thread, whichever comes first.
+TEST_F(WebViewHostileTest, APictureComingToAHeavyPageWhileItsViewIsResizedTakesItsSizeAndTheWindowKeepsAnswering) {
+  const std::string gif = ReadBytes(ExeFolder() + L"test-web\\stamp.gif");
+  ASSERT_FALSE(gif.empty()) << "the build makes the test pictures";
+  // It comes a while after its page: the server pauses between its blocks.
+  const std::wstring gifName = Relative(Serve(gif + std::string(5000, '\0'), ".gif"));
+  served_.push_back(gifName + L".slow");
+  ASSERT_TRUE(WriteBytes(ExeFolder() + L"test-http\\files\\" + served_.back(), "500"));
+  const std::wstring page = Serve(HeavyPage(3 << 20, "<img src='" + Narrow(gifName) + "'>"));
+  // The picture's magenta quarter, 30 x 20 pixels at its size (the stand-in box is 24 x 24).
+  const auto wholePicture = [&](IDispatch* view) {
+    return CountColour(ViewPixels(view, 300, 300), 0xFF00FF) == 30 * 20;
+  };
+  Resize(L"webB", 300);
+  NavigateAndWait(B(), L"webB", page);
+  test::PumpUntil([&] { return wholePicture(B()); }, "the picture did not come", 60000);
+  const long fresh = Tall(B());
+  Watcher watcher(WindowA());
+  NavigateAndWait(A(), L"webA", page);
+  Resize(L"webA", 300);
+  test::PumpUntil([&] { return wholePicture(A()) && Tall(A()) == fresh; }, "the page did not take the picture",
+                  60000);
+  EXPECT_LT(watcher.Longest(), kAnswer) << "the window did not answer for so many ms";
 }
 
 // Thirty-two frames and their page, each of many font sizes, all in sight: the fonts of all
