@@ -192,6 +192,7 @@ class Lines {
   Lines(Layouter& layouter, int x, int width, int y, const Style& block);
   void Add(Item item);
   void Break() { Finish(true); }
+  bool Empty() const { return items_.empty(); }
   int Flush() {
     Finish(false);
     return y_;
@@ -462,8 +463,13 @@ void Layouter::Text(const std::wstring& text, const Paint& paint, Lines& lines) 
     item.width = fonts_.Width(item.font, item.text.c_str(), static_cast<int>(item.text.size()));
     lines.Add(std::move(item));
   };
+  // An empty line of preformatted text keeps a run of no text: copied, it is an empty line.
   if (paint.style.whiteSpace == WhiteSpace::Pre)
-    return PreLines(text, lines.preColumn, [&](const std::wstring& line) { add(line, false); }, [&] { lines.Break(); });
+    return PreLines(text, lines.preColumn, [&](const std::wstring& line) { add(line, false); },
+                    [&] {
+                      if (lines.Empty()) add(std::wstring(), false);
+                      lines.Break();
+                    });
   Pieces(text, [&](std::size_t from, std::size_t length, bool blank) {
     add(blank ? std::wstring(L" ") : text.substr(from, length), blank);
   });

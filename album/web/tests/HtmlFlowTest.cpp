@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
     WhiteSpace, FlowTest,
     ::testing::Values(
         FlowRow{"PreKeepsLineEnds", "<pre>one\ntwo\nthree</pre>", 300, L"one\r\ntwo\r\nthree", 3},
-        FlowRow{"PreKeepsEmptyLines", "<pre>one\n\n\nfour</pre>", 300, L"one\r\nfour", 4},
+        FlowRow{"PreKeepsEmptyLines", "<pre>one\n\n\nfour</pre>", 300, L"one\r\n\r\n\r\nfour", 4},
         FlowRow{"PreKeepsBlanks", "<pre>a   b\n    c</pre>", 300, L"a   b\r\n    c", 2},
         FlowRow{"PreTabsGoToTheNextEighthColumn", "<pre>ab\tc\n\td</pre>", 300, L"ab      c\r\n        d", 2},
         FlowRow{"PreDropsTheLineEndRightAfterItsTag", "<pre>\nx</pre>", 300, L"x", 1},
