@@ -58,6 +58,10 @@ bool DocumentCycle::Post(Note note) {
 
 bool DocumentCycle::OnNote(LPARAM id, WPARAM note) {
   if (detached_) return false;
+  if (relayout_ && id == relayoutId_) {
+    LaidOut();
+    return true;
+  }
   if (id != serial_) {
     switch (resources_.OnTransfer(id, note)) {
       case PageResources::Outcome::kNotOurs:
@@ -89,9 +93,6 @@ bool DocumentCycle::OnNote(LPARAM id, WPARAM note) {
       break;
     case kBuilt:
       Built();
-      break;
-    case kLaidOut:
-      LaidOut();
       break;
     default:
       OnTransfer(note);
@@ -198,12 +199,14 @@ void DocumentCycle::LayOut() {
     resources_.Place();
     return Changed();
   }
-  if (!relayout_)
+  if (!relayout_) {
+    relayoutId_ = host_.NewResourceId();
     relayout_ = std::make_unique<ThreadJob<HtmlPage::LaidOut>>(
         [work = page_.ToLayOut(area.cx)](const std::atomic<bool>& abandoned) mutable {
           return HtmlPage::Away(std::move(work), abandoned);
         },
-        host_.NoteWindow(), host_.ResourceMessage(), kLaidOut, serial_);
+        host_.NoteWindow(), host_.ResourceMessage(), kLaidOut, relayoutId_);
+  }
   Changed();
 }
 

@@ -95,7 +95,10 @@ class DocumentCycle {
   WebTransfer::Kind kind_;
   std::unique_ptr<WebTransfer> transfer_;
   std::unique_ptr<PageBuild> build_;
-  std::unique_ptr<ThreadJob<HtmlPage::LaidOut>> relayout_;  // one at a time
+  // One at a time, with its own note identifier: the page it lays out stays while another
+  // navigation runs.
+  std::unique_ptr<ThreadJob<HtmlPage::LaidOut>> relayout_;
+  LPARAM relayoutId_ = 0;
   std::wstring builtUrl_;           // the final URL of the page being built
   WebBudget::Share builtBytes_;     // of the page being built
   WebBudget::Share bytes_;          // of the shown page

@@ -294,6 +294,25 @@ TEST_F(WebViewHostileTest, AHeavyPageResizedAgainAndAgainKeepsAnsweringAndEndsAs
   EXPECT_EQ(GetText(Body(A()).get(), kInnerHtml), L"<p>replaced</p>");
 }
 
+// The page shown stays while the view fetches another: resized before and meanwhile, it is
+// laid out again for its last width before the other comes.
+TEST_F(WebViewHostileTest, AHeavyPageResizedWhileTheViewFetchesAnotherIsLaidOutForItsNewWidth) {
+  const std::wstring page = Serve(HeavyPage(3 << 20));
+  const std::wstring next = Serve("<html><body><p>next</p>" + std::string(3 * 4096, ' ') + "</body></html>");
+  served_.push_back(Relative(next) + L".slow");
+  ASSERT_TRUE(WriteBytes(ExeFolder() + L"test-http\\files\\" + served_.back(), "4000"));
+  Resize(L"webB", 300);
+  NavigateAndWait(B(), L"webB", page);
+  const long fresh = Tall(B());
+  NavigateAndWait(A(), L"webA", page);
+  Resize(L"webA", 250);  // a layout begun before the navigation, and one wanted during it
+  Navigate(A(), next);
+  Resize(L"webA", 300);
+  test::PumpUntil([&] { return Tall(A()) == fresh; }, "the page shown was not laid out for its new width", 60000);
+  EXPECT_EQ(Count(L"DocumentComplete " + next), 0u) << "the next page came first: the test proves nothing";
+  NavigateAndWait(A(), L"webA", L"about:<p>done</p>");
+}
+
 // A picture that comes to a heavy page while its view is resized: its box takes the
 // picture's size in a layout made away from the window's thread, whichever comes first.
 TEST_F(WebViewHostileTest, APictureComingToAHeavyPageWhileItsViewIsResizedTakesItsSizeAndTheWindowKeepsAnswering) {
