@@ -62,6 +62,16 @@ bool RemoveTree(const std::wstring& folder) {
   return !Exists(path);
 }
 
+bool RemoveTreePatiently(const std::wstring& folder) {
+  constexpr int kAttempts = 5;
+  constexpr DWORD kPause = 100;  // milliseconds between attempts
+  for (int attempt = 1; !RemoveTree(folder); ++attempt) {
+    if (attempt == kAttempts) return false;
+    Sleep(kPause);
+  }
+  return true;
+}
+
 bool FlushToDisk(const std::wstring& file) {
   // Only a handle that may write flushes; a read-only file is writable for that moment.
   const DWORD attributes = GetFileAttributesW(file.c_str());

@@ -11,6 +11,9 @@ std::vector<std::wstring> FilesBelow(const std::wstring& folder);
 
 // Removes `folder` with everything in it (read-only files too); true when it is gone.
 bool RemoveTree(const std::wstring& folder);
+// RemoveTree, tried again for half a second while the folder resists: another program looking
+// into it (a file manager, a scanner, a process that has only just ended) holds it a moment.
+bool RemoveTreePatiently(const std::wstring& folder);
 
 // Creates every missing folder of `folder` (which ends with "\") and answers those it made,
 // outermost first; false when the folder is not there afterwards.

@@ -20,9 +20,6 @@ const wchar_t kStopVariable[] = L"ALBRIX_INSTALL_STOP_AFTER";
 // back, a folder removed) are done.
 const wchar_t kUndoStopVariable[] = L"ALBRIX_UNDO_STOP_AFTER";
 
-constexpr int kRemoveAttempts = 5;
-constexpr DWORD kRemovePause = 100;  // milliseconds between attempts to remove the backups
-
 // A folder below `parent` that does not exist yet, with a trailing "\".
 std::wstring FreshFolder(const std::wstring& parent, const std::wstring& base) {
   std::wstring folder = parent + base + L"\\";
@@ -220,17 +217,12 @@ bool Installation::Undo() {
   return true;
 }
 
+// Backups that resist go at the next start, which finds the journal again.
 void Installation::RemoveBackups() {
-  // Another program looking into the folder (a file manager, a scanner) holds it a moment;
-  // backups that resist longer go at the next start, which finds the journal again.
-  for (int attempt = 1; !RemoveTree(backupFolder_); ++attempt) {
-    if (attempt == kRemoveAttempts) {
-      journal_.Keep();
-      return;
-    }
-    Sleep(kRemovePause);
-  }
-  journal_.Remove();
+  if (RemoveTreePatiently(backupFolder_))
+    journal_.Remove();
+  else
+    journal_.Keep();
 }
 
 bool Installation::Finish() {

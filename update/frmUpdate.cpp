@@ -99,7 +99,7 @@ bool frmUpdate::ResumeInstallation() {
   if (ReadIniString(L"PROGRAME", L"hWnd", profile_) != albumRecord)
     WriteIniString(L"PROGRAME", L"hWnd", albumRecord, profile_);
   // What a stopped run unpacked or staged is of no use to anyone now.
-  RemoveTree(StageFolder());
+  RemoveTreePatiently(StageFolder());
   if (resumed == Installation::Resumed::Nothing) return true;
   if (resumed == Installation::Resumed::Damaged) {
     // Nothing is followed, and nothing may start over it.
@@ -346,7 +346,7 @@ void frmUpdate::InstallTicked() {
 bool frmUpdate::Stage(Installation& installation, std::wstring& albumItem, std::wstring& failed) {
   const VersionFile version(versionFile_);
   const std::wstring stageRoot = StageFolder();
-  RemoveTree(stageRoot);
+  RemoveTreePatiently(stageRoot);
   auto& tool = mClsCallCommandline;
   tool = std::make_unique<DOSOutputs>();
   int staged = 0;
@@ -400,7 +400,7 @@ void frmUpdate::InstallFailed(const std::wstring& name, const Installation& inst
 void frmUpdate::RemoveDownloads() {
   for (const std::wstring& file : downloaded_) DeleteFileW(file.c_str());
   downloaded_.clear();
-  RemoveTree(StageFolder());
+  RemoveTreePatiently(StageFolder());
 }
 
 void frmUpdate::OnUnload() {
