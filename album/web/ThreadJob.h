@@ -59,7 +59,7 @@ class ThreadJob {
       try {
         made = std::exchange(work, Work())(abandoned);
       } catch (...) {
-        made.reset();  // nothing thrown ends the program: the owner hears that nothing came
+        // Nothing thrown ends the program: the owner hears that nothing came.
       }
       if (abandoned) return;  // what was made goes here, off the window's thread
       {

@@ -16,6 +16,7 @@
 #include "Form.h"
 #include "MessageLoop.h"
 #include "NamedCall.h"
+#include "../tests/HeavyPage.h"
 #include "support/Stopwatch.h"
 
 namespace albrix::bench {
@@ -104,16 +105,6 @@ long long PrivateBytes() {
   return total;
 }
 
-// Paragraphs of text with some markup in them, to `bytes` bytes.
-std::string HeavyPage(std::size_t bytes) {
-  std::string page = "<html><head><title>heavy</title></head><body>\n";
-  for (long row = 0; page.size() < bytes; ++row)
-    page += "<p>Row " + std::to_string(row) +
-            ": stamps of the year, <b>sheets</b> and <i>blocks</i>, first day covers and the "
-            "catalogue numbers that go with them.</p>\n";
-  return page + "</body></html>";
-}
-
 // A picture of 40 x 30 pixels, as a BMP file.
 std::string Picture() {
   constexpr int kWidth = 40, kHeight = 30, kRow = kWidth * 3;
@@ -146,7 +137,7 @@ struct Ground {
 
 void MeasureHeavyPage(std::size_t bytes) {
   Ground ground;
-  PageServer server(HeavyPage(bytes), Picture());
+  PageServer server(test::HeavyPage(bytes), Picture());
   ViewForm form;
   form.Show();
   const long long before = PrivateBytes();

@@ -13,6 +13,7 @@
 
 #include "../../../controls/base/activex/tests/GuiObjectCount.h"
 #include "FontCache.h"
+#include "HeavyPage.h"
 #include "MessageLoop.h"
 #include "PageProbe.h"
 #include "WebViewHost.h"
@@ -125,16 +126,6 @@ std::string HugePngHeader() {
   const std::string data = "IDAT" + std::string("\x78\x9c\x63\x00\x00\x00\x01\x00\x01", 9);
   auto chunk = [](const std::string& body) { return Big32(std::uint32_t(body.size() - 4)) + body + Big32(Crc32(body)); };
   return std::string("\x89PNG\r\n\x1a\n", 8) + chunk(header) + chunk(data) + chunk("IEND");
-}
-
-// Paragraphs of text to about `bytes` bytes, after `top` at the body's start.
-std::string HeavyPage(std::size_t bytes, const std::string& top = std::string()) {
-  std::string page = "<html><body style='margin:0'>" + top;
-  for (long row = 0; page.size() < bytes; ++row)
-    page += "<p>Row " + std::to_string(row) +
-            ": stamps of the year, <b>sheets</b> and <i>blocks</i>, first day covers and the catalogue numbers that "
-            "go with them, as the album lists them.</p>\n";
-  return page + "</body></html>";
 }
 
 class WebViewHostileTest : public WebViewHost {
