@@ -153,7 +153,7 @@ void MeasureHeavyPage(std::size_t bytes) {
   const long tall = form.ScrollHeight();
   AnswerWatch resizing(form.Window());
   const double resizeStart = test::Seconds();
-  const double resizeCall = form.Resize(600);
+  const double resizeCall = form.Resize(400);
   PumpWhile([&] { return form.ScrollHeight() == tall && test::Seconds() - resizeStart < 120; });
   const double relaidIn = test::Seconds() - resizeStart;
   const double resized = resizing.Stop();
@@ -168,7 +168,7 @@ void MeasureHeavyPage(std::size_t bytes) {
       static_cast<double>(bytes) / (1 << 20), loaded, longest, left,
       static_cast<double>(after - before) / static_cast<double>(bytes));
   std::printf(
-      "heavy page %5.1f MB   view resized from 800 to 600 px (page %ld px tall, then %ld px, laid out again in "
+      "heavy page %5.1f MB   view resized from 800 to 400 px (page %ld px tall, then %ld px, laid out again in "
       "%6.2f s)   longest wait of the window %6.3f s, the resize itself %6.3f s (goal <= 0.5)\n",
       static_cast<double>(bytes) / (1 << 20), tall, relaid, relaidIn, resized, resizeCall);
 }
